@@ -1,0 +1,54 @@
+# Shared build settings and the helpers every library, test and benchmark uses.
+
+if(NORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(norv_warnings INTERFACE)
+target_compile_options(norv_warnings INTERFACE -Wall -Wextra $<$<BOOL:${NORV_WERROR}>:-Werror>)
+
+# norv_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose public headers live in ./include and private code in ./src.
+function(norv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE norv_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# Every test runs with its own home folders below the build tree, headless and
+# without waiting on a message box, so nothing a test does touches the real home.
+set(NORV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(NORV_TEST_ENVIRONMENT
+  HOME=${NORV_TEST_HOME}
+  XDG_DATA_HOME=${NORV_TEST_HOME}/data
+  XDG_CONFIG_HOME=${NORV_TEST_HOME}/config
+  SDL_VIDEODRIVER=offscreen
+  SDL_AUDIODRIVER=dummy
+  NORV_MESSAGEBOX=no)
+
+# norv_test(<name> SOURCES ... DEPS ...)
+# One test executable per library; each test case becomes a ctest test.
+function(norv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
+    PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
+endfunction()
+
+# norv_bench(<name> SOURCES ... DEPS ...)
+function(norv_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,238 @@
+#include "norv/core/number_parse.h"
+
+#include <optional>
+#include <type_traits>
+
+namespace norv::convert {
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_blank(char16_t c)
+{
+    if (c < 0x80)
+        return is_blank(static_cast<char>(c));
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200a) || c == 0x2028 ||
+           c == 0x2029 || c == 0x205f || c == 0x3000;
+}
+
+template <class C>
+bool is_digit(C c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <class C>
+unsigned digit_value(C c)
+{
+    return static_cast<unsigned>(c - '0');
+}
+
+// Where the next number starts: behind the character that stopped this one.
+template <class C>
+const C* past(const C* stop, const C* last)
+{
+    return stop == last ? last : stop + 1;
+}
+
+template <class C>
+struct NumberStart {
+    const C* digits;
+    bool negative;
+};
+
+// Blanks and an optional sign; nothing when the range ends before a digit
+// could follow.
+template <class C>
+std::optional<NumberStart<C>> skip_blanks_and_sign(const C* first, const C* last, bool minus_allowed)
+{
+    while (first != last && is_blank(*first))
+        ++first;
+    if (first == last)
+        return std::nullopt;
+    const bool negative = minus_allowed && *first == '-';
+    if (negative || *first == '+') {
+        if (++first == last)
+            return std::nullopt;
+    }
+    return NumberStart<C>{first, negative};
+}
+
+template <class C, class U>
+struct IntegerText {
+    const C* stop;
+    U magnitude;
+    bool negative;
+    bool any_digit;
+};
+
+// Digits are folded by `add_digit`, which decides what happens past the
+// accumulator's range.
+template <class U, class C, class AddDigit>
+std::optional<IntegerText<C, U>> scan_integer(const C* first, const C* last, bool minus_allowed,
+                                              AddDigit add_digit)
+{
+    const auto start = skip_blanks_and_sign(first, last, minus_allowed);
+    if (!start)
+        return std::nullopt;
+    IntegerText<C, U> text{start->digits, 0, start->negative, false};
+    for (; text.stop != last && is_digit(*text.stop); ++text.stop) {
+        text.magnitude = add_digit(text.magnitude, digit_value(*text.stop));
+        text.any_digit = true;
+    }
+    return text;
+}
+
+// Unsigned arithmetic of the target's width, so overflow and the negation of
+// the most negative value wrap instead of being undefined.
+template <class T, class C>
+const C* parse_integer(const C* first, const C* last, T* out)
+{
+    using U = std::make_unsigned_t<T>;
+    const auto text = scan_integer<U>(first, last, std::is_signed_v<T>,
+                                      [](U magnitude, unsigned digit) { return static_cast<U>(magnitude * 10u + digit); });
+    if (!text)
+        return nullptr;
+    *out = static_cast<T>(text->negative ? static_cast<U>(0u - text->magnitude) : text->magnitude);
+    return text->any_digit ? past(text->stop, last) : nullptr;
+}
+
+// Every power of ten from here on is infinite (or 0) even in extended
+// precision, so longer exponents saturate instead of wrapping to a small one.
+constexpr unsigned exponent_limit = 100000;
+
+template <class C>
+struct Exponent {
+    const C* next;
+    unsigned magnitude;
+    bool negative;
+};
+
+template <class C>
+std::optional<Exponent<C>> read_exponent(const C* first, const C* last)
+{
+    const auto text = scan_integer<unsigned>(first, last, true, [](unsigned magnitude, unsigned digit) {
+        return magnitude >= exponent_limit ? exponent_limit : magnitude * 10u + digit;
+    });
+    if (!text || !text->any_digit)
+        return std::nullopt;
+    return Exponent<C>{past(text->stop, last), text->magnitude, text->negative};
+}
+
+// Repeated squaring over the bits of the exponent.
+long double power_of_ten(unsigned magnitude, bool negative)
+{
+    long double factor = 1;
+    for (long double square = 10; magnitude != 0; magnitude >>= 1, square *= square) {
+        if (magnitude & 1u)
+            factor *= square;
+    }
+    return negative ? 1 / factor : factor;
+}
+
+template <class R>
+struct RealSteps;
+
+template <>
+struct RealSteps<double> {
+    static constexpr double tenth = 0.1;
+    static double times_ten_plus(double sum, unsigned digit) { return sum * 10 + digit; }
+    static double add_scaled(double sum, unsigned digit, double scale) { return sum + digit * scale; }
+    static double scaled(double sum, long double factor) { return static_cast<double>(sum * factor); }
+};
+
+// Each step is exact in double and then stored as a float.
+template <>
+struct RealSteps<float> {
+    static constexpr float tenth = 0.1f;
+    static float times_ten_plus(float sum, unsigned digit) { return static_cast<float>(sum * 10.0 + digit); }
+    static float add_scaled(float sum, unsigned digit, float scale)
+    {
+        return static_cast<float>(sum + static_cast<double>(scale) * digit);
+    }
+    static float scaled(float sum, long double factor) { return sum * static_cast<float>(factor); }
+};
+
+template <class R, class C>
+const C* parse_real(const C* first, const C* last, R* out)
+{
+    using Steps = RealSteps<R>;
+    const auto start = skip_blanks_and_sign(first, last, true);
+    if (!start)
+        return nullptr;
+    const C* p = start->digits;
+    R sum = 0;
+    bool any_digit = false;
+    for (; p != last && is_digit(*p); ++p) {
+        sum = Steps::times_ten_plus(sum, digit_value(*p));
+        any_digit = true;
+    }
+    if (p != last && *p == '.') {
+        R scale = Steps::tenth;
+        for (++p; p != last && is_digit(*p); ++p) {
+            sum = Steps::add_scaled(sum, digit_value(*p), scale);
+            scale = scale * Steps::tenth;
+            any_digit = true;
+        }
+    }
+    const C* next = past(p, last);
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        const auto exponent = read_exponent(p + 1, last);
+        if (!exponent)
+            return nullptr;
+        next = exponent->next;
+        // 0 stays 0 however large the factor, rather than 0 x inf = NaN.
+        if (sum != 0)
+            sum = Steps::scaled(sum, power_of_ten(exponent->magnitude, exponent->negative));
+    }
+    *out = start->negative ? -sum : sum;
+    return any_digit ? next : nullptr;
+}
+
+} // namespace
+
+const char* parse_short(const char* first, const char* last, std::int16_t* out)
+{
+    return parse_integer(first, last, out);
+}
+
+const char* parse_int(const char* first, const char* last, std::int32_t* out)
+{
+    return parse_integer(first, last, out);
+}
+
+const char* parse_unsigned(const char* first, const char* last, std::uint32_t* out)
+{
+    return parse_integer(first, last, out);
+}
+
+const char16_t* parse_int_wide(const char16_t* first, const char16_t* last, std::int32_t* out)
+{
+    return parse_integer(first, last, out);
+}
+
+const char* parse_float(const char* first, const char* last, float* out)
+{
+    return parse_real(first, last, out);
+}
+
+const char* parse_double(const char* first, const char* last, double* out)
+{
+    return parse_real(first, last, out);
+}
+
+const char16_t* parse_float_wide(const char16_t* first, const char16_t* last, float* out)
+{
+    return parse_real(first, last, out);
+}
+
+const char16_t* parse_double_wide(const char16_t* first, const char16_t* last, double* out)
+{
+    return parse_real(first, last, out);
+}
+
+} // namespace norv::convert

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs what the build needs and is missing, builds, then starts the game
+# ("run", the default) or builds with the sanitizers and runs every test ("test").
+# Safe to run again: installed packages and finished builds are left as they are.
+set -euo pipefail
+
+mode=${1:-run}
+[ $# -gt 0 ] && shift
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  libutfcpp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  locales
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The tests check that numbers read and print the same under a locale whose
+# decimal mark is a comma.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return
+  as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+}
+
+install_missing
+case "$mode" in
+  run)
+    configure_and_build "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORV_BUILD_TESTS=OFF
+    exec "$root/build/release/sources/quobble" "$@"
+    ;;
+  test)
+    ensure_comma_locale
+    configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON
+    ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
+    ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 64
+    ;;
+esac
