@@ -6,6 +6,9 @@ if(NORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The programs and their content archive live together, as they ship.
+set(NORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+
 add_library(norv_warnings INTERFACE)
 target_compile_options(norv_warnings INTERFACE -Wall -Wextra $<$<BOOL:${NORV_WERROR}>:-Werror>)
 
@@ -51,4 +54,15 @@ function(norv_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()
+
+# norv_program_test(<name> COMMAND program args... STATUS n [STDOUT text] [STDERR text])
+# Runs a program and checks its exit status (as a shell sees it) and that its
+# output contains the given texts.
+function(norv_program_test name)
+  cmake_parse_arguments(ARG "" "STATUS;STDOUT;STDERR" "COMMAND" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${ARG_COMMAND}" -DSTATUS=${ARG_STATUS}
+            "-DSTDOUT=${ARG_STDOUT}" "-DSTDERR=${ARG_STDERR}" -P ${PROJECT_SOURCE_DIR}/tests/run_program.cmake)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
 endfunction()

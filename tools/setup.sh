@@ -11,7 +11,7 @@ jobs=$(nproc)
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libutfcpp-dev
+  libutfcpp-dev libxml2-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
 )
@@ -48,7 +48,7 @@ install_missing
 case "$mode" in
   run)
     configure_and_build "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORV_BUILD_TESTS=OFF
-    exec "$root/build/release/sources/quobble" "$@"
+    exec "$root/build/release/bin/quobble" "$@"
     ;;
   test)
     ensure_comma_locale

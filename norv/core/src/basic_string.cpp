@@ -137,8 +137,17 @@ void BasicString<C>::resize(size_type n, C c)
 template <class C>
 BasicString<C>& BasicString<C>::append(const C* first, const C* last)
 {
-    // A source inside this buffer must outlive the copy that reserve() makes.
-    const BasicString keep(owns(first) ? *this : BasicString());
+    if (owns(first)) {
+        // The source must outlive the copy that reserve() makes.
+        const BasicString keep(*this);
+        return append_outside(first, last);
+    }
+    return append_outside(first, last);
+}
+
+template <class C>
+BasicString<C>& BasicString<C>::append_outside(const C* first, const C* last)
+{
     const size_type old_size = size();
     C* out = reserve(old_size + static_cast<size_type>(last - first));
     last_ = std::copy(first, last, out + old_size);

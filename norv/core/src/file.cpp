@@ -1,10 +1,169 @@
 #include "norv/core/file.h"
 
+#include <climits>
 #include <string>
 
+#include "norv/core/gluck.h"
+#include "norv/core/log.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace norv {
+
+namespace {
+
+std::string text_of(const String& text)
+{
+    return std::string(text.data(), text.size());
+}
+
+int clamp_to_int(long long value)
+{
+    if (value < 0)
+        return 0;
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+const char* fopen_mode(int mode)
+{
+    switch (mode) {
+    case File::read_mode:
+        return "rb";
+    case File::write_mode:
+        return "wb";
+    case File::append_mode:
+        return "ab";
+    }
+    return nullptr;
+}
+
+// Files are also written before the log exists.
+void log_failed_save(const String& path)
+{
+    try {
+        logs::log() << logs::error << "norv::File::close: could not save " << path << "\n";
+    } catch (const Gluck&) {
+    }
+}
+
+String temporary_of(const String& path)
+{
+    return path + ".tmp";
+}
+
+} // namespace
+
+File::File(const FilesystemString& path, int mode)
+{
+    const char* how = fopen_mode(mode);
+    if (how == nullptr)
+        return;
+    String opened = path.get_text();
+    if (mode == write_mode) {
+        create_folders(path);
+        target_ = opened;
+        opened = temporary_of(opened);
+    }
+    const std::string name = text_of(opened);
+    file_ = std::fopen(name.c_str(), how);
+    // stdio opens a folder for reading, but it holds no bytes to read.
+    if (file_ != nullptr && mode == read_mode && platform::is_folder(name))
+        close();
+}
+
+File::~File()
+{
+    close();
+}
+
+bool File::close()
+{
+    if (file_ == nullptr)
+        return true;
+    if (!target_.empty())
+        return finish_save();
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed;
+}
+
+bool File::finish_save()
+{
+    bool saved = !write_failed_ && platform::sync_file(file_) && !std::ferror(file_);
+    saved = std::fclose(file_) == 0 && saved;
+    file_ = nullptr;
+    const String temporary = temporary_of(target_);
+    saved = saved && platform::rename_file(text_of(temporary), text_of(target_));
+    if (!saved) {
+        log_failed_save(target_);
+        platform::remove_file(text_of(temporary));
+    }
+    target_ = String();
+    return saved;
+}
+
+bool File::flush()
+{
+    return file_ != nullptr && std::fflush(file_) == 0;
+}
+
+int File::read(char* buffer, int count)
+{
+    if (file_ == nullptr || count <= 0)
+        return 0;
+    return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), file_));
+}
+
+int File::write(const char* buffer, int count)
+{
+    if (file_ == nullptr || count <= 0)
+        return 0;
+    const std::size_t written = std::fwrite(buffer, 1, static_cast<std::size_t>(count), file_);
+    if (written != static_cast<std::size_t>(count))
+        write_failed_ = true;
+    return static_cast<int>(written);
+}
+
+int File::skip(int count)
+{
+    if (file_ == nullptr)
+        return 0;
+    const long long before = ftello(file_);
+    if (before < 0)
+        return 0;
+    const long long target = before + count;
+    fseeko(file_, target < 0 ? 0 : target, SEEK_SET);
+    const long long after = ftello(file_);
+    return after < 0 ? 0 : static_cast<int>(after - before);
+}
+
+int File::get_size()
+{
+    if (file_ == nullptr)
+        return 0;
+    const auto position = ftello(file_);
+    if (position < 0 || fseeko(file_, 0, SEEK_END) != 0)
+        return 0;
+    const long long size = ftello(file_);
+    fseeko(file_, position, SEEK_SET);
+    return clamp_to_int(size);
+}
+
+int File::get_position()
+{
+    return file_ == nullptr ? 0 : clamp_to_int(ftello(file_));
+}
+
+void File::set_position(int position)
+{
+    if (file_ != nullptr)
+        fseeko(file_, position < 0 ? 0 : position, SEEK_SET);
+}
+
+bool File::remove(const FilesystemString& path)
+{
+    return platform::remove_file(text_of(path.get_text()));
+}
 
 bool File::create_folders(const FilesystemString& path)
 {

@@ -47,14 +47,28 @@ String folder_value(const String& folder)
     return value;
 }
 
+String& app_folder()
+{
+    static String folder;
+    return folder;
+}
+
 } // namespace
+
+void PathMacros::set_app_folder(const String& folder)
+{
+    String value = folder_value(folder);
+    if (!value.empty() && value[value.size() - 1] != '/')
+        value += "/";
+    app_folder() = value;
+}
 
 PathMacros::PathMacros()
 {
     using platform::SpecialFolder;
     const String module = folder_value(get_module_file_name());
     const String module_name = get_file_name(module);
-    values_.emplace("%app_path%", get_folder(module));
+    values_.emplace("%app_path%", app_folder().empty() ? get_folder(module) : app_folder());
     // Programs here mostly have no extension: then the whole name is the
     // application's name rather than nothing.
     const String app_name = remove_extension(module_name);

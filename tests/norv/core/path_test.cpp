@@ -143,6 +143,14 @@ TEST_F(PathsWithUserFolders, TableIsReadOnceWhilePathsLiveAndAfreshLater)
     EXPECT_EQ(normalized("%local_appdata%"), second.string());
 }
 
+TEST_F(PathsWithUserFolders, AppFolderCanStandForAnotherProgramsFolder)
+{
+    PathMacros::set_app_folder(String("/Other/Game\\Folder"));
+    EXPECT_EQ(normalized("%app_path%/Data.pak"), "/Other/Game/Folder/data.pak");
+    PathMacros::set_app_folder(String());
+    EXPECT_EQ(normalized("%app_path%/data.pak"), executable_folder() + "data.pak");
+}
+
 TEST(FilesystemString, Normalizes)
 {
     const std::string app = executable_folder();

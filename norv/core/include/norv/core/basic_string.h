@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic.h"
@@ -66,6 +67,14 @@ public:
     ~BasicString() { release(buffer_); }
 
     BasicString& operator=(const BasicString& other) noexcept;
+    // Swaps buffers: the old text goes with the temporary, no count changes.
+    BasicString& operator=(BasicString&& other) noexcept
+    {
+        std::swap(buffer_, other.buffer_);
+        std::swap(first_, other.first_);
+        std::swap(last_, other.last_);
+        return *this;
+    }
     BasicString& operator=(const C* text);
 
     size_type size() const { return static_cast<size_type>(last_ - first_); }
@@ -135,6 +144,8 @@ private:
     bool owns(const C* p) const;
     bool is_shared() const;
     void assign_copy(const C* first, const C* last);
+    // Appends a range that no reserve() of this string can free.
+    BasicString& append_outside(const C* first, const C* last);
 
     detail::StringBuffer* buffer_;
     C* first_;

@@ -1,16 +1,60 @@
 #pragma once
-// Files on disk.
+// Files on disk through stdio. Counts and positions are ints: a larger file
+// reports INT_MAX. A file that cannot be opened is closed and answers 0
+// everywhere; nothing here throws.
+//
+// Writing (mode 1) goes to "<path>.tmp", which replaces the file only when
+// it is closed after every byte was written, so a crash or a full disk during
+// a save leaves the old file whole.
 
+#include <cstdio>
+
+#include "norv/core/basic_string.h"
 #include "norv/core/filesystem_string.h"
 
 namespace norv {
 
 class File {
 public:
+    static constexpr int read_mode = 0;   // "rb"
+    static constexpr int write_mode = 1;  // "wb", after making the path's folders
+    static constexpr int append_mode = 2; // "ab", made when missing
+
+    File(const FilesystemString& path, int mode);
+    // Closes, which puts a written file in place.
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool is_open() const { return file_ != nullptr; }
+    // False when written data could not be saved: the failure is logged, the
+    // temporary file removed and the old file left as it was.
+    bool close();
+    bool flush();
+
+    int read(char* buffer, int count);
+    int write(const char* buffer, int count);
+    // Moves by count bytes, backwards for a negative count but never before
+    // the first byte; returns the distance moved.
+    int skip(int count);
+    // Keeps the position.
+    int get_size();
+    int get_position();
+    void set_position(int position);
+
+    static bool remove(const FilesystemString& path);
     // Makes every folder of the path, outermost first: for a/b/c/file.txt the
     // folders a, a/b and a/b/c, never the last component itself. An absolute
     // path stays absolute. Existing folders are no error; answers true.
     static bool create_folders(const FilesystemString& path);
+
+private:
+    bool finish_save();
+
+    std::FILE* file_ = nullptr;
+    // Where a written file goes when it is closed; empty unless writing.
+    String target_;
+    bool write_failed_ = false;
 };
 
 } // namespace norv

@@ -23,6 +23,11 @@ public:
     // kept is the length of the result's leading expanded value (0 for none).
     String normalize(const String& text, bool lower_case, String::size_type& kept) const;
 
+    // The folder "%app_path%" stands for in tables made from now on, in place
+    // of the running program's folder: for tools that read another program's
+    // content. Call it before any path exists; empty restores the default.
+    static void set_app_folder(const String& folder);
+
     // Up to and including the last "/"; empty when there is none.
     static String get_folder(const String& text);
     // After the last "/"; the whole text when there is none.

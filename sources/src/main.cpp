@@ -1,5 +1,6 @@
-// The program's entry. For now it starts the engine's base services, reports
-// where the game finds its content and keeps the player's data, and ends.
+// The program's entry. For now it starts the engine's base services and the
+// game's content, reports where the game finds its content and keeps the
+// player's data, and ends.
 
 #include <cstdio>
 
@@ -7,6 +8,9 @@
 #include "norv/core/filesystem_string.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
+#include "norv/resource/resource_manager.h"
+#include "quobble/game_environment_provider.h"
+#include "quobble/resource_configuration.h"
 
 namespace {
 
@@ -28,9 +32,11 @@ void report(const char* caption, const norv::Gluck& gluck, const norv::Filesyste
 void start()
 {
     using norv::logs::log;
+    norv::Environment& environment = norv::Environment::instance();
+    environment.set_provider(new GameEnvironmentProvider);
     norv::logs::Creator logs("Quobble");
-    const norv::Environment& environment = norv::Environment::instance();
-    log() << "Quobble: log, path macros and environment started\n";
+    norv::resource::Creator resources(ResourceConfiguration);
+    log() << "Quobble: log, path macros, environment and resources started\n";
     log() << "Program folder: " << norv::FilesystemString("%app_path%", true).get_text() << "\n";
     log() << "Player data folder: " << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text()
           << "\n";

@@ -1,0 +1,32 @@
+#pragma once
+// The entries of a zip archive, each read whole into memory when opened.
+// Entry names have no leading "/": the leading slashes of a name are dropped
+// before the lookup, which is exact and case-sensitive. Safe to open from
+// several threads at once.
+
+#include <memory>
+
+#include "norv/resource/source.h"
+
+namespace norv::resource {
+
+class ZipSource : public Source {
+public:
+    // A missing archive holds nothing: every open answers null. An archive
+    // that exists but is not a sound zip throws GluckBadResource naming it.
+    explicit ZipSource(const FilesystemString& path);
+    ~ZipSource() override;
+
+    // An archive cannot list.
+    bool list(Lister& lister, const FilesystemString& folder) override;
+    // An entry whose bytes cannot all be read (damaged data, a size that
+    // disagrees with the archive's directory) throws GluckBadResource naming
+    // the entry.
+    std::unique_ptr<Resource> open(const FilesystemString& name) override;
+
+private:
+    struct Rep;
+    std::unique_ptr<Rep> rep_;
+};
+
+} // namespace norv::resource

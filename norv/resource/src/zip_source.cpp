@@ -1,0 +1,140 @@
+#include "norv/resource/zip_source.h"
+
+#include <climits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <zip.h>
+
+#include "norv/core/gluck.h"
+#include "norv/resource/memory_resource.h"
+
+namespace norv::resource {
+
+namespace {
+
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+constexpr zip_uint64_t stated_fields = ZIP_STAT_INDEX | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+// Deflate expands its input at most 1032 times; the slack covers the few
+// bytes of framing of a tiny stream.
+constexpr zip_uint64_t deflate_expansion = 1032;
+constexpr zip_uint64_t deflate_slack = 64;
+
+String error_text(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    String text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// A size the entry's stored bytes cannot hold is refused before anything is
+// allocated for it.
+bool plausible_size(const zip_stat_t& stat)
+{
+    if (stat.size > INT_MAX)
+        return false;
+    switch (stat.comp_method) {
+    case ZIP_CM_STORE:
+        return stat.size <= stat.comp_size;
+    case ZIP_CM_DEFLATE:
+        return stat.size <= stat.comp_size * deflate_expansion + deflate_slack;
+    default:
+        return true;
+    }
+}
+
+std::string entry_name(const String& name)
+{
+    // Entry names have no leading slash, and "//" counts as one.
+    String::size_type start = 0;
+    while (start < name.size() && name[start] == '/')
+        ++start;
+    return std::string(name.data() + start, name.size() - start);
+}
+
+} // namespace
+
+struct ZipSource::Rep {
+    String path;
+    // libzip handles are not thread-safe; the loader thread and the window
+    // thread open entries at the same time.
+    std::mutex mutex;
+    zip_t* archive = nullptr;
+
+    std::vector<char> read_entry(const zip_stat_t& stat, const FilesystemString& name);
+    [[noreturn]] void fail(const String& reason, const FilesystemString& name) const;
+};
+
+ZipSource::ZipSource(const FilesystemString& path) : rep_(std::make_unique<Rep>())
+{
+    rep_->path = path.get_text();
+    int error = ZIP_ER_OK;
+    rep_->archive = zip_open(std::string(rep_->path.data(), rep_->path.size()).c_str(),
+                             ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (rep_->archive == nullptr && error != ZIP_ER_NOENT)
+        throw GluckBadResource("norv::resource::ZipSource::ZipSource", "cannot open the archive: " + error_text(error),
+                               path);
+}
+
+ZipSource::~ZipSource()
+{
+    if (rep_->archive != nullptr)
+        zip_discard(rep_->archive);
+}
+
+bool ZipSource::list(Lister&, const FilesystemString&)
+{
+    return false;
+}
+
+std::unique_ptr<Resource> ZipSource::open(const FilesystemString& name)
+{
+    if (rep_->archive == nullptr)
+        return nullptr;
+    const std::string entry = entry_name(name.get_text());
+    const std::lock_guard lock(rep_->mutex);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(rep_->archive, entry.c_str(), ZIP_FL_UNCHANGED, &stat) != 0)
+        return nullptr;
+    return std::make_unique<MemoryResource>(rep_->read_entry(stat, name));
+}
+
+std::vector<char> ZipSource::Rep::read_entry(const zip_stat_t& stat, const FilesystemString& name)
+{
+    if ((stat.valid & stated_fields) != stated_fields || !plausible_size(stat))
+        fail("the archive states an impossible size for the entry", name);
+    const Entry file(zip_fopen_index(archive, stat.index, 0));
+    if (!file)
+        fail(zip_strerror(archive), name);
+
+    std::vector<char> bytes(stat.size);
+    const zip_int64_t read = zip_fread(file.get(), bytes.data(), stat.size);
+    if (read < 0)
+        fail(zip_file_strerror(file.get()), name);
+    if (static_cast<zip_uint64_t>(read) != stat.size)
+        fail("the entry is shorter than the archive's directory says", name);
+    // Only a read that reaches the end of the entry checks its CRC.
+    char extra = 0;
+    const zip_int64_t beyond = zip_fread(file.get(), &extra, 1);
+    if (beyond < 0)
+        fail(zip_file_strerror(file.get()), name);
+    if (beyond > 0)
+        fail("the entry is longer than the archive's directory says", name);
+    return bytes;
+}
+
+void ZipSource::Rep::fail(const String& reason, const FilesystemString& name) const
+{
+    throw GluckBadResource("norv::resource::ZipSource::open", "cannot read the entry from " + path + ": " + reason,
+                           name);
+}
+
+} // namespace norv::resource

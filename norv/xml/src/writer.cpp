@@ -1,0 +1,191 @@
+#include "norv/xml/writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "norv/core/converter.h"
+#include "norv/core/number_format.h"
+
+namespace norv::xml {
+
+namespace {
+
+// Line breaks and tabs too: a reader turns them into blanks inside a value.
+constexpr const char* double_quoted_specials = "&<\"\t\n\r";
+constexpr const char* single_quoted_specials = "&<'\t\n\r";
+constexpr const char* text_specials = "&<>";
+
+// Every character of the lists above has one.
+const char* reference_for(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '\t':
+        return "&#9;";
+    case '\n':
+        return "&#10;";
+    case '\r':
+        return "&#13;";
+    default:
+        return nullptr;
+    }
+}
+
+template <class C>
+bool contains(const C* first, const C* last, C c)
+{
+    return std::find(first, last, c) != last;
+}
+
+} // namespace
+
+bool Writer::write_attribute_double(const String& name, const char* first, const char* last)
+{
+    return write_quoted(name, first, last, '"');
+}
+
+bool Writer::write_attribute_single(const String& name, const char* first, const char* last)
+{
+    return write_quoted(name, first, last, '\'');
+}
+
+bool Writer::write_element(const String& name, Object& object)
+{
+    if (state_ == State::tag_open || state_ == State::tag_with_attributes)
+        write(">\n");
+    write_tabs();
+    write("<");
+    write(name.begin(), name.end());
+    ++depth_;
+    state_ = State::tag_open;
+
+    object.SaveAttributes(*this);
+    object.SaveNodes(*this);
+    object.SaveValue(*this);
+
+    --depth_;
+    if (state_ == State::tag_open || state_ == State::tag_with_attributes) {
+        write("/>\n");
+    } else {
+        if (state_ != State::text)
+            write_tabs();
+        write("</");
+        write(name.begin(), name.end());
+        write(">\n");
+    }
+    state_ = State::closed;
+    return true;
+}
+
+bool Writer::write_value(const char* text, int length)
+{
+    if (state_ == State::tag_open || state_ == State::tag_with_attributes)
+        write(">");
+    write_escaped(text, text + std::max(length, 0), text_specials);
+    state_ = State::text;
+    return true;
+}
+
+bool Writer::write_attribute(const String& name, const char* first, const char* last)
+{
+    if (!contains(first, last, '"') || contains(first, last, '\''))
+        return write_attribute_double(name, first, last);
+    return write_attribute_single(name, first, last);
+}
+
+bool Writer::write_attribute_wide(const WString& name, const char16_t* first, const char16_t* last)
+{
+    if (!contains(first, last, u'"') || contains(first, last, u'\''))
+        return write_attribute_double_wide(name, first, last);
+    return write_attribute_single_wide(name, first, last);
+}
+
+bool Writer::write_attribute(const String& name, bool value)
+{
+    String text;
+    converter::append_text(text, value);
+    return write_attribute(name, text);
+}
+
+bool Writer::write_attribute(const String& name, const math::Vector3<float>& value)
+{
+    String text;
+    converter::append_text(text, value);
+    return write_attribute(name, text);
+}
+
+bool Writer::write_attribute(const String& name, double value)
+{
+    char text[convert::number_buffer_size];
+    const int length = convert::format_double(text, value);
+    return write_attribute(name, text, text + std::max(length, 0));
+}
+
+bool Writer::write_attribute(const String& name, int value)
+{
+    char text[convert::number_buffer_size];
+    const int length = convert::format_int(text, value);
+    return write_attribute(name, text, text + std::max(length, 0));
+}
+
+bool Writer::write_attribute(const String& name, const String& value)
+{
+    return write_attribute(name, value.begin(), value.end());
+}
+
+bool Writer::write_attribute(const String& name, const char* value)
+{
+    return write_attribute(name, value, value + std::strlen(value));
+}
+
+void Writer::write(const char* text)
+{
+    write(text, text + std::strlen(text));
+}
+
+void Writer::write(const char* first, const char* last)
+{
+    out_.write(first, last);
+}
+
+void Writer::write_escaped(const char* first, const char* last, const char* specials)
+{
+    const char* run = first;
+    for (const char* p = first; p != last; ++p) {
+        if (*p == '\0' || std::strchr(specials, *p) == nullptr)
+            continue;
+        write(run, p);
+        write(reference_for(*p));
+        run = p + 1;
+    }
+    write(run, last);
+}
+
+void Writer::write_tabs()
+{
+    for (int i = 0; i < depth_; ++i)
+        write("\t");
+}
+
+bool Writer::write_quoted(const String& name, const char* first, const char* last, char quote)
+{
+    const char equals_quote[] = {'=', quote};
+    write(" ");
+    write(name.begin(), name.end());
+    write(equals_quote, equals_quote + 2);
+    write_escaped(first, last, quote == '"' ? double_quoted_specials : single_quoted_specials);
+    write(&quote, &quote + 1);
+    state_ = State::tag_with_attributes;
+    return true;
+}
+
+} // namespace norv::xml

@@ -1,0 +1,30 @@
+#pragma once
+// Files and folder entries: listing, removing, renaming and making written
+// data durable.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norv::platform {
+
+struct FolderEntry {
+    std::string name;
+    bool is_folder;
+};
+
+// The entries of a folder whose names match the shell pattern ("*", "*.xml"),
+// sorted by name, without "." and ".."; an empty folder text means the working
+// folder. A link counts as what it points to. Nothing when the folder cannot
+// be read.
+std::optional<std::vector<FolderEntry>> list_folder(const std::string& folder, const std::string& pattern);
+
+bool is_folder(const std::string& path);
+bool remove_file(const std::string& path);
+// Replaces an existing file at the destination in one step.
+bool rename_file(const std::string& from, const std::string& to);
+// Hands what the stream wrote to the disk; true when the disk has it.
+bool sync_file(std::FILE* file);
+
+} // namespace norv::platform

@@ -1,0 +1,175 @@
+#include "norv/core/file.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "norv/core/file_output_stream.h"
+#include "norv/core/log.h"
+#include "norv/core/temp_folder.h"
+
+namespace norv {
+namespace {
+
+class FileTest : public testing::Test {
+protected:
+    // The temporary folder's name keeps its case.
+    FilesystemString path(const std::string& name) const { return FilesystemString((folder / name).c_str(), false); }
+
+    std::string read_all(File& file)
+    {
+        std::string bytes(static_cast<std::size_t>(file.get_size()), '\0');
+        bytes.resize(static_cast<std::size_t>(file.read(bytes.data(), static_cast<int>(bytes.size()))));
+        return bytes;
+    }
+
+    testing_support::TempFolder folder;
+};
+
+TEST_F(FileTest, WriteModeMakesTheMissingFoldersAndAnEmptyFile)
+{
+    File file(path("x/y/z.dat"), File::write_mode);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_TRUE(file.close());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "x/y"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "x/y/z.dat"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "x/y/z.dat"), 0u);
+}
+
+TEST_F(FileTest, ReadModeMovesWithinTheFile)
+{
+    folder.write("digits", "0123456789");
+    File file(path("digits"), File::read_mode);
+    ASSERT_TRUE(file.is_open());
+    char bytes[16] = {};
+
+    EXPECT_EQ(file.read(bytes, 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), "0123");
+    EXPECT_EQ(file.get_size(), 10);
+    EXPECT_EQ(file.get_position(), 4) << "get_size keeps the position";
+
+    EXPECT_EQ(file.skip(3), 3);
+    EXPECT_EQ(file.skip(-5), -5);
+    EXPECT_EQ(file.get_position(), 2);
+    EXPECT_EQ(file.skip(-10), -2) << "a move back stops at the first byte";
+    EXPECT_EQ(file.get_position(), 0);
+
+    file.set_position(8);
+    EXPECT_EQ(file.read(bytes, 10), 2);
+    EXPECT_EQ(std::string(bytes, 2), "89");
+    EXPECT_EQ(file.read(bytes, 10), 0);
+}
+
+TEST_F(FileTest, AppendModeMakesAMissingFileAndWritesAtTheEndOfAnOldOne)
+{
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "existing file" : "missing file");
+        const std::string name = existed ? "old.log" : "new.log";
+        if (existed)
+            folder.write(name, "first ");
+        {
+            File file(path(name), File::append_mode);
+            ASSERT_TRUE(file.is_open());
+            EXPECT_EQ(file.write("second", 6), 6);
+        }
+        EXPECT_EQ(folder.read(name), existed ? "first second" : "second");
+    }
+}
+
+TEST_F(FileTest, AFileThatCannotBeReadIsClosedAndAnswersZero)
+{
+    std::filesystem::create_directory(folder / "a folder");
+    for (const char* name : {"missing", "a folder"}) {
+        SCOPED_TRACE(name);
+        File file(path(name), File::read_mode);
+        char byte = 0;
+        EXPECT_FALSE(file.is_open());
+        EXPECT_EQ(file.read(&byte, 1), 0);
+        EXPECT_EQ(file.write(&byte, 1), 0);
+        EXPECT_EQ(file.skip(1), 0);
+        EXPECT_EQ(file.get_size(), 0);
+        EXPECT_EQ(file.get_position(), 0);
+    }
+}
+
+TEST_F(FileTest, ASaveReplacesTheOldFileOnlyWhenClosed)
+{
+    folder.write("save.dat", "old bytes");
+    File file(path("save.dat"), File::write_mode);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_EQ(file.write("new", 3), 3);
+    ASSERT_TRUE(file.flush());
+
+    EXPECT_EQ(folder.read("save.dat"), "old bytes") << "a crash now would keep the old file";
+    EXPECT_EQ(folder.read("save.dat.tmp"), "new");
+
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(folder.read("save.dat"), "new");
+    EXPECT_FALSE(folder.exists("save.dat.tmp"));
+}
+
+TEST_F(FileTest, AFailedSaveLeavesTheOldFileRemovesTheTemporaryOneAndIsLogged)
+{
+    const logs::Creator log("");
+    const struct {
+        const char* what;
+        std::function<void()> break_save;
+        std::function<void()> check_old;
+    } cases[] = {
+        {"the written file vanished",
+         [this] { std::filesystem::remove(folder / "save.dat.tmp"); },
+         [this] { EXPECT_EQ(folder.read("save.dat"), "old bytes"); }},
+        {"the place is taken by a folder",
+         [this] {
+             std::filesystem::remove(folder / "save.dat");
+             folder.write("save.dat/inside", "kept");
+         },
+         [this] { EXPECT_EQ(folder.read("save.dat/inside"), "kept"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "save.dat");
+        folder.write("save.dat", "old bytes");
+        File file(path("save.dat"), File::write_mode);
+        ASSERT_TRUE(file.is_open());
+        file.write("new", 3);
+        c.break_save();
+
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(file.close());
+        const std::string logged = testing::internal::GetCapturedStdout();
+
+        c.check_old();
+        EXPECT_FALSE(folder.exists("save.dat.tmp"));
+        EXPECT_NE(logged.find("could not save " + folder / "save.dat"), std::string::npos) << logged;
+    }
+}
+
+TEST_F(FileTest, RemoveAnswersWhetherAFileWentAway)
+{
+    folder.write("doomed", "x");
+    EXPECT_TRUE(File::remove(path("doomed")));
+    EXPECT_FALSE(folder.exists("doomed"));
+    EXPECT_FALSE(File::remove(path("doomed")));
+}
+
+TEST_F(FileTest, AnOutputStreamPutsItsFileInPlaceWhenDestroyed)
+{
+    folder.write("settings.dat", "old");
+    {
+        FileOutputStream stream(path("settings.dat"));
+        ASSERT_TRUE(stream.is_open());
+        const std::string text = "<Settings Volume=\"0.5\"/>";
+        EXPECT_EQ(stream.write(text.data(), text.data() + text.size()), static_cast<int>(text.size()));
+        stream.flush();
+        EXPECT_EQ(folder.read("settings.dat"), "old");
+    }
+    EXPECT_EQ(folder.read("settings.dat"), "<Settings Volume=\"0.5\"/>");
+    EXPECT_FALSE(folder.exists("settings.dat.tmp"));
+}
+
+} // namespace
+} // namespace norv

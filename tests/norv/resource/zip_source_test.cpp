@@ -1,0 +1,214 @@
+#include "norv/resource/zip_source.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "norv/core/gluck.h"
+#include "norv/core/racing_threads.h"
+#include "norv/core/temp_folder.h"
+#include "norv/resource/archive.h"
+#include "norv/resource/stream_text.h"
+
+namespace norv::resource {
+namespace {
+
+using testing_support::ArchiveEntry;
+using testing_support::read_whole;
+using testing_support::text;
+using testing_support::words;
+
+class ZipSourceTest : public testing::Test {
+protected:
+    FilesystemString path(const std::string& name) const { return FilesystemString((folder / name).c_str(), false); }
+
+    std::unique_ptr<ZipSource> make(const std::string& name, const std::vector<ArchiveEntry>& entries)
+    {
+        testing_support::make_archive(folder / name, entries);
+        return std::make_unique<ZipSource>(path(name));
+    }
+
+    testing_support::TempFolder folder;
+};
+
+TEST_F(ZipSourceTest, EveryKindOfEntryReadsBackByteForByte)
+{
+    const std::vector<ArchiveEntry> entries = {
+        {"stored.txt", words(1000, 1), false},
+        {"deflated.xml", words(50'000, 2), true},
+        {"data/", "", true},
+        {"data/levels/night/level1.xml", words(3000, 3), true},
+        {"empty_stored.txt", "", false},
+        {"empty_deflated.txt", "", true},
+        {"binary.bin", std::string("\0\x01\xff\x80 bytes", 10), false},
+        {"big.bin", words(6'000'000, 4), true},
+    };
+    const auto source = make("data.pak", entries);
+    for (const ArchiveEntry& entry : entries) {
+        if (entry.name.ends_with('/'))
+            continue;
+        SCOPED_TRACE(entry.name);
+        const auto stream = source->open(FilesystemString(entry.name.c_str(), true));
+        ASSERT_NE(stream, nullptr);
+        EXPECT_TRUE(stream->is_valid());
+        EXPECT_EQ(stream->get_size(), static_cast<int>(entry.bytes.size()));
+        EXPECT_TRUE(read_whole(stream) == entry.bytes);
+    }
+}
+
+TEST_F(ZipSourceTest, ReadsAnArchiveMadeByTheZipCommand)
+{
+    if (std::system("command -v zip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the zip command is not installed";
+    const std::vector<std::string> names = {"strings.xml", "data/scene.xml", "data/models/ball.mdl", "data/empty"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        folder.write("content/" + names[i], i == 3 ? "" : words(20'000 * i + 100, static_cast<std::uint32_t>(i)));
+    const std::string command = "cd '" + (folder / "content") + "' && zip -q -r '" + (folder / "data.pak") + "' .";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    ZipSource source(path("data.pak"));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(read_whole(source.open(FilesystemString(name.c_str(), true))) == folder.read("content/" + name));
+    }
+}
+
+TEST_F(ZipSourceTest, LeadingSlashesAreDroppedAndTheLookupIsExact)
+{
+    const auto source = make("data.pak", {{"data/x.xml", "<x/>", true}});
+    for (const char* name : {"data/x.xml", "/data/x.xml", "//data/x.xml"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_whole(source->open(FilesystemString(name, true))), "<x/>");
+    }
+    for (const char* name : {"Data/X.xml", "data/y.xml", "x.xml", "data"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(source->open(FilesystemString(name, false)), nullptr);
+    }
+}
+
+TEST_F(ZipSourceTest, AMissingArchiveHoldsNothing)
+{
+    ZipSource source(path("missing.pak"));
+    EXPECT_EQ(source.open(FilesystemString("data/x.xml", true)), nullptr);
+}
+
+template <class Call>
+void expect_bad_resource(Call&& call, const std::string& where, const std::string& resource,
+                         const std::string& what_starts)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no norv::GluckBadResource was thrown";
+    } catch (const GluckBadResource& failure) {
+        EXPECT_EQ(text(failure.get_where()), where);
+        EXPECT_EQ(text(failure.get_resource().get_text()), resource);
+        EXPECT_TRUE(text(failure.get_what()).starts_with(what_starts)) << text(failure.get_what());
+        EXPECT_GT(failure.get_what().size(), what_starts.size()) << "the reason follows";
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::string& archive)> apply;
+};
+
+TEST_F(ZipSourceTest, AnArchiveThatIsNotASoundZipThrowsFromTheConstructor)
+{
+    testing_support::make_archive(folder / "good.pak", {{"a.txt", words(5000, 1), true}, {"b.txt", "b", false}});
+    const std::string good = folder.read("good.pak");
+    const Damage cases[] = {
+        {"cut in half", [](std::string& a) { a.resize(a.size() / 2); }},
+        {"end record cut short", [](std::string& a) { a.resize(a.size() - 10); }},
+        {"garbage", [](std::string& a) { a = words(4000, 9); }},
+        {"empty", [](std::string& a) { a.clear(); }},
+        {"directory disagrees with the entry's header",
+         [](std::string& a) { testing_support::write32(a, testing_support::directory_record(a, "b.txt") + 24, 7); }},
+    };
+    for (const Damage& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        std::string bytes = good;
+        damage.apply(bytes);
+        folder.write("bad.pak", bytes);
+        expect_bad_resource([this] { ZipSource source(path("bad.pak")); }, "norv::resource::ZipSource::ZipSource",
+                            folder / "bad.pak", "cannot open the archive: ");
+    }
+}
+
+TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
+{
+    using namespace testing_support;
+    make_archive(folder / "good.pak", {{"stored.txt", words(1000, 1), false},
+                                       {"data/deflated.xml", words(100'000, 2), true},
+                                       {"intact.txt", "intact", false}});
+    const std::string good = folder.read("good.pak");
+    const struct {
+        Damage damage;
+        const char* entry;
+    } cases[] = {
+        {{"deflated bytes overwritten",
+          [](std::string& a) { a.replace(entry_data(a, "data/deflated.xml") + 2000, 50, words(50, 7)); }},
+         "data/deflated.xml"},
+        {{"stored byte changed", [](std::string& a) { a[entry_data(a, "stored.txt") + 100] ^= 1; }}, "stored.txt"},
+        {{"stored entry shorter than its directory says",
+          [](std::string& a) { state_sizes(a, "stored.txt", 5000, 5000); }},
+         "stored.txt"},
+        {{"deflated entry shorter than its directory says",
+          [](std::string& a) {
+              state_sizes(a, "data/deflated.xml", stated_compressed_size(a, "data/deflated.xml"),
+                          stated_size(a, "data/deflated.xml") + 1000);
+          }},
+         "data/deflated.xml"},
+        {{"deflated entry longer than its directory says",
+          [](std::string& a) {
+              state_sizes(a, "data/deflated.xml", stated_compressed_size(a, "data/deflated.xml"),
+                          stated_size(a, "data/deflated.xml") - 1000);
+          }},
+         "data/deflated.xml"},
+        {{"a size its bytes cannot hold",
+          [](std::string& a) {
+              state_sizes(a, "data/deflated.xml", stated_compressed_size(a, "data/deflated.xml"), 0x7ff00000u);
+          }},
+         "data/deflated.xml"},
+        {{"a size beyond 2 GB",
+          [](std::string& a) {
+              state_sizes(a, "data/deflated.xml", stated_compressed_size(a, "data/deflated.xml"), 0xfff00000u);
+          }},
+         "data/deflated.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.what);
+        std::string bytes = good;
+        c.damage.apply(bytes);
+        folder.write("bad.pak", bytes);
+        ZipSource source(path("bad.pak"));
+        const std::string asked = std::string("/") + c.entry;
+        expect_bad_resource([&] { source.open(FilesystemString(asked.c_str(), true)); },
+                            "norv::resource::ZipSource::open", asked,
+                            "cannot read the entry from " + (folder / "bad.pak") + ": ");
+        EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
+    }
+}
+
+TEST_F(ZipSourceTest, TwoThreadsOpenThroughOneSourceAtOnce)
+{
+    std::vector<ArchiveEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back({"entry" + std::to_string(i), words(20'000, static_cast<std::uint32_t>(i)), i % 2 == 0});
+    const auto source = make("data.pak", entries);
+    const int failures = testing_support::failures_on_threads(2, 250, [&](int thread) {
+        bool all_equal = true;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ArchiveEntry& entry = entries[(i + static_cast<std::size_t>(thread) * 3) % entries.size()];
+            all_equal = read_whole(source->open(FilesystemString(entry.name.c_str(), true))) == entry.bytes && all_equal;
+        }
+        return all_equal;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace norv::resource

@@ -1,0 +1,18 @@
+#pragma once
+// The tool's subcommands. Each takes the arguments after its name, writes its
+// result to standard output and returns the exit status; failures are thrown
+// as the engine's exceptions.
+
+#include <string>
+#include <vector>
+
+namespace quobble_tool {
+
+using Arguments = std::vector<std::string>;
+
+// cat NAME: the bytes of the resource.
+int cat_command(const Arguments& arguments);
+// xml NAME: the resource read as an XML document and written back.
+int xml_command(const Arguments& arguments);
+
+} // namespace quobble_tool

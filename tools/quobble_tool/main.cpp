@@ -1,0 +1,71 @@
+// quobble-tool [--app-path DIR] COMMAND ARGUMENTS...
+// A developer's view of the game's content, found exactly as the game finds it:
+// "%app_path%" is this program's folder unless --app-path names another.
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "commands.h"
+#include "norv/core/environment.h"
+#include "norv/core/gluck.h"
+#include "norv/core/log.h"
+#include "norv/core/path_macros.h"
+#include "norv/resource/resource_manager.h"
+#include "quobble/game_environment_provider.h"
+#include "quobble/resource_configuration.h"
+
+namespace {
+
+const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\n"
+                     "commands:\n"
+                     "  cat NAME   write the bytes of resource NAME to standard output\n"
+                     "  xml NAME   read resource NAME as an XML document and write it back\n";
+
+using Command = int (*)(const quobble_tool::Arguments&);
+
+const std::map<std::string, Command> commands = {
+    {"cat", quobble_tool::cat_command},
+    {"xml", quobble_tool::xml_command},
+};
+
+void print(const char* label, const norv::String& text)
+{
+    std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
+}
+
+int run(Command command, const quobble_tool::Arguments& arguments)
+{
+    try {
+        norv::Environment::instance().set_provider(new GameEnvironmentProvider);
+        norv::logs::Creator logs("quobble-tool");
+        norv::resource::Creator resources(ResourceConfiguration);
+        return command(arguments);
+    } catch (const norv::GluckBadResource& gluck) {
+        print("In: ", gluck.get_where());
+        print("Description: ", gluck.get_what());
+        print("Resource: ", gluck.get_resource().get_text());
+    } catch (const norv::Gluck& gluck) {
+        print("In: ", gluck.get_where());
+        print("Description: ", gluck.get_what());
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int next = 1;
+    if (next + 1 < argc && std::strcmp(argv[next], "--app-path") == 0) {
+        norv::PathMacros::set_app_folder(norv::String(argv[next + 1]));
+        next += 2;
+    }
+    const auto command = next < argc ? commands.find(argv[next]) : commands.end();
+    if (command == commands.end()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return run(command->second, quobble_tool::Arguments(argv + next + 1, argv + argc));
+}

@@ -1,0 +1,74 @@
+#include <cstdio>
+
+#include "commands.h"
+#include "norv/core/gluck.h"
+#include "norv/core/output_stream.h"
+#include "norv/xml/object.h"
+#include "norv/xml/parser/document.h"
+#include "norv/xml/stream_writer.h"
+#include "resource_bytes.h"
+
+namespace quobble_tool {
+
+namespace {
+
+class StandardOutput : public norv::OutputStream {
+public:
+    int write(const char* first, const char* last) override
+    {
+        return static_cast<int>(std::fwrite(first, 1, static_cast<std::size_t>(last - first), stdout));
+    }
+    void flush() override { std::fflush(stdout); }
+};
+
+// An element of the parsed tree, saved as the object model saves objects.
+class SavedElement : public norv::xml::ObjectANSI {
+public:
+    explicit SavedElement(norv::xml::parser::Node node) : node_(node) {}
+
+    void SaveAttributes(norv::xml::Writer& writer) override
+    {
+        for (const auto& [name, value] : node_.GetAttributes())
+            writer.write_attribute(name, value.begin(), value.end());
+    }
+    void SaveNodes(norv::xml::Writer& writer) override
+    {
+        for (const norv::xml::parser::Node& child : node_.GetAllChildren()) {
+            SavedElement element(child);
+            writer.write_element(child.GetName(), element);
+        }
+    }
+    // Text counts only in elements without element children.
+    void SaveValue(norv::xml::Writer& writer) override
+    {
+        if (node_.HasValue() && node_.GetAllChildren().empty()) {
+            const norv::String text = node_.GetValue();
+            writer.write_value(text.data(), static_cast<int>(text.size()));
+        }
+    }
+
+private:
+    norv::xml::parser::Node node_;
+};
+
+} // namespace
+
+int xml_command(const Arguments& arguments)
+{
+    if (arguments.size() != 1)
+        throw norv::Gluck("quobble_tool::xml_command", "usage: xml NAME");
+    const std::vector<char> bytes = read_resource(arguments[0]);
+    const norv::xml::parser::Document document(bytes.data(), static_cast<int>(bytes.size()));
+    const norv::xml::parser::Node root = document.GetRoot();
+    if (!root)
+        throw norv::GluckBadResource("quobble_tool::xml_command", "Not a well-formed XML document",
+                                     norv::FilesystemString(arguments[0].c_str(), true));
+    StandardOutput out;
+    norv::xml::StreamWriter writer(out);
+    SavedElement element(root);
+    writer.write_element(root.GetName(), element);
+    out.flush();
+    return 0;
+}
+
+} // namespace quobble_tool
