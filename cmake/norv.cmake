@@ -22,7 +22,9 @@ function(norv_library name)
 endfunction()
 
 # Every test runs with its own home folders below the build tree, headless and
-# without waiting on a message box, so nothing a test does touches the real home.
+# without waiting on a message box, so nothing a test does touches the real
+# home. Programs that tests run get these variables from ctest; test binaries
+# set the same ones in their own main.
 set(NORV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 set(NORV_TEST_ENVIRONMENT
   HOME=${NORV_TEST_HOME}
@@ -30,22 +32,28 @@ set(NORV_TEST_ENVIRONMENT
   XDG_CONFIG_HOME=${NORV_TEST_HOME}/config
   SDL_VIDEODRIVER=offscreen
   SDL_AUDIODRIVER=dummy
-  NORV_MESSAGEBOX=no)
+  NORV_MESSAGEBOX=no
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
 # norv_test(<name> SOURCES ... DEPS ...)
-# One test executable per library; each test case becomes a ctest test.
+# One test executable per library; each test case becomes a ctest test. The
+# test environment is set by the binaries' own main (tests/test_main.cpp).
 function(norv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  if(NOT TARGET norv_test_main)
+    add_library(norv_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+    target_link_libraries(norv_test_main PUBLIC GTest::gmock GTest::gtest)
+    target_compile_definitions(norv_test_main PRIVATE
+      NORV_TEST_HOME="${NORV_TEST_HOME}"
+      NORV_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
 endfunction()
 
 # norv_bench(<name> SOURCES ... DEPS ...)

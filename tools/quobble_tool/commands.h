@@ -14,5 +14,7 @@ using Arguments = std::vector<std::string>;
 int cat_command(const Arguments& arguments);
 // xml NAME: the resource read as an XML document and written back.
 int xml_command(const Arguments& arguments);
+// crash: installs the crash handler and crashes, to show the dumps.
+int crash_command(const Arguments& arguments);
 
 } // namespace quobble_tool

@@ -15,19 +15,30 @@
 #include "norv/resource/resource_manager.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
+#include "window_command.h"
 
 namespace {
 
 const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\n"
                      "commands:\n"
                      "  cat NAME   write the bytes of resource NAME to standard output\n"
-                     "  xml NAME   read resource NAME as an XML document and write it back\n";
+                     "  xml NAME   read resource NAME as an XML document and write it back\n"
+                     "  crash      crash, leaving a dump in the game's data folder (status 255)\n"
+                     "  window [--frames N] [--script FILE]\n"
+                     "             open the game's window and log each input event until it closes\n"
+                     "             or N frames have run. FILE feeds events, one a line, FRAME EVENT:\n"
+                     "               key down|up|repeat NAME   (NAME as SDL names keys: A, Return, Left Shift)\n"
+                     "               text TEXT | mouse move X Y | mouse down|up left|right X Y\n"
+                     "               focus gained|lost | expose | minimize | restore | close | quit\n"
+                     "             e.g. \"3 key down A\"; '#' starts a comment line\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
 const std::map<std::string, Command> commands = {
     {"cat", quobble_tool::cat_command},
     {"xml", quobble_tool::xml_command},
+    {"crash", quobble_tool::crash_command},
+    {"window", quobble_tool::window_command},
 };
 
 void print(const char* label, const norv::String& text)

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,11 +13,13 @@
 #include "norv/core/file.h"
 #include "norv/core/path_macros.h"
 #include "norv/core/racing_threads.h"
+#include "norv/core/scoped_variable.h"
 
 namespace norv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ScopedVariable;
 
 std::string text(const String& s)
 {
@@ -34,30 +35,6 @@ std::string executable_folder()
 {
     return fs::canonical("/proc/self/exe").parent_path().string() + "/";
 }
-
-// Sets an environment variable for the length of a scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The user's folders point into a new temporary folder whose name has upper-
 // case letters, as a real home folder may. No path lives between the tests,

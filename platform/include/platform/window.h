@@ -1,0 +1,89 @@
+#pragma once
+// Top-level windows over SDL2, shaped like the original platform's: a window
+// has a procedure that receives its messages (see messages.h), a client area
+// and an outer rectangle in desktop coordinates. Every window can carry an
+// OpenGL context. Window thread only, unless a function says otherwise.
+
+#include <cstdint>
+#include <string>
+
+namespace norv::platform {
+
+struct WindowRec;
+using WindowHandle = WindowRec*;
+
+// Answers a message; user is the pointer given at creation.
+using WindowProc = std::intptr_t (*)(void* user, WindowHandle window, unsigned message, std::uintptr_t wparam,
+                                     std::intptr_t lparam);
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// The parts of a window's look that full screen changes. An overlapped window
+// is bordered (and resizable when created so); a popup is neither.
+struct WindowStyle {
+    bool bordered = true;
+    bool resizable = false;
+    bool topmost = false;
+};
+
+// A hidden window at the desktop's top-left corner with a client area of the
+// given size. Null when the video system or the window cannot be made.
+WindowHandle create_window(const char* title, int client_width, int client_height, bool resizable, WindowProc proc,
+                           void* user);
+// Sends WM_DESTROY unless the default procedure already did, then frees the
+// window. The caller drops any OpenGL context on it first.
+void destroy_window(WindowHandle window);
+// True from the default procedure's WM_CLOSE on: the window is hidden, its
+// procedure has had WM_DESTROY and receives nothing more.
+bool is_window_destroyed(WindowHandle window);
+
+void set_window_title(WindowHandle window, const char* title);
+std::string get_window_title(WindowHandle window);
+
+enum class ShowCommand {
+    hide,
+    show,
+    // Shows and activates the window, restored from minimised or maximised.
+    show_normal,
+    minimize,
+};
+void show_window(WindowHandle window, ShowCommand command);
+bool is_window_visible(WindowHandle window);
+bool is_window_minimized(WindowHandle window);
+
+WindowStyle get_window_style(WindowHandle window);
+void set_window_style(WindowHandle window, const WindowStyle& style);
+
+// (0, 0, client width, client height).
+Rect get_client_rect(WindowHandle window);
+// The outer rectangle, frame included, in desktop coordinates.
+Rect get_window_rect(WindowHandle window);
+// Places the outer rectangle; the client area is what the frame leaves.
+void move_window(WindowHandle window, int x, int y, int outer_width, int outer_height);
+
+// The desktop the window is on (the primary one for null), in desktop
+// coordinates.
+Rect get_desktop_rect(WindowHandle window);
+// For tests: every desktop reads as (0, 0, width, height) until cleared with
+// a width or height of 0 or less.
+void override_desktop_size(int width, int height);
+
+// The cursor's position relative to the client area's top-left corner; may
+// lie outside it.
+void get_cursor_position(WindowHandle window, int& x, int& y);
+// The cursor's look over client areas: hidden, or the standard arrow.
+void set_cursor_visible(bool visible);
+bool is_cursor_visible();
+// Sends the window WM_SETCURSOR at once, as a move of the pointer would, so a
+// changed choice of cursor shows without waiting for the mouse.
+void refresh_cursor(WindowHandle window);
+
+} // namespace norv::platform

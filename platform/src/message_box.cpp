@@ -1,0 +1,69 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+namespace norv::platform {
+
+namespace {
+
+bool has_display()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+MessageBoxAnswer unshown(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
+                         const char* forced)
+{
+    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (buttons == MessageBoxButtons::ok)
+        return MessageBoxAnswer::ok;
+    return forced != nullptr && std::strcmp(forced, "yes") == 0 ? MessageBoxAnswer::yes : MessageBoxAnswer::no;
+}
+
+Uint32 icon_flags(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::error: return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::warning: return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::information:
+    case MessageBoxIcon::question: return SDL_MESSAGEBOX_INFORMATION;
+    case MessageBoxIcon::none: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+MessageBoxAnswer message_box(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
+                             MessageBoxIcon icon)
+{
+    const char* forced = std::getenv("NORV_MESSAGEBOX");
+    if (forced != nullptr || !has_display())
+        return unshown(caption, text, buttons, forced);
+
+    constexpr Uint32 enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    constexpr Uint32 escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const SDL_MessageBoxButtonData ok[] = {{enter | escape, static_cast<int>(MessageBoxAnswer::ok), "OK"}};
+    const SDL_MessageBoxButtonData yes_no[] = {{enter, static_cast<int>(MessageBoxAnswer::yes), "Yes"},
+                                               {escape, static_cast<int>(MessageBoxAnswer::no), "No"}};
+    const bool asks = buttons == MessageBoxButtons::yes_no;
+    const SDL_MessageBoxData box{icon_flags(icon), nullptr, caption.c_str(), text.c_str(), asks ? 2 : 1,
+                                 asks ? yes_no : ok, nullptr};
+    int answer = -1;
+    if (SDL_ShowMessageBox(&box, &answer) != 0)
+        return unshown(caption, text, buttons, nullptr);
+    // Closing the box without a button is its escape answer.
+    if (answer < 0)
+        return asks ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
+    return static_cast<MessageBoxAnswer>(answer);
+}
+
+} // namespace norv::platform

@@ -1,0 +1,270 @@
+#include "platform/window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/synthetic_input.h"
+#include "window_rec.h"
+
+namespace norv::platform {
+
+namespace {
+
+// Live windows, oldest first.
+std::vector<WindowRec*> windows;
+int desktop_width_override = 0;
+int desktop_height_override = 0;
+std::atomic<std::uint32_t> posted_type{0};
+
+// The video system lives while a window does; SDL counts the starts.
+bool start_video()
+{
+    // The last window's close button must not also ask SDL to quit: one close
+    // is one WM_CLOSE.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1))
+            posted_type.store(type, std::memory_order_release);
+    });
+    SDL_StartTextInput();
+    return true;
+}
+
+void stop_video()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+// Drivers without a window manager never hand out the focus.
+bool video_without_window_manager()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+Rect frame_of(const WindowRec& window)
+{
+    Rect frame;
+    if (SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return Rect{};
+    return frame;
+}
+
+} // namespace
+
+WindowRec* find_window(std::uint32_t id)
+{
+    for (WindowRec* window : windows) {
+        if (window->id == id)
+            return window;
+    }
+    return nullptr;
+}
+
+WindowRec* window_at(int index)
+{
+    for (WindowRec* window : windows) {
+        if (!window->destroyed && index-- == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+std::uint32_t posted_event_type()
+{
+    return posted_type.load(std::memory_order_acquire);
+}
+
+WindowHandle create_window(const char* title, int client_width, int client_height, bool resizable, WindowProc proc,
+                           void* user)
+{
+    if (!start_video())
+        return nullptr;
+    // One more load than windows keeps the OpenGL library loaded for good: the
+    // drivers below it do not free everything when unloaded.
+    SDL_GL_LoadLibrary(nullptr);
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* sdl = SDL_CreateWindow(title, 0, 0, client_width, client_height, flags);
+    if (sdl == nullptr) {
+        stop_video();
+        return nullptr;
+    }
+    auto* window = new WindowRec;
+    window->sdl = sdl;
+    window->id = SDL_GetWindowID(sdl);
+    window->proc = proc;
+    window->user = user;
+    window->style = WindowStyle{true, resizable, false};
+    windows.push_back(window);
+    return window;
+}
+
+void destroy_window(WindowHandle window)
+{
+    if (window == nullptr)
+        return;
+    if (!window->destroyed) {
+        send_message(window, wm_destroy, 0, 0);
+        window->destroyed = true;
+    }
+    forget_messages(window);
+    windows.erase(std::find(windows.begin(), windows.end(), window));
+    if (windows.empty())
+        forget_all_messages();
+    SDL_DestroyWindow(window->sdl);
+    delete window;
+    stop_video();
+}
+
+bool is_window_destroyed(WindowHandle window)
+{
+    return window->destroyed;
+}
+
+void set_window_title(WindowHandle window, const char* title)
+{
+    SDL_SetWindowTitle(window->sdl, title);
+}
+
+std::string get_window_title(WindowHandle window)
+{
+    return SDL_GetWindowTitle(window->sdl);
+}
+
+void show_window(WindowHandle window, ShowCommand command)
+{
+    switch (command) {
+    case ShowCommand::hide:
+        SDL_HideWindow(window->sdl);
+        break;
+    case ShowCommand::show:
+        SDL_ShowWindow(window->sdl);
+        break;
+    case ShowCommand::show_normal:
+        SDL_ShowWindow(window->sdl);
+        if ((SDL_GetWindowFlags(window->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+            SDL_RestoreWindow(window->sdl);
+        SDL_RaiseWindow(window->sdl);
+        // Showing activates the window, as a window manager would.
+        if (video_without_window_manager() && !window->focused)
+            synthetic::focus(window, true);
+        break;
+    case ShowCommand::minimize:
+        window->minimize_requested = true;
+        SDL_MinimizeWindow(window->sdl);
+        break;
+    }
+}
+
+bool is_window_visible(WindowHandle window)
+{
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool is_window_minimized(WindowHandle window)
+{
+    return window->minimized || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+WindowStyle get_window_style(WindowHandle window)
+{
+    return window->style;
+}
+
+void set_window_style(WindowHandle window, const WindowStyle& style)
+{
+    window->style = style;
+    SDL_SetWindowBordered(window->sdl, style.bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window->sdl, style.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window->sdl, style.topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+Rect get_client_rect(WindowHandle window)
+{
+    Rect client;
+    SDL_GetWindowSize(window->sdl, &client.right, &client.bottom);
+    return client;
+}
+
+Rect get_window_rect(WindowHandle window)
+{
+    const Rect frame = frame_of(*window);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    return Rect{x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom};
+}
+
+void move_window(WindowHandle window, int x, int y, int outer_width, int outer_height)
+{
+    const Rect frame = frame_of(*window);
+    SDL_SetWindowPosition(window->sdl, x + frame.left, y + frame.top);
+    SDL_SetWindowSize(window->sdl, std::max(1, outer_width - frame.left - frame.right),
+                      std::max(1, outer_height - frame.top - frame.bottom));
+}
+
+Rect get_desktop_rect(WindowHandle window)
+{
+    if (desktop_width_override > 0 && desktop_height_override > 0)
+        return Rect{0, 0, desktop_width_override, desktop_height_override};
+    if (window == nullptr && !start_video())
+        return Rect{};
+    SDL_Rect bounds{};
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window->sdl) : 0;
+    const bool known = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0;
+    if (window == nullptr)
+        stop_video();
+    if (!known)
+        return Rect{};
+    return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+void override_desktop_size(int width, int height)
+{
+    desktop_width_override = width;
+    desktop_height_override = height;
+}
+
+void get_cursor_position(WindowHandle window, int& x, int& y)
+{
+    if (SDL_GetMouseFocus() == window->sdl) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
+    int window_x = 0;
+    int window_y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(window->sdl, &window_x, &window_y);
+    x -= window_x;
+    y -= window_y;
+}
+
+void set_cursor_visible(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool is_cursor_visible()
+{
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void refresh_cursor(WindowHandle window)
+{
+    send_message(window, wm_setcursor, 0, make_long(window->pointer_inside ? ht_client : 0, wm_mousemove));
+}
+
+} // namespace norv::platform

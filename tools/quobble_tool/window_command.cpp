@@ -1,0 +1,103 @@
+#include "window_command.h"
+
+#include <cstdio>
+
+#include "norv/application/application.h"
+#include "norv/core/code_page.h"
+#include "norv/core/gluck.h"
+#include "norv/core/log.h"
+#include "norv/input/event.h"
+#include "norv/input/hard/windows/creator.h"
+#include "norv/input/listener.h"
+#include "norv/input/manager.h"
+#include "quobble/resource_configuration.h"
+#include "window_script.h"
+
+namespace quobble_tool {
+
+namespace {
+
+constexpr const char* where = "quobble_tool::window_command";
+
+// A typed character as text; control characters and lone surrogate halves
+// (a character outside the basic plane comes as two events) as U+XXXX.
+norv::String character_text(const norv::WString& text)
+{
+    norv::String narrow;
+    const bool printable = !text.empty() && text[0] >= 0x20 && text[0] != 0x7f;
+    if (printable && norv::convert::to_narrow(text, narrow))
+        return narrow;
+    return norv::String::format("U+%04X", text.empty() ? 0u : static_cast<unsigned>(text[0]));
+}
+
+// One line per event: device, kind, control or character, value.
+class EventLogger : public norv::input::Listener {
+public:
+    void on_event(norv::input::Event& event) override
+    {
+        norv::logs::Log& log = norv::logs::log();
+        log << event.device << " " << event.kind << " ";
+        log << (event.kind == 2 ? character_text(event.text) : event.control);
+        log << " " << event.value << "\n";
+    }
+};
+
+class WindowApplication : public norv::Application, public virtual norv::input::hard::windows::Creator {
+public:
+    WindowApplication(int frames, Script script)
+        : norv::logs::Creator(norv::String("quobble-tool")),
+          norv::resource::Creator(ResourceConfiguration),
+          norv::WindowCreator(512, 384, true),
+          norv::input::hard::windows::Creator(true, true),
+          norv::Application(norv::String("Quobble"), norv::String()),
+          frames_(frames),
+          script_(std::move(script))
+    {
+    }
+
+    int frames_run() const { return frame_; }
+
+    bool update(double seconds) override
+    {
+        ++frame_;
+        const auto [first, last] = script_.equal_range(frame_);
+        for (auto event = first; event != last; ++event) {
+            if (!event->second.send(get_window().get_handle()))
+                throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
+        }
+        norv::input::Manager::dispatch_events();
+        norv::Application::update(seconds);
+        return frame_ != frames_;
+    }
+
+private:
+    EventLogger logger_;
+    const int frames_;
+    const Script script_;
+    int frame_ = 0;
+};
+
+} // namespace
+
+int window_command(const Arguments& arguments)
+{
+    int frames = 0;
+    Script script;
+    for (std::size_t next = 0; next < arguments.size(); next += 2) {
+        const bool valued = next + 1 < arguments.size();
+        if (valued && arguments[next] == "--frames" && std::sscanf(arguments[next + 1].c_str(), "%d", &frames) == 1 &&
+            frames > 0)
+            continue;
+        if (valued && arguments[next] == "--script") {
+            script = read_script(arguments[next + 1]);
+            continue;
+        }
+        throw norv::Gluck(where, "usage: window [--frames N] [--script FILE]");
+    }
+    WindowApplication application(frames, std::move(script));
+    application.run();
+    norv::logs::log() << "frames " << application.frames_run() << "\n";
+    return 0;
+}
+
+} // namespace quobble_tool

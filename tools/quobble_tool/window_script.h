@@ -1,0 +1,34 @@
+#pragma once
+// The input scripts of "quobble-tool window": system events to feed the main
+// window at given frames, so a run is repeatable without a person at the
+// keyboard. One event a line: a frame number from 1, then
+//   key down|up|repeat NAME          NAME as SDL names keys: A, Return, Left Shift, F1, Keypad +
+//   text TEXT                        typed text, UTF-8, at most 31 bytes
+//   mouse move X Y                   client pixels
+//   mouse down|up left|right X Y
+//   focus gained|lost
+//   expose | minimize | restore | close | quit
+// Blank lines and lines starting with '#' are skipped.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/window.h"
+
+namespace quobble_tool {
+
+struct ScriptEvent {
+    // The line as written, for messages.
+    std::string line;
+    // Queues the event for the window; false when the system refuses it.
+    std::function<bool(norv::platform::WindowHandle)> send;
+};
+
+// Events by frame, in file order within a frame.
+using Script = std::multimap<int, ScriptEvent>;
+
+// Throws norv::Gluck naming the first line it cannot read.
+Script read_script(const std::string& path);
+
+} // namespace quobble_tool
