@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "instance_raise.h"
 #include "platform/text.h"
 #include "virtual_keys.h"
 #include "window_rec.h"
@@ -11,6 +12,9 @@
 namespace norv::platform {
 
 namespace {
+
+// Outside the numbers a program uses for its own messages.
+constexpr unsigned raise_request = 0xc001;
 
 // Messages translated from SDL events and not yet taken. One event may make
 // several messages (a text of two UTF-16 units, a minimise), so they wait here.
@@ -138,6 +142,10 @@ void translate_posted(const SDL_UserEvent& event)
 {
     // Posted messages outlive the window's close: what they carry (a call
     // someone waits on) must still be taken off the queue.
+    if (event.code == static_cast<Sint32>(raise_request)) {
+        raise_windows();
+        return;
+    }
     WindowRec* window = nullptr;
     if (event.windowID != 0 && (window = find_window(event.windowID)) == nullptr)
         return;
@@ -301,6 +309,11 @@ bool post_message(WindowHandle window, unsigned message, std::uintptr_t wparam, 
     event.user.data1 = reinterpret_cast<void*>(wparam);
     event.user.data2 = reinterpret_cast<void*>(lparam);
     return SDL_PushEvent(&event) == 1;
+}
+
+void post_raise_request()
+{
+    post_message(nullptr, raise_request, 0, 0);
 }
 
 bool post_quit_message(int exit_code)

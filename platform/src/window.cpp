@@ -8,6 +8,7 @@
 
 #include "platform/messages.h"
 #include "platform/synthetic_input.h"
+#include "instance_raise.h"
 #include "window_rec.h"
 
 namespace norv::platform {
@@ -164,6 +165,12 @@ void show_window(WindowHandle window, ShowCommand command)
         SDL_MinimizeWindow(window->sdl);
         break;
     }
+}
+
+void raise_windows()
+{
+    for (int index = 0; WindowRec* window = window_at(index); ++index)
+        show_window(window, ShowCommand::show_normal);
 }
 
 bool is_window_visible(WindowHandle window)

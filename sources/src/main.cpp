@@ -1,16 +1,17 @@
-// The program's entry. For now it starts the engine's base services and the
-// game's content, reports where the game finds its content and keeps the
-// player's data, and ends.
+// The program's entry: one running copy per user, the game's application
+// built and run until its window closes, and the engine's failures shown to
+// the player.
 
-#include <cstdio>
+#include <string>
 
 #include "norv/core/environment.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
-#include "norv/resource/resource_manager.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
 #include "quobble/game_environment_provider.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/quobble_application.h"
 
 namespace {
 
@@ -19,43 +20,54 @@ constexpr int exit_normal = 2000000000;
 constexpr int exit_bad_resource = 2000000001;
 constexpr int exit_failure = 2000000002;
 
-void report(const char* caption, const norv::Gluck& gluck, const norv::FilesystemString* resource)
+const char title[] = "Quobble";
+
+std::string text(const norv::String& s)
 {
-    std::fprintf(stderr, "%s\nIn: %.*s\nDescription: %.*s\n", caption, static_cast<int>(gluck.get_where().size()),
-                 gluck.get_where().data(), static_cast<int>(gluck.get_what().size()), gluck.get_what().data());
-    if (resource != nullptr) {
-        const norv::String& name = resource->get_text();
-        std::fprintf(stderr, "Resource: %.*s\n", static_cast<int>(name.size()), name.data());
-    }
+    return std::string(s.data(), s.size());
 }
 
-void start()
+// A start from the launcher ("Starter") fails silently.
+void report(const std::string& command_line, const char* caption, const norv::Gluck& gluck,
+            const norv::String* resource)
 {
-    using norv::logs::log;
-    norv::Environment& environment = norv::Environment::instance();
-    environment.set_provider(new GameEnvironmentProvider);
-    norv::logs::Creator logs("Quobble");
-    norv::resource::Creator resources(ResourceConfiguration);
-    log() << "Quobble: log, path macros, environment and resources started\n";
-    log() << "Program folder: " << norv::FilesystemString("%app_path%", true).get_text() << "\n";
-    log() << "Player data folder: " << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text()
-          << "\n";
-    log() << "Locale folder: \"" << environment.get_locale() << "\"; wide screen: "
-          << (environment.is_wide_screen() ? "yes" : "no") << "\n";
+    if (command_line == "Starter")
+        return;
+    std::string lines = "In: " + text(gluck.get_where()) + "\nDescription: " + text(gluck.get_what()) + "\n";
+    if (resource != nullptr)
+        lines += "Resource: " + text(*resource) + "\n";
+    norv::platform::message_box(caption, lines, norv::platform::MessageBoxButtons::ok,
+                                norv::platform::MessageBoxIcon::none);
+}
+
+int run(const std::string& command_line)
+{
+    QuobbleApplication application(title, norv::String(command_line.c_str()));
+    norv::logs::log() << "Quobble: main loop started; player data in "
+                      << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text() << "\n";
+    application.run();
+    return exit_normal;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::string command_line;
+    for (int i = 1; i < argc; ++i)
+        command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+
+    norv::Environment::instance().set_provider(new GameEnvironmentProvider);
+    const norv::platform::InstanceClaim instance("norv::WindowsCreator", title);
+    if (!instance.is_first())
+        return 0;
     try {
-        start();
-        return exit_normal;
+        return run(command_line);
     } catch (const norv::GluckBadResource& gluck) {
-        report("catch( const GluckBadResource & gluck )", gluck, &gluck.get_resource());
+        report(command_line, "catch( const GluckBadResource & gluck )", gluck, &gluck.get_resource().get_text());
         return exit_bad_resource;
     } catch (const norv::Gluck& gluck) {
-        report("catch( const Gluck & gluck )", gluck, nullptr);
+        report(command_line, "catch( const Gluck & gluck )", gluck, nullptr);
         return exit_failure;
     }
 }

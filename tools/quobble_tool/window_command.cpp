@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "norv/application/application.h"
 #include "norv/core/code_page.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
 #include "norv/input/event.h"
 #include "norv/input/hard/windows/creator.h"
 #include "norv/input/listener.h"
-#include "norv/input/manager.h"
+#include "quobble/quobble_application.h"
 #include "quobble/resource_configuration.h"
 #include "window_script.h"
 
@@ -42,14 +41,14 @@ public:
     }
 };
 
-class WindowApplication : public norv::Application, public virtual norv::input::hard::windows::Creator {
+class WindowApplication : public QuobbleApplication {
 public:
     WindowApplication(int frames, Script script)
         : norv::logs::Creator(norv::String("quobble-tool")),
           norv::resource::Creator(ResourceConfiguration),
           norv::WindowCreator(512, 384, true),
           norv::input::hard::windows::Creator(true, true),
-          norv::Application(norv::String("Quobble"), norv::String()),
+          QuobbleApplication(norv::String("Quobble"), norv::String()),
           frames_(frames),
           script_(std::move(script))
     {
@@ -65,8 +64,7 @@ public:
             if (!event->second.send(get_window().get_handle()))
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
-        norv::input::Manager::dispatch_events();
-        norv::Application::update(seconds);
+        QuobbleApplication::update(seconds);
         return frame_ != frames_;
     }
 
