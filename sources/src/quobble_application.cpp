@@ -16,12 +16,12 @@ QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::St
       norv::resource::Creator(ResourceConfiguration),
       norv::WindowCreator(512, 384, true),
       norv::input::hard::windows::Creator(true, true),
-      norv::Application(title, command_line)
+      norv::lib3d::Application(title, command_line)
 {
 }
 
 bool QuobbleApplication::update(double seconds)
 {
     norv::input::Manager::dispatch_events();
-    return norv::Application::update(std::min(seconds, longest_step));
+    return norv::lib3d::Application::update(std::min(seconds, longest_step));
 }

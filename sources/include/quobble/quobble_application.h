@@ -1,12 +1,14 @@
 #pragma once
 // The game's application: it builds the engine's creator chain (log,
 // resources over the game's content, loader, souls, strings, main window,
-// input devices) and drives one frame at a time from the main loop.
+// input devices) and drives one frame at a time from the main loop. Until
+// the game's screens exist it keeps the engine's answers to activation and
+// to a close request.
 
-#include "norv/application/application.h"
 #include "norv/input/hard/windows/creator.h"
+#include "norv/lib3d/application.h"
 
-class QuobbleApplication : public norv::Application, public virtual norv::input::hard::windows::Creator {
+class QuobbleApplication : public norv::lib3d::Application, public virtual norv::input::hard::windows::Creator {
 public:
     QuobbleApplication(const norv::String& title, const norv::String& command_line);
 

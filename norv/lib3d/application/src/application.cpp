@@ -1,0 +1,75 @@
+#include "norv/lib3d/application.h"
+
+#include "norv/core/deferred_calls.h"
+#include "platform/messages.h"
+
+namespace norv::lib3d {
+
+Application::Application(const String& name, const String& command_line)
+    : logs::Creator(String()), WindowCreator(512, 384, true), norv::Application(name, command_line)
+{
+}
+
+bool Application::update(double seconds)
+{
+    DeferredCalls::instance().update();
+    return norv::Application::update(seconds);
+}
+
+void Application::begin_loading() {}
+
+void Application::loading_progress(double) {}
+
+void Application::end_loading() {}
+
+void Application::on_deactivate() {}
+
+void Application::on_activate() {}
+
+bool Application::confirm_close()
+{
+    return true;
+}
+
+std::intptr_t Application::handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    switch (message) {
+    case platform::wm_size:
+        if (wparam != platform::size_restored)
+            break;
+        [[fallthrough]];
+    case platform::wm_displaychange:
+        get_window().reapply_size();
+        get_window().center();
+        break;
+    case platform::wm_activate:
+        // The whole value: a minimised window's activation is neither.
+        if (wparam == platform::wa_inactive)
+            on_deactivate();
+        else if (wparam == platform::wa_active || wparam == platform::wa_clickactive)
+            on_activate();
+        break;
+    case platform::wm_close:
+        // Refused: the base never sees it, so no WM_QUIT and the window stays.
+        if (!confirm_close())
+            return 1;
+        break;
+    case platform::wm_syscommand:
+        if (wparam == platform::sc_minimize)
+            on_deactivate();
+        break;
+    case platform::wm_lbuttondown:
+        click_time_ = 0;
+        click_stop_ = cursor_duration_ * 0.5;
+        break;
+    case platform::wm_lbuttonup:
+        click_time_ = cursor_duration_ * 0.5;
+        click_stop_ = cursor_duration_;
+        break;
+    default:
+        break;
+    }
+    return norv::Application::handle_message(message, wparam, lparam);
+}
+
+} // namespace norv::lib3d
