@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace norv::platform {
@@ -57,6 +58,26 @@ bool rename_file(const std::string& from, const std::string& to)
 bool sync_file(std::FILE* file)
 {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+long long file_position(std::FILE* file)
+{
+    return ftello(file);
+}
+
+bool set_file_position(std::FILE* file, long long position)
+{
+    return fseeko(file, position, SEEK_SET) == 0;
+}
+
+long long file_size(std::FILE* file)
+{
+    const off_t position = ftello(file);
+    if (position < 0 || fseeko(file, 0, SEEK_END) != 0)
+        return -1;
+    const off_t size = ftello(file);
+    fseeko(file, position, SEEK_SET);
+    return size;
 }
 
 } // namespace norv::platform

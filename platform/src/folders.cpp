@@ -135,6 +135,13 @@ std::string desktop()
     return folder.empty() ? below(home_folder, "Desktop") : folder;
 }
 
+// Folders this machine has no place for: shared by every user on the
+// original platform, here private to the user under the data home.
+std::string stand_in(std::string_view name)
+{
+    return below(below(data_home(home()), "norv"), name);
+}
+
 } // namespace
 
 std::string executable_path()
@@ -166,22 +173,23 @@ std::string special_folder(SpecialFolder folder)
     case SpecialFolder::programs:
         return below(data_home(home()), "applications");
     case SpecialFolder::common_start_menu:
+        return stand_in("common_start_menu");
     case SpecialFolder::common_programs:
-        return "/usr/share/applications";
+        return stand_in("common_programs");
     case SpecialFolder::common_desktop:
-        break;
+        return stand_in("common_desktop");
     }
     return {};
 }
 
 std::string system_folder()
 {
-    return "/usr/lib";
+    return stand_in("system");
 }
 
 std::string windows_folder()
 {
-    return "/usr";
+    return stand_in("windows");
 }
 
 bool create_folder(const std::string& path)

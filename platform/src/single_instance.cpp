@@ -10,16 +10,20 @@
 #include <unistd.h>
 
 #include "instance_raise.h"
+#include "platform/folders.h"
 
 namespace norv::platform {
 
 namespace {
 
 // The claim is a listening socket in the abstract namespace: it needs no file,
-// and the system drops it when its process ends, however that happens.
+// and the system drops it when its process ends, however that happens. Copies
+// that keep their data in different folders do not meet, so a run with a
+// folder of its own (a test) never finds the player's game.
 sockaddr_un claim_address(const std::string& window_class, const std::string& title, socklen_t& length)
 {
-    std::string name = "norv-instance/" + std::to_string(::getuid()) + "/" + window_class + "/" + title;
+    std::string name = "norv-instance/" + std::to_string(::getuid()) + "/" + window_class + "/" + title + "/" +
+                       special_folder(SpecialFolder::app_data);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // The first byte stays 0 (abstract); a name too long for the address is

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,33 @@ TEST_F(FilesTest, IsFolderTellsFoldersFromFiles)
     EXPECT_TRUE(is_folder(root_));
     EXPECT_FALSE(is_folder(path("plain")));
     EXPECT_FALSE(is_folder(path("none")));
+}
+
+TEST_F(FilesTest, PositionsReachBeyondFourGigabytesAndSizeKeepsThePosition)
+{
+    constexpr long long far = 5LL << 30;
+    std::FILE* file = std::fopen(path("sparse").c_str(), "w+b");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file_position(file), 0);
+    ASSERT_TRUE(set_file_position(file, far));
+    EXPECT_EQ(file_position(file), far);
+    ASSERT_EQ(std::fputc('x', file), 'x');
+    ASSERT_TRUE(set_file_position(file, 7));
+    EXPECT_EQ(file_size(file), far + 1);
+    EXPECT_EQ(file_position(file), 7) << "the size keeps the position";
+    EXPECT_FALSE(set_file_position(file, -1));
+    EXPECT_EQ(file_position(file), 7);
+    std::fclose(file);
+}
+
+TEST_F(FilesTest, AStreamThatCannotMoveHasNoPositionOrSize)
+{
+    std::FILE* pipe = popen("true", "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(file_position(pipe), -1);
+    EXPECT_FALSE(set_file_position(pipe, 0));
+    EXPECT_EQ(file_size(pipe), -1);
+    pclose(pipe);
 }
 
 } // namespace

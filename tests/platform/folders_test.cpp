@@ -71,7 +71,7 @@ TEST_F(FoldersTest, ExecutablePathIsThisAbsoluteTestProgram)
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 }
 
-TEST_F(FoldersTest, DataHomeComesFromAbsoluteXdgDataHomeElseHome)
+TEST_F(FoldersTest, DataHomeAndTheFoldersUnderItComeFromAbsoluteXdgDataHomeElseHome)
 {
     struct Case {
         std::optional<std::string> xdg_data_home;
@@ -93,6 +93,12 @@ TEST_F(FoldersTest, DataHomeComesFromAbsoluteXdgDataHomeElseHome)
         EXPECT_EQ(special_folder(SpecialFolder::app_data), c.expected);
         EXPECT_EQ(special_folder(SpecialFolder::start_menu), c.expected + "/applications");
         EXPECT_EQ(special_folder(SpecialFolder::programs), c.expected + "/applications");
+        // Folders with no place here stand under the data home, never at "/".
+        EXPECT_EQ(special_folder(SpecialFolder::common_desktop), c.expected + "/norv/common_desktop");
+        EXPECT_EQ(special_folder(SpecialFolder::common_start_menu), c.expected + "/norv/common_start_menu");
+        EXPECT_EQ(special_folder(SpecialFolder::common_programs), c.expected + "/norv/common_programs");
+        EXPECT_EQ(system_folder(), c.expected + "/norv/system");
+        EXPECT_EQ(windows_folder(), c.expected + "/norv/windows");
     }
 }
 

@@ -128,36 +128,29 @@ int File::skip(int count)
 {
     if (file_ == nullptr)
         return 0;
-    const long long before = ftello(file_);
+    const long long before = platform::file_position(file_);
     if (before < 0)
         return 0;
     const long long target = before + count;
-    fseeko(file_, target < 0 ? 0 : target, SEEK_SET);
-    const long long after = ftello(file_);
+    platform::set_file_position(file_, target < 0 ? 0 : target);
+    const long long after = platform::file_position(file_);
     return after < 0 ? 0 : static_cast<int>(after - before);
 }
 
 int File::get_size()
 {
-    if (file_ == nullptr)
-        return 0;
-    const auto position = ftello(file_);
-    if (position < 0 || fseeko(file_, 0, SEEK_END) != 0)
-        return 0;
-    const long long size = ftello(file_);
-    fseeko(file_, position, SEEK_SET);
-    return clamp_to_int(size);
+    return file_ == nullptr ? 0 : clamp_to_int(platform::file_size(file_));
 }
 
 int File::get_position()
 {
-    return file_ == nullptr ? 0 : clamp_to_int(ftello(file_));
+    return file_ == nullptr ? 0 : clamp_to_int(platform::file_position(file_));
 }
 
 void File::set_position(int position)
 {
     if (file_ != nullptr)
-        fseeko(file_, position < 0 ? 0 : position, SEEK_SET);
+        platform::set_file_position(file_, position < 0 ? 0 : position);
 }
 
 bool File::remove(const FilesystemString& path)

@@ -1,6 +1,6 @@
 #pragma once
-// Files and folder entries: listing, removing, renaming and making written
-// data durable.
+// Files and folder entries: listing, removing, renaming, making written data
+// durable and moving in an open file.
 
 #include <cstdio>
 #include <optional>
@@ -26,5 +26,13 @@ bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 // Hands what the stream wrote to the disk; true when the disk has it.
 bool sync_file(std::FILE* file);
+
+// The stream's position in bytes from the start; -1 when it has none (a pipe).
+long long file_position(std::FILE* file);
+// Moves the stream to the position from the start; true when it moved. A
+// position past the end is allowed, as for any stream.
+bool set_file_position(std::FILE* file, long long position);
+// The length of the stream's file, keeping its position; -1 when unknown.
+long long file_size(std::FILE* file);
 
 } // namespace norv::platform

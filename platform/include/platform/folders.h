@@ -22,11 +22,16 @@ enum class SpecialFolder : int {
 std::string executable_path();
 
 // Absolute folder for the id, with no trailing slash and its case kept; empty
-// when the machine has none. app_data is $XDG_DATA_HOME, else ~/.local/share;
-// desktop is the user's XDG desktop folder; the start menus are the
-// "applications" folders of the data homes. Relative XDG variables are ignored.
+// only without a home folder. app_data is $XDG_DATA_HOME, else ~/.local/share;
+// desktop is the user's XDG desktop folder; the user's start menu and its
+// programs are the data home's "applications" folder. The common folders have
+// no place here and are fixed folders under "<data home>/norv", named
+// "common_desktop", "common_start_menu" and "common_programs". Relative XDG
+// variables are ignored.
 std::string special_folder(SpecialFolder folder);
 
+// Stand-ins under the data home too: "<data home>/norv/system" and
+// "<data home>/norv/windows".
 std::string system_folder();
 std::string windows_folder();
 

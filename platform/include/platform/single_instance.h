@@ -1,8 +1,8 @@
 #pragma once
-// One running copy of a program per user. The first process to claim a name
-// (made from its window class and title) holds it until the claim ends; a
-// later claim of the same name finds that holder, asks it to bring its
-// windows to the front and reports that another instance runs.
+// One running copy of a program per user and data folder. The first process
+// to claim a name (made from its window class and title) holds it until the
+// claim ends; a later claim of the same name finds that holder, asks it to
+// bring its windows to the front and reports that another instance runs.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #include "norv/core/basic_string.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +244,41 @@ TEST(BasicString, SplitByDelimiterString)
     const String source("left|right");
     const auto pieces = split(source, String("|"));
     EXPECT_EQ(pieces[1].data(), source.data() + 5);
+}
+
+// A piece of "left|right" shares the source's buffer until its first write,
+// which must take a private copy: "left" += "!" in place would overwrite the
+// "|r" its sharers still read.
+TEST(BasicString, DelimiterSplitPiecesDetachOnTheirFirstWrite)
+{
+    struct Case {
+        const char* write;
+        std::size_t piece;
+        std::function<void(String&)> apply;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"append", 0, [](String& s) { s += "!!"; }, "left!!"},
+        {"change a character", 1, [](String& s) { s.begin()[0] = 'R'; }, "Right"},
+        {"erase", 1, [](String& s) { s.erase(0, 2); }, "ght"},
+        {"terminate", 0, [](String& s) { EXPECT_STREQ(s.c_str(), "left"); }, "left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        const String source("left|right");
+        std::vector<String> pieces = split(source, String("|"));
+        ASSERT_EQ(pieces.size(), 2u);
+        const std::size_t other = 1 - c.piece;
+        const char* const shared[] = {source.data(), source.data() + 5};
+        ASSERT_EQ(pieces[c.piece].data(), shared[c.piece]);
+
+        c.apply(pieces[c.piece]);
+        EXPECT_EQ(text(pieces[c.piece]), c.expected);
+        EXPECT_NE(pieces[c.piece].data(), shared[c.piece]);
+        EXPECT_EQ(text(source), "left|right");
+        EXPECT_EQ(text(pieces[other]), other == 0 ? "left" : "right");
+        EXPECT_EQ(pieces[other].data(), shared[other]) << "the untouched piece still shares";
+    }
 }
 
 TEST(WString, CompareEraseInsertReplace)

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/core/basic_string.h"
+#include "norv/core/log.h"
+
 namespace norv::convert {
 namespace {
 
@@ -376,6 +379,49 @@ TEST_F(CommaLocale, ParsingAndFormattingIgnoreIt)
     check_float_grammar();
     check_wide_real_grammar();
     check_formatting();
+}
+
+// Keeps what reaches it, to see the text the log makes of a number.
+class TextLog : public logs::Log {
+public:
+    void write(const char* first, const char* last) override { text.append(first, last); }
+    void on_notice() override {}
+    void on_error() override {}
+    void on_warning() override {}
+
+    std::string text;
+};
+
+std::string text_of(const String& s)
+{
+    return std::string(s.begin(), s.end());
+}
+
+TEST_F(CommaLocale, EngineTextOfNumbersKeepsThePoint)
+{
+    char buffer[32];
+    const int length = format_to_buffer(buffer, sizeof buffer, "%g;%.1f", 0.5, 2.5);
+    String appended("x=");
+    appended += 0.5;
+    appended += 2.5;
+    TextLog log;
+    log << 0.5 << " " << 2.5;
+
+    const struct {
+        const char* where;
+        std::string made;
+        const char* expected;
+    } cases[] = {
+        {"String::format %g", text_of(String::format("%g", 0.5)), "0.5"},
+        {"String::format %g %f", text_of(String::format("%g %f", 2.5, 0.5)), "2.5 0.500000"},
+        {"format_to_buffer", std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0), "0.5;2.5"},
+        {"String += double", text_of(appended), "x=0.52.5"},
+        {"log << double", log.text, "0.5 2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(c.made, c.expected);
+    }
 }
 
 } // namespace

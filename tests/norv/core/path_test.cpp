@@ -72,15 +72,15 @@ TEST_F(PathsWithUserFolders, EveryMacroExpandsToItsFolder)
     const std::pair<const char*, std::string> cases[] = {
         {"%app_path%/data.pak", executable_folder() + "data.pak"},
         {"%app_name%", program},
-        {"%system_path%/x", "/usr/lib/x"},
-        {"%windows_path%", "/usr"},
+        {"%system_path%/x", root + "/norv/system/x"},
+        {"%windows_path%", root + "/norv/windows"},
         {"%desktop_path%/x", root + "/Home_Dir/Desktop/x"},
         {"%fonts_path%/a.ttf", "/usr/share/fonts/a.ttf"},
         {"%start_menu_path%", root + "/applications"},
         {"%start_menu_programs_path%", root + "/applications"},
-        {"%common_desktop_path%/x", "/x"},
-        {"%common_start_menu_path%", "/usr/share/applications"},
-        {"%common_start_menu_programs_path%", "/usr/share/applications"},
+        {"%common_desktop_path%/x", root + "/norv/common_desktop/x"},
+        {"%common_start_menu_path%", root + "/norv/common_start_menu"},
+        {"%common_start_menu_programs_path%", root + "/norv/common_programs"},
         {"%local_appdata%/Quobble/x.dat", root + "/quobble/x.dat"},
     };
     for (const auto& [path, expected] : cases) {
