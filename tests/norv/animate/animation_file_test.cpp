@@ -1,0 +1,127 @@
+#include "norv/animate/animation_file.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "norv/animate/animate_test_support.h"
+#include "norv/animate/soul.h"
+#include "norv/core/gluck.h"
+#include "norv/resource/resource_manager.h"
+
+namespace norv::animate {
+namespace {
+
+using testing_support::TestNode;
+using testing_support::text;
+using Log = std::vector<std::string>;
+
+// A node that is a soul and advances its animation in its life, as scene
+// nodes do.
+class AnimatedNode : public TestNode, public Soul {
+public:
+    AnimatedNode(const char* name, bool looped) : TestNode(name), looped_(looped) {}
+
+    void life(double dt) override
+    {
+        if (looped_)
+            animation.advance_looped(dt);
+        else
+            animation.advance(dt);
+    }
+
+    Animation animation;
+
+private:
+    bool looped_;
+};
+
+// Content comes from the fixture folder.
+class AnimationFileTest : public testing::Test {
+protected:
+    static std::unique_ptr<resource::Source> fixtures()
+    {
+        return resource::wrap(resource::make_prefix_source(FilesystemString(NORV_ANIMATE_FIXTURES, false)),
+                              resource::make_file_source());
+    }
+
+    Soul::Creator souls;
+    resource::Creator resources{fixtures};
+};
+
+// The scene: Sprite, and Caption inside Panel.
+struct Scene {
+    explicit Scene(bool looped) : root("Scene", looped)
+    {
+        root.animation = load_animation(FilesystemString("slide.anim", true));
+        EXPECT_TRUE(root.animation.bind(root, false));
+        sprite.take_log();
+        caption.take_log();
+    }
+
+    AnimatedNode root;
+    TestNode& sprite = root.add("Sprite");
+    TestNode& caption = root.add("Panel").add("Caption");
+};
+
+TEST_F(AnimationFileTest, AFileFromTheResourcesDrivesItsTreeUnderSoulUpdates)
+{
+    Scene scene(false);
+    EXPECT_EQ(scene.root.animation.get_length(), 1.0);
+
+    Soul::update_all(0.5);
+    EXPECT_EQ(scene.sprite.take_log(), (Log{"Transparency=0.5", "Position=50 0 0", "!Whoosh"}));
+    EXPECT_EQ(scene.caption.take_log(), Log{"Text=Ready"});
+
+    Soul::update_all(0.25);
+    EXPECT_EQ(scene.sprite.take_log(), (Log{"Transparency=0.25", "Position=75 0 0"}));
+    EXPECT_EQ(scene.caption.take_log(), Log{"Text=Go"});
+
+    Soul::update_all(1.0);
+    EXPECT_EQ(scene.sprite.take_log(), (Log{"Transparency=0", "Position=100 0 0"}));
+    EXPECT_EQ(scene.caption.take_log(), Log{"Text=Done"});
+    EXPECT_EQ(scene.root.animation.get_time(), 1.0);
+}
+
+TEST_F(AnimationFileTest, ALoopedFileWrapsAndFiresItsCommandsAgain)
+{
+    Scene scene(true);
+    Soul::update_all(0.75);
+    EXPECT_EQ(scene.sprite.take_log().back(), "!Whoosh");
+
+    Soul::update_all(0.75);
+    EXPECT_EQ(scene.root.animation.get_time(), 0.5);
+    EXPECT_EQ(scene.sprite.take_log(), (Log{"Transparency=0.5", "Position=50 0 0", "!Whoosh"}));
+}
+
+TEST_F(AnimationFileTest, BadFilesFailNamingTheResource)
+{
+    const struct {
+        const char* name;
+        const char* what; // null: the XML reader's own message
+    } cases[] = {
+        {"missing.anim", "load() failed"},
+        {"refused.anim", "load() failed"},
+        {"scene.anim", "load() failed"},
+        {"truncated.anim", nullptr},
+        {"garbage.anim", nullptr},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        try {
+            load_animation(FilesystemString(t.name, true));
+            ADD_FAILURE() << "no norv::GluckBadResource was thrown";
+        } catch (const GluckBadResource& gluck) {
+            EXPECT_EQ(text(gluck.get_where()), "norv::animate::load_animation");
+            EXPECT_EQ(text(gluck.get_resource().get_text()), t.name);
+            if (t.what != nullptr)
+                EXPECT_EQ(text(gluck.get_what()), t.what);
+            else
+                EXPECT_FALSE(gluck.get_what().empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace norv::animate
