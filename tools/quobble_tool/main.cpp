@@ -15,6 +15,7 @@
 #include "norv/resource/resource_manager.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
+#include "scene_command.h"
 #include "window_command.h"
 
 namespace {
@@ -24,6 +25,12 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "  cat NAME   write the bytes of resource NAME to standard output\n"
                      "  xml NAME   read resource NAME as an XML document and write it back\n"
                      "  crash      crash, leaving a dump in the game's data folder (status 255)\n"
+                     "  scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS]\n"
+                     "             load scene resource NAME and print its tree: type, name, local and\n"
+                     "             world position, rotation, scale, visibility. --anim poses it by the\n"
+                     "             animation at that time first; --camera draws it through that camera\n"
+                     "             and prints the items in drawing order and the lights; --save writes\n"
+                     "             the scene back as XML\n"
                      "  window [--frames N] [--script FILE]\n"
                      "             open the game's window and log each input event until it closes\n"
                      "             or N frames have run. FILE feeds events, one a line, FRAME EVENT:\n"
@@ -38,6 +45,7 @@ const std::map<std::string, Command> commands = {
     {"cat", quobble_tool::cat_command},
     {"xml", quobble_tool::xml_command},
     {"crash", quobble_tool::crash_command},
+    {"scene", quobble_tool::scene_command},
     {"window", quobble_tool::window_command},
 };
 

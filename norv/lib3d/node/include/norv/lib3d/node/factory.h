@@ -1,0 +1,44 @@
+#pragma once
+// The node factory: one process-wide map from type name to creator, through
+// which scene files make their nodes. It exists from the first registration
+// until the last type is removed. Main thread only.
+
+#include "norv/core/atom.h"
+#include "norv/core/filesystem_string.h"
+
+namespace norv::lib3d::node {
+
+class Node;
+
+// Makes a node of one type named name, appended to parent when there is one.
+using NodeCreator = Node* (*)(Node* parent, const Atom& name);
+
+template <class T>
+Node* create_node(Node* parent, const Atom& name)
+{
+    return new T(name, parent);
+}
+
+// A second registration of a type replaces the first.
+void register_creator(const Atom& type, NodeCreator creator);
+void unregister_creator(const Atom& type);
+// Null when the type is not registered.
+Node* create_by_type(Node* parent, const Atom& type, const Atom& name);
+
+// A new "Node" under parent (which may be null) holding the scene read from
+// the resource: its "Scene" element applies to the new node. Throws
+// norv::GluckBadResource, with no node left behind, when the resource is
+// missing or does not load.
+Node* create_from_resource(const Atom& name, Node* parent, const FilesystemString& resource);
+
+// Registers the engine's node types for its lifetime, in their fixed order,
+// and removes them in the reverse order.
+class EngineNodeTypes {
+public:
+    EngineNodeTypes();
+    ~EngineNodeTypes();
+    EngineNodeTypes(const EngineNodeTypes&) = delete;
+    EngineNodeTypes& operator=(const EngineNodeTypes&) = delete;
+};
+
+} // namespace norv::lib3d::node

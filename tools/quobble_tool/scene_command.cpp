@@ -1,0 +1,203 @@
+// A scene as the engine loads it, posed by an animation, seen through a
+// camera on the recording device.
+
+#include "scene_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "norv/animate/animation_file.h"
+#include "norv/animate/soul.h"
+#include "norv/core/converter.h"
+#include "norv/core/gluck.h"
+#include "norv/core/output_stream.h"
+#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/node/camera.h"
+#include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/root_node.h"
+#include "norv/xml/stream_writer.h"
+
+namespace quobble_tool {
+
+namespace {
+
+using norv::lib3d::RenderItem;
+using norv::lib3d::RenderLight;
+using norv::lib3d::node::Node;
+
+const char where[] = "quobble_tool::scene_command";
+
+struct Options {
+    std::string scene;
+    bool save = false;
+    std::string camera;
+    std::string animation;
+    std::string at;
+};
+
+[[noreturn]] void usage()
+{
+    throw norv::Gluck(where, "usage: scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS]");
+}
+
+Options read_options(const Arguments& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--save")
+            options.save = true;
+        else if (argument == "--camera" && has_value)
+            options.camera = arguments[++i];
+        else if (argument == "--anim" && has_value)
+            options.animation = arguments[++i];
+        else if (argument == "--at" && has_value)
+            options.at = arguments[++i];
+        else if (options.scene.empty() && !argument.starts_with("--"))
+            options.scene = argument;
+        else
+            usage();
+    }
+    if (options.scene.empty() || options.animation.empty() != options.at.empty())
+        usage();
+    return options;
+}
+
+std::string text(const norv::String& s)
+{
+    return {s.begin(), s.end()};
+}
+
+std::string text(const norv::math::Vector3<float>& v)
+{
+    norv::String s;
+    norv::converter::append_text(s, v);
+    return "(" + text(s) + ")";
+}
+
+std::string name_of(const Node& node)
+{
+    return text(node.get_name().get_name());
+}
+
+void print_tree(Node& node, int depth)
+{
+    std::printf("%*s%s \"%s\" position %s world %s rotation %s scale %s%s\n", depth * 2, "",
+                text(node.get_type().get_name()).c_str(), name_of(node).c_str(), text(node.get_position()).c_str(),
+                text(node.get_world_position()).c_str(), text(node.get_rotation()).c_str(),
+                text(node.get_scale()).c_str(), node.is_visible() ? "" : " hidden");
+    for (Node* child : node.get_children())
+        print_tree(*child, depth + 1);
+}
+
+// The camera of that name in the root's camera list, the first if several.
+norv::lib3d::node::Camera& find_camera(norv::lib3d::node::RootNode& root, const Options& options)
+{
+    for (norv::lib3d::node::Camera* camera : root.get_cameras()) {
+        if (name_of(*camera) == options.camera)
+            return *camera;
+    }
+    throw norv::GluckBadResource(where, "Camera not found", norv::FilesystemString(options.scene.c_str(), true));
+}
+
+void print_item(int position, const RenderItem& item, bool opaque)
+{
+    const norv::math::Vector3<float> at{item.world(0, 3), item.world(1, 3), item.world(2, 3)};
+    std::printf("item %d: %s priority %g at %s radius %g primitives %d\n", position,
+                opaque ? "opaque" : "transparent", item.priority, text(at).c_str(), item.bounds.radius,
+                item.primitive_count);
+}
+
+void print_light(int position, const RenderLight& light)
+{
+    static const char* const attenuations[] = {"CONSTANT", "LINEAR", "QUADRATIC"};
+    const auto attenuation = static_cast<std::size_t>(light.attenuation);
+    if (light.kind == norv::lib3d::LightKind::directional)
+        std::printf("light %d: directional direction %s", position, text(light.direction).c_str());
+    else
+        std::printf("light %d: point at %s attenuation %s", position, text(light.position).c_str(),
+                    attenuation < std::size(attenuations) ? attenuations[attenuation] : "?");
+    std::printf(" diffuse %s intensity %g range %g factors %s\n", text(light.diffuse).c_str(), light.intensity,
+                light.range, text(light.attenuation_factors).c_str());
+}
+
+// One pass through the camera on the recording device, as the game draws.
+void render(norv::lib3d::node::Camera& camera)
+{
+    norv::lib3d::hard::recording::Hardware hardware("quobble-tool");
+    const auto target = hardware.create_render_target("scene", 800, 600);
+    norv::lib3d::RenderContext context;
+    camera.prepare_render(&hardware, context);
+    hardware.render(context, *target);
+    const auto& drawing = hardware.get_drawings().at(0);
+
+    std::printf("camera \"%s\" %s\n", name_of(camera).c_str(), text(camera.get_type().get_name()).c_str());
+    const auto drawn = static_cast<int>(drawing.items.size());
+    if (drawn == 0)
+        std::printf("no items\n");
+    for (int i = 0; i < drawn; ++i)
+        print_item(i, drawing.items[static_cast<std::size_t>(i)], i < drawing.opaque_count);
+    std::printf("%d items drawn, %d culled\n", drawn, static_cast<int>(context.get_items().size()) - drawn);
+    for (std::size_t i = 0; i < drawing.lights.size(); ++i)
+        print_light(static_cast<int>(i), drawing.lights[i]);
+    std::printf("ambient %s\n", text(context.ambient).c_str());
+}
+
+// Collects the saved document, written once it is whole.
+class SavedText : public norv::OutputStream {
+public:
+    int write(const char* first, const char* last) override
+    {
+        bytes.append(first, last);
+        return static_cast<int>(last - first);
+    }
+    void flush() override {}
+
+    std::string bytes;
+};
+
+void save(Node& scene)
+{
+    SavedText out;
+    norv::xml::StreamWriter writer(out);
+    writer.write_element("Scene", scene);
+    if (std::fwrite(out.bytes.data(), 1, out.bytes.size(), stdout) != out.bytes.size())
+        throw norv::Gluck(where, "Could not write to standard output");
+}
+
+void pose(Node& scene, const Options& options)
+{
+    double seconds = 0;
+    if (!norv::converter::convert(norv::String(options.at.c_str()), &seconds))
+        throw norv::Gluck(where, "--at takes a number of seconds");
+    norv::animate::Animation animation =
+        norv::animate::load_animation(norv::FilesystemString(options.animation.c_str(), true));
+    // As the game binds a screen's animation: targets among the scene's nodes.
+    animation.bind(scene, false);
+    animation.set_time(seconds);
+    std::printf("animation \"%s\" at %g s of %g s\n", options.animation.c_str(), seconds, animation.get_length());
+}
+
+} // namespace
+
+int scene_command(const Arguments& arguments)
+{
+    const Options options = read_options(arguments);
+    const norv::animate::Soul::Creator souls;
+    const norv::lib3d::node::EngineNodeTypes types;
+    norv::lib3d::node::RootNode root("root");
+    Node& scene = *norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
+                                                          norv::FilesystemString(options.scene.c_str(), true));
+    if (!options.animation.empty())
+        pose(scene, options);
+    print_tree(scene, 0);
+    if (!options.camera.empty())
+        render(find_camera(root, options));
+    if (options.save)
+        save(scene);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace quobble_tool

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commands.h"
+
+namespace quobble_tool {
+
+// scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS]: the scene's
+// tree, optionally posed by an animation, drawn through a camera and saved
+// back.
+int scene_command(const Arguments& arguments);
+
+} // namespace quobble_tool
