@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "commands.h"
@@ -21,6 +22,12 @@ public:
     void flush() override { std::fflush(stdout); }
 };
 
+bool is_blank(const norv::String& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
 // An element of the parsed tree, saved as the object model saves objects.
 class SavedElement : public norv::xml::ObjectANSI {
 public:
@@ -31,19 +38,20 @@ public:
         for (const auto& [name, value] : node_.GetAttributes())
             writer.write_attribute(name, value.begin(), value.end());
     }
+    // Children and text in document order. Comments are not text. Blank text
+    // between child elements is indentation, which the writer makes anew.
     void SaveNodes(norv::xml::Writer& writer) override
     {
-        for (const norv::xml::parser::Node& child : node_.GetAllChildren()) {
-            SavedElement element(child);
-            writer.write_element(child.GetName(), element);
-        }
-    }
-    // Text counts only in elements without element children.
-    void SaveValue(norv::xml::Writer& writer) override
-    {
-        if (node_.HasValue() && node_.GetAllChildren().empty()) {
-            const norv::String text = node_.GetValue();
-            writer.write_value(text.data(), static_cast<int>(text.size()));
+        const bool has_elements = !node_.GetAllChildren().empty();
+        for (const norv::xml::parser::Node& child : node_.GetAllNodes()) {
+            if (child.IsElement()) {
+                SavedElement element(child);
+                writer.write_element(child.GetName(), element);
+            } else if (child.IsText()) {
+                const norv::String text = child.GetText();
+                if (!has_elements || !is_blank(text))
+                    writer.write_value(text.data(), static_cast<int>(text.size()));
+            }
         }
     }
 

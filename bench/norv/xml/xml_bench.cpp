@@ -1,9 +1,9 @@
 // Loading a scene-like document of about 5 MB into an object tree through
-// the object model, against a bare libxml2 reader loop over the same bytes
-// through the same kind of stream callback that reads every node and touches
-// each element's name and each attribute's name and value. The object model
-// should keep at least 0.7 of the bare loop's rate. Freeing the tree is not
-// part of loading and stays outside the timing.
+// the object model, against a bare xmlTextReaderRead loop over the same bytes
+// through the same kind of stream callback: it only steps from node to node
+// and asks libxml2 for nothing. The object model should keep at least 0.7 of
+// the bare loop's rate. Freeing the tree is not part of loading and stays
+// outside the timing.
 
 #include <algorithm>
 #include <cstdint>
@@ -234,19 +234,11 @@ void BM_BareReaderLoop(benchmark::State& state)
     for (auto _ : state) {
         ViewResource stream(scene_document());
         xmlTextReaderPtr reader = xmlReaderForIO(read_view, nullptr, &stream, nullptr, nullptr, XML_PARSE_RECOVER);
-        std::size_t touched = 0;
-        while (xmlTextReaderRead(reader) == 1) {
-            if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
-                continue;
-            touched += xmlTextReaderConstName(reader)[0];
-            if (xmlTextReaderHasAttributes(reader) != 1)
-                continue;
-            while (xmlTextReaderMoveToNextAttribute(reader) == 1)
-                touched += xmlTextReaderConstName(reader)[0] + xmlTextReaderConstValue(reader)[0];
-            xmlTextReaderMoveToElement(reader);
-        }
+        int nodes = 0;
+        while (xmlTextReaderRead(reader) == 1)
+            ++nodes;
         xmlFreeTextReader(reader);
-        benchmark::DoNotOptimize(touched);
+        benchmark::DoNotOptimize(nodes);
     }
     set_bytes(state);
 }

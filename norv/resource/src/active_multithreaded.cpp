@@ -130,6 +130,8 @@ void ActiveMultithreadedLoader::run()
         const LockGuard guard(current_lock_);
         if (Request* request = current_.load(std::memory_order_acquire)) {
             load(*request);
+            if (after_finish_for_tests != nullptr)
+                after_finish_for_tests();
             current_.store(nullptr, std::memory_order_release);
         } else {
             stopping_.wait(idle_poll_milliseconds);
@@ -146,12 +148,14 @@ void ActiveMultithreadedLoader::enqueue(Request* request)
 void ActiveMultithreadedLoader::cancel(Request* request)
 {
     const LockGuard guard(queue_lock_);
+    // current_ still holds a finished request for a moment after it is done,
+    // and a new request may be made at that address once the finished one is
+    // destroyed: the queue is searched whatever current_ says.
+    queue_.remove(request);
     if (current_.load(std::memory_order_acquire) == request) {
         // Waits while the thread loads it.
         const LockGuard current_guard(current_lock_);
         current_.store(nullptr, std::memory_order_release);
-    } else {
-        queue_.remove(request);
     }
 }
 

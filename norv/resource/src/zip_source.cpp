@@ -1,5 +1,6 @@
 #include "norv/resource/zip_source.h"
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -24,6 +25,8 @@ constexpr zip_uint64_t stated_fields = ZIP_STAT_INDEX | ZIP_STAT_SIZE | ZIP_STAT
 // bytes of framing of a tiny stream.
 constexpr zip_uint64_t deflate_expansion = 1032;
 constexpr zip_uint64_t deflate_slack = 64;
+// The first read of an entry; later reads double what was read so far.
+constexpr zip_uint64_t first_read = 64 * 1024;
 
 String error_text(int code)
 {
@@ -35,7 +38,8 @@ String error_text(int code)
 }
 
 // A size the entry's stored bytes cannot hold is refused before anything is
-// allocated for it.
+// inflated. Other methods have no such bound: for every method the buffer
+// grows only with the bytes the entry really gives.
 bool plausible_size(const zip_stat_t& stat)
 {
     if (stat.size > INT_MAX)
@@ -115,12 +119,20 @@ std::vector<char> ZipSource::Rep::read_entry(const zip_stat_t& stat, const Files
     if (!file)
         fail(zip_strerror(archive), name);
 
-    std::vector<char> bytes(stat.size);
-    const zip_int64_t read = zip_fread(file.get(), bytes.data(), stat.size);
-    if (read < 0)
-        fail(zip_file_strerror(file.get()), name);
-    if (static_cast<zip_uint64_t>(read) != stat.size)
-        fail("the entry is shorter than the archive's directory says", name);
+    // A stated size is a claim: trusting it would let a small archive force
+    // an allocation of up to 2 GB.
+    std::vector<char> bytes;
+    while (bytes.size() < stat.size) {
+        const std::size_t had = bytes.size();
+        const zip_uint64_t wanted = std::min<zip_uint64_t>(stat.size - had, std::max<zip_uint64_t>(first_read, had));
+        bytes.resize(had + wanted);
+        const zip_int64_t read = zip_fread(file.get(), bytes.data() + had, wanted);
+        if (read < 0)
+            fail(zip_file_strerror(file.get()), name);
+        bytes.resize(had + static_cast<std::size_t>(read));
+        if (read == 0)
+            fail("the entry is shorter than the archive's directory says", name);
+    }
     // Only a read that reaches the end of the entry checks its CRC.
     char extra = 0;
     const zip_int64_t beyond = zip_fread(file.get(), &extra, 1);

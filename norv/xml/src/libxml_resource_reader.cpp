@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include "norv/core/gluck.h"
@@ -25,6 +26,7 @@ LibxmlResourceReader::LibxmlResourceReader(resource::Resource* resource) : resou
 LibxmlResourceReader::~LibxmlResourceReader()
 {
     xmlFreeTextReader(reader_);
+    xmlFreeDoc(document_);
 }
 
 int LibxmlResourceReader::read()
@@ -35,12 +37,35 @@ int LibxmlResourceReader::read()
     return result;
 }
 
-String LibxmlResourceReader::last_error()
+String LibxmlResourceReader::error_message()
 {
     const xmlError* error = xmlGetLastError();
     if (error == nullptr || error->message == nullptr)
         return "unknown error";
+    if (error->code == XML_ERR_DOCUMENT_END && !has_document_element())
+        return "Document is empty or has no root element\n";
     return error->message;
+}
+
+bool LibxmlResourceReader::has_document_element()
+{
+    // From here on the reader leaves the document to us.
+    if (document_ == nullptr)
+        document_ = xmlTextReaderCurrentDoc(reader_);
+    return document_ != nullptr && xmlDocGetRootElement(document_) != nullptr;
+}
+
+bool LibxmlResourceReader::has_plain_attributes(const xmlNode* node)
+{
+    if (node->nsDef != nullptr)
+        return false;
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        const xmlNode* text = attribute->children;
+        if ((attribute->ns != nullptr && attribute->ns->prefix != nullptr) || text == nullptr ||
+            text->type != XML_TEXT_NODE || text->next != nullptr)
+            return false;
+    }
+    return true;
 }
 
 int LibxmlResourceReader::read_stream(void* context, char* buffer, int length)

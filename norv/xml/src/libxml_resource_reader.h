@@ -17,6 +17,7 @@ class LibxmlResourceReader {
 public:
     static constexpr int element = XML_READER_TYPE_ELEMENT;
     static constexpr int end_element = XML_READER_TYPE_END_ELEMENT;
+    static constexpr int none = XML_READER_TYPE_NONE;
 
     // Reads from the stream's current position; throws norv::Gluck when
     // libxml2 cannot make a reader, and what the stream throws.
@@ -28,11 +29,19 @@ public:
     // 1: on the next node; 0: end of input; below 0: libxml2 gave up. What
     // the stream threw while libxml2 was reading it is thrown from here.
     int read();
-    // 1: on the next attribute; 0: none left; below 0: an error.
-    int move_to_next_attribute() { return xmlTextReaderMoveToNextAttribute(reader_); }
-    void move_to_element() { xmlTextReaderMoveToElement(reader_); }
-    bool has_attributes() { return xmlTextReaderHasAttributes(reader_) == 1; }
-    int node_type() { return xmlTextReaderNodeType(reader_); }
+    // Hands each attribute of the current node to visit(name, value) in
+    // document order until visit answers false. 1: all were handed over;
+    // 0: visit stopped; below 0: libxml2 gave up.
+    template <class Visit>
+    int for_each_attribute(Visit&& visit);
+    // element, end_element, or none for every other node. Only elements are
+    // asked for their reader type: for text libxml2 would first work out
+    // whether it is blank, walking up the tree, and nothing here needs that.
+    int node_type()
+    {
+        const xmlNode* node = xmlTextReaderCurrentNode(reader_);
+        return node != nullptr && node->type == XML_ELEMENT_NODE ? xmlTextReaderNodeType(reader_) : none;
+    }
     // False for any node but an element written as one tag.
     bool is_empty_element() { return xmlTextReaderIsEmptyElement(reader_) == 1; }
     // The current node's name, valid as long as the reader.
@@ -40,8 +49,10 @@ public:
     // Never null.
     const char* value() { return text_or_empty(xmlTextReaderConstValue(reader_)); }
 
-    // libxml2's last error message.
-    static String last_error();
+    // libxml2's last error message, or a plain one where libxml2's would
+    // mislead: its reader calls a document without an element "extra
+    // content".
+    String error_message();
 
 private:
     static const char* text_or_empty(const xmlChar* text)
@@ -49,11 +60,46 @@ private:
         return text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
     static int read_stream(void* context, char* buffer, int length);
+    // No namespace declaration, no prefix, and every value one piece of
+    // text: the names and values are the node's own, exactly as the
+    // reader's calls would hand them out one at a time.
+    static bool has_plain_attributes(const xmlNode* node);
+    bool has_document_element();
 
     resource::Resource* resource_;
     xmlTextReaderPtr reader_;
+    // Taken from the reader to look at after a failure; ours to free then.
+    xmlDocPtr document_ = nullptr;
     std::exception_ptr stream_failure_;
     NameCache names_;
 };
+
+template <class Visit>
+int LibxmlResourceReader::for_each_attribute(Visit&& visit)
+{
+    // Nearly every element takes this way, which saves several calls into
+    // libxml2 for each attribute.
+    const xmlNode* node = xmlTextReaderCurrentNode(reader_);
+    if (node != nullptr && node->type == XML_ELEMENT_NODE && has_plain_attributes(node)) {
+        for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+            if (!visit(names_.get(text_or_empty(attribute->name)), text_or_empty(attribute->children->content)))
+                return 0;
+        }
+        return 1;
+    }
+    if (xmlTextReaderHasAttributes(reader_) != 1)
+        return 1;
+    for (;;) {
+        const int result = xmlTextReaderMoveToNextAttribute(reader_);
+        if (result < 0)
+            return result;
+        if (result == 0)
+            break;
+        if (!visit(name(), value()))
+            return 0;
+    }
+    xmlTextReaderMoveToElement(reader_);
+    return 1;
+}
 
 } // namespace norv::xml

@@ -11,19 +11,6 @@ namespace {
 
 constexpr const char* parse_object = "norv::xml::StreamResourceImpl::ParseObject";
 
-WString widen(const String& text)
-{
-    WString wide;
-    if (!convert::to_wide(text, wide))
-        throw Gluck(parse_object, "Name or value is not valid UTF-8");
-    return wide;
-}
-
-[[noreturn]] void throw_refused_document()
-{
-    throw Gluck(parse_object, "Libxml2 refused to parse document: " + LibxmlResourceReader::last_error());
-}
-
 class NestingLevel {
 public:
     explicit NestingLevel(int& nesting) : nesting_(nesting) { ++nesting_; }
@@ -37,7 +24,10 @@ private:
 
 } // namespace
 
-StreamResourceImpl::StreamResourceImpl(resource::Resource* resource) : resource_(resource) {}
+StreamResourceImpl::StreamResourceImpl(resource::Resource* resource, const FilesystemString& name)
+    : resource_(resource), name_(name)
+{
+}
 
 StreamResourceImpl::~StreamResourceImpl() = default;
 
@@ -53,7 +43,7 @@ bool StreamResourceImpl::ParseObject(Object& object)
     if (reader_ == nullptr)
         return false;
     if (nesting_ == max_nesting)
-        throw Gluck(parse_object, String::format("Elements are nested more than %d levels deep", max_nesting));
+        fail(String::format("Elements are nested more than %d levels deep", max_nesting));
     const NestingLevel level(nesting_);
 
     if (!read_attributes(object))
@@ -63,25 +53,41 @@ bool StreamResourceImpl::ParseObject(Object& object)
     return object.OnEndNode(*this);
 }
 
+void StreamResourceImpl::fail(const String& what) const
+{
+    if (name_.get_text().empty())
+        throw Gluck(parse_object, what);
+    throw GluckBadResource(parse_object, what, name_);
+}
+
+void StreamResourceImpl::fail_refused_document() const
+{
+    fail("Libxml2 refused to parse document: " + reader_->error_message());
+}
+
+WString StreamResourceImpl::widen(const String& text) const
+{
+    WString wide;
+    if (!convert::to_wide(text, wide))
+        fail("Name or value is not valid UTF-8");
+    return wide;
+}
+
 bool StreamResourceImpl::read_attributes(Object& object)
 {
-    if (!reader_->has_attributes())
-        return true;
-    for (;;) {
-        const int result = reader_->move_to_next_attribute();
-        if (result < 0)
-            throw_refused_document();
-        if (result == 0)
-            break;
-        const String& name = reader_->name();
+    const String* refused = nullptr;
+    const int result = reader_->for_each_attribute([&](const String& name, const char* value) {
         // Copied into the same buffer while no hook keeps a share of it, so
         // values that are converted rather than kept cost no allocation.
-        attribute_value_ = reader_->value();
-        if (!ask_attribute(object, name))
-            return refuse(name, refusals_logged_);
-    }
-    reader_->move_to_element();
-    return true;
+        attribute_value_ = value;
+        if (ask_attribute(object, name))
+            return true;
+        refused = &name;
+        return false;
+    });
+    if (result < 0)
+        fail_refused_document();
+    return refused == nullptr || refuse(*refused, refusals_logged_);
 }
 
 bool StreamResourceImpl::read_children(Object& object)
@@ -89,13 +95,13 @@ bool StreamResourceImpl::read_children(Object& object)
     for (;;) {
         const int result = reader_->read();
         if (result < 0)
-            throw_refused_document();
+            fail_refused_document();
         if (result == 0) {
             // The document-level call ends with the input; any other call
             // would leave its element unfinished.
             if (nesting_ == 1)
                 return true;
-            throw Gluck(parse_object, "Document ends inside an element");
+            fail("Document ends inside an element");
         }
         const int type = reader_->node_type();
         if (type == LibxmlResourceReader::end_element)
@@ -132,13 +138,22 @@ bool StreamResourceImpl::ask_node(Object& object, const String& name)
 bool StreamResourceImpl::refuse(const String& name, int logged_before)
 {
     if (refusals_logged_ == logged_before) {
-        logs::log() << name + "\n";
         ++refusals_logged_;
+        // A load may run while no log exists; it fails all the same.
+        try {
+            logs::log() << name + "\n";
+        } catch (const Gluck&) {
+        }
     }
     return false;
 }
 
-StreamResource::StreamResource(resource::Resource* stream) : impl_(std::make_unique<StreamResourceImpl>(stream)) {}
+StreamResource::StreamResource(resource::Resource* stream) : StreamResource(stream, FilesystemString()) {}
+
+StreamResource::StreamResource(resource::Resource* stream, const FilesystemString& name)
+    : impl_(std::make_unique<StreamResourceImpl>(stream, name))
+{
+}
 
 StreamResource::~StreamResource() = default;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "norv/core/code_page.h"
 #include "norv/core/converter.h"
+#include "norv/core/gluck.h"
 #include "norv/core/number_format.h"
 
 namespace norv::xml {
@@ -13,7 +15,7 @@ namespace {
 // Line breaks and tabs too: a reader turns them into blanks inside a value.
 constexpr const char* double_quoted_specials = "&<\"\t\n\r";
 constexpr const char* single_quoted_specials = "&<'\t\n\r";
-constexpr const char* text_specials = "&<>";
+constexpr const char* text_specials = "&<>\r";
 
 // Every character of the lists above has one.
 const char* reference_for(char c)
@@ -38,6 +40,31 @@ const char* reference_for(char c)
     default:
         return nullptr;
     }
+}
+
+// XML 1.0 cannot hold NUL, the other control characters below the blank but
+// tab and line breaks, U+FFFE, U+FFFF or bytes that are not UTF-8, not even
+// as references.
+bool is_xml_text(const char* first, const char* last)
+{
+    bool ascii = true;
+    for (const char* p = first; p != last; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return false;
+        ascii = ascii && byte < 0x80;
+    }
+    if (ascii)
+        return true;
+    WString wide;
+    return convert::to_wide(first, last, wide) &&
+           std::none_of(wide.begin(), wide.end(), [](char16_t c) { return c == u'\ufffe' || c == u'\uffff'; });
+}
+
+void check_xml_text(const char* first, const char* last, const char* where, const String& what)
+{
+    if (!is_xml_text(first, last))
+        throw Gluck(where, what + " holds a character XML cannot hold");
 }
 
 template <class C>
@@ -88,9 +115,11 @@ bool Writer::write_element(const String& name, Object& object)
 
 bool Writer::write_value(const char* text, int length)
 {
+    const char* end = text + std::max(length, 0);
+    check_xml_text(text, end, "norv::xml::Writer::write_value", "The text");
     if (state_ == State::tag_open || state_ == State::tag_with_attributes)
         write(">");
-    write_escaped(text, text + std::max(length, 0), text_specials);
+    write_escaped(text, end, text_specials);
     state_ = State::text;
     return true;
 }
@@ -161,7 +190,7 @@ void Writer::write_escaped(const char* first, const char* last, const char* spec
 {
     const char* run = first;
     for (const char* p = first; p != last; ++p) {
-        if (*p == '\0' || std::strchr(specials, *p) == nullptr)
+        if (std::strchr(specials, *p) == nullptr)
             continue;
         write(run, p);
         write(reference_for(*p));
@@ -178,6 +207,7 @@ void Writer::write_tabs()
 
 bool Writer::write_quoted(const String& name, const char* first, const char* last, char quote)
 {
+    check_xml_text(first, last, "norv::xml::Writer::write_attribute", "Attribute " + name);
     const char equals_quote[] = {'=', quote};
     write(" ");
     write(name.begin(), name.end());

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,15 +81,21 @@ private:
 
 // False when the request is still not done after a deadline far beyond any
 // expected delay, so a fault fails the test instead of hanging it.
-bool finishes(const Request& request)
+template <class Condition>
+bool eventually(Condition condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!request.is_done()) {
+    while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(1ms);
     }
     return true;
+}
+
+bool finishes(const Request& request)
+{
+    return eventually([&request] { return request.is_done(); });
 }
 
 std::string loaded(Request& request)
@@ -109,6 +117,7 @@ protected:
         if (source)
             source->release();
         chain.reset();
+        ActiveMultithreadedLoader::after_finish_for_tests = nullptr;
     }
 
     std::unique_ptr<GatedSource> source;
@@ -227,6 +236,41 @@ TEST_F(LoaderTest, DestroyingTheRequestBeingLoadedWaitsForTheLoad)
     Request next(name("next"));
     ASSERT_TRUE(finishes(next));
     EXPECT_EQ(loaded(next), "next");
+}
+
+// The window thread's part of a race, played by the loader's hook in the
+// moment between the thread finishing a request and letting go of it: the
+// finished request is destroyed, and another is made and destroyed at its
+// address, as an allocator that hands the address out again would have it.
+struct AddressReuse {
+    alignas(Request) std::byte storage[sizeof(Request)];
+    std::atomic<bool> done{false};
+};
+AddressReuse* address_reuse = nullptr;
+
+void reuse_the_finished_address()
+{
+    AddressReuse& reuse = *address_reuse;
+    if (reuse.done)
+        return;
+    std::launder(reinterpret_cast<Request*>(reuse.storage))->~Request();
+    Request* again = new (reuse.storage) Request(name("reused"));
+    again->~Request();
+    reuse.done = true;
+}
+
+TEST_F(LoaderTest, ARequestMadeAtAFinishedRequestsAddressLeavesTheQueueWhenDestroyed)
+{
+    AddressReuse reuse;
+    address_reuse = &reuse;
+    ActiveMultithreadedLoader::after_finish_for_tests = reuse_the_finished_address;
+    start("", {{"first", "1"}, {"reused", "2"}, {"after", "3"}});
+    new (reuse.storage) Request(name("first"));
+    ASSERT_TRUE(eventually([&reuse] { return reuse.done.load(); }));
+
+    Request after(name("after"));
+    ASSERT_TRUE(finishes(after));
+    EXPECT_EQ(source->asked(), (Names{"first", "after"})) << "the destroyed request is never loaded";
 }
 
 TEST_F(LoaderTest, StoppingWithRequestsPendingFinishesThemNotValid)

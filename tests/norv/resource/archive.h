@@ -40,6 +40,18 @@ inline void make_archive(const std::string& path, const std::vector<ArchiveEntry
         throw std::runtime_error("cannot write " + path);
 }
 
+// Compresses one entry of an archive again, with another method.
+inline void recompress(const std::string& path, const std::string& name, zip_int32_t method)
+{
+    zip_t* archive = zip_open(path.c_str(), 0, nullptr);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0) != 0 ||
+        zip_close(archive) != 0)
+        throw std::runtime_error("cannot recompress " + name);
+}
+
 // Text of words picked by a fixed generator: compresses, but not to nothing.
 inline std::string words(std::size_t size, std::uint32_t seed)
 {

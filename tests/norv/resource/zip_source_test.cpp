@@ -1,8 +1,11 @@
 #include "norv/resource/zip_source.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,33 @@
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
 #include "norv/resource/stream_text.h"
+
+// The largest single allocation of this program while a watch is on, so a
+// test can tell that a size an archive only states is never allocated.
+namespace {
+std::atomic<bool> watching_allocations{false};
+std::atomic<std::size_t> largest_allocation{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (watching_allocations.load(std::memory_order_relaxed)) {
+        std::size_t largest = largest_allocation.load(std::memory_order_relaxed);
+        while (size > largest && !largest_allocation.compare_exchange_weak(largest, size))
+            ;
+    }
+    if (void* memory = std::malloc(std::max<std::size_t>(size, 1)))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace norv::resource {
 namespace {
@@ -190,6 +220,37 @@ TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
                             "norv::resource::ZipSource::open", asked,
                             "cannot read the entry from " + (folder / "bad.pak") + ": ");
         EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
+    }
+}
+
+// Bounded by what the entry really holds, whatever its method: a bzip2 entry
+// has no ratio a stated size could be checked against.
+TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
+{
+    using namespace testing_support;
+    make_archive(folder / "good.pak", {{"bzip2.bin", words(1000, 1), true}, {"deflated.xml", words(100'000, 2), true}});
+    recompress(folder / "good.pak", "bzip2.bin", ZIP_CM_BZIP2);
+    const std::string good = folder.read("good.pak");
+    const struct {
+        const char* entry;
+        std::uint32_t stated;
+    } cases[] = {
+        {"bzip2.bin", 0x7fffff00u},
+        // Within what deflate could expand to, so only the read refuses it.
+        {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string bytes = good;
+        state_sizes(bytes, c.entry, stated_compressed_size(bytes, c.entry), c.stated);
+        folder.write("bad.pak", bytes);
+        ZipSource source(path("bad.pak"));
+        largest_allocation = 0;
+        watching_allocations = true;
+        expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); }, "norv::resource::ZipSource::open",
+                            c.entry, "cannot read the entry from " + (folder / "bad.pak") + ": ");
+        watching_allocations = false;
+        EXPECT_LT(largest_allocation.load(), 1u << 20);
     }
 }
 

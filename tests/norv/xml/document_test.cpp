@@ -68,6 +68,30 @@ TEST(Document, ChildrenAreElementsOnly)
     EXPECT_EQ(text(text_only.GetRoot().GetValue()), "words");
 }
 
+// Each child as "<name" for an element, its text for character data, "?"
+// for anything else.
+std::vector<std::string> contents(const Node& node)
+{
+    std::vector<std::string> result;
+    for (const Node& child : node.GetAllNodes()) {
+        EXPECT_FALSE(child.IsElement() && child.IsText());
+        result.push_back(child.IsElement() ? "<" + text(child.GetName())
+                         : child.IsText()  ? text(child.GetText())
+                                           : "?" + text(child.GetText()));
+    }
+    return result;
+}
+
+TEST(Document, AllNodesAreEveryKindInDocumentOrder)
+{
+    const Document document = parse("<L>a &amp; b<!-- c --><a>in</a><?pi x?><![CDATA[<x/>]]></L>");
+    EXPECT_EQ(contents(document.GetRoot()), (std::vector<std::string>{"a & b", "?", "<a", "?", "<x/>"}));
+    EXPECT_EQ(contents(document.GetRoot().GetChild("a")), (std::vector<std::string>{"in"}));
+    EXPECT_TRUE(Node().GetAllNodes().empty());
+    EXPECT_FALSE(Node().IsElement());
+    EXPECT_FALSE(Node().IsText());
+}
+
 TEST(Document, DecodesReferencesAndUtf16)
 {
     const Document document = parse("<L a=\"x&amp;y&lt;&quot;\" w=\"Grüße😀\"><v>a&amp;b&lt;c</v><w>Grüße</w></L>");

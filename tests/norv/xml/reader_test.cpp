@@ -23,11 +23,11 @@ constexpr const char* libxml_prefix = "Libxml2 refused to parse document: ";
 
 bool refused_name(const String& name)
 {
-    return !name.empty() && name[0] == 'x';
+    return !name.empty() && name[0] == 'x' && !text(name).starts_with("xmlns");
 }
 
 // Accepts every attribute and child element whose name does not start with
-// 'x'; an element named "Reject" answers false at its end. Calls go to a
+// 'x' (namespace declarations aside); an element named "Reject" answers false at its end. Calls go to a
 // shared list as "@name=value", "<child" and "/element".
 class Recorder : public ObjectANSI {
 public:
@@ -101,14 +101,18 @@ const ReaderCase reader_cases[] = {
      Outcome::loaded, {"<A", "@k=1", "@l=2", "/A", "<D", "/D", "/Scene"}, ""},
     {"references in values are resolved", R"(<Scene t="a&amp;b&lt;c&gt;&quot;&apos;&#233;"/>)", "Scene",
      Outcome::loaded, {"@t=a&b<c>\"'\xc3\xa9", "/Scene"}, ""},
+    {"namespace declarations come first, names keep their prefix",
+     R"(<Scene b="0"><A q:k="1" xmlns:q="urn:q" l="2"/><B xmlns="urn:d" m="3"/></Scene>)", "Scene",
+     Outcome::loaded, {"@b=0", "<A", "@xmlns:q=urn:q", "@q:k=1", "@l=2", "/A", "<B", "@xmlns=urn:d", "@m=3", "/B",
+                       "/Scene"}, ""},
+    {"a value made of text and an entity", "<!DOCTYPE Scene [<!ENTITY e \"ee\">]><Scene a=\"x&e;y\" b=\"\"/>",
+     "Scene", Outcome::loaded, {"@a=xeey", "@b=", "/Scene"}, ""},
     {"unknown element deep down logs only its name", "<Scene><A><xB/></A><D/></Scene>", "Scene",
      Outcome::refused, {"<A"}, "xB\n"},
     {"unknown attribute of a child", R"(<Scene><A xk="1"/></Scene>)", "Scene", Outcome::refused, {"<A"},
      "xk\n"},
     {"an end hook that answers false fails the load", "<Scene><Reject/><D/></Scene>", "Scene",
      Outcome::refused, {"<Reject", "/Reject"}, "Reject\n"},
-    {"empty document", "", "Scene", Outcome::gluck, {}, ""},
-    {"document without an element", "<?xml version=\"1.0\"?><!-- only -->", "Scene", Outcome::gluck, {}, ""},
     {"truncated inside an element", "<Scene><A>", "Scene", Outcome::gluck, {}, ""},
     {"truncated inside a start tag", R"(<Scene a="1)", "Scene", Outcome::gluck, {}, ""},
     {"mismatched end tag", "<Scene><A></Scene>", "Scene", Outcome::gluck, {}, ""},
@@ -224,6 +228,69 @@ TEST(StreamResource, NestingIsBounded)
 
     Recorder deepest("a", calls);
     expect_refused_document([&] { load(nested(100000), deepest, "a"); });
+}
+
+// libxml2's reader reports these as extra content at the end.
+TEST(StreamResource, ADocumentWithoutAnElementSaysSo)
+{
+    for (const char* document : {"", " \n\t", "\xef\xbb\xbf", "<?xml version=\"1.0\"?>\n<!-- only -->\n"}) {
+        SCOPED_TRACE(document);
+        std::vector<std::string> calls;
+        Recorder target("Scene", calls);
+        norv::testing_support::expect_gluck([&] { load(document, target, "Scene"); }, parse_object,
+                                            "Libxml2 refused to parse document: Document is empty or has no root "
+                                            "element\n");
+    }
+    std::vector<std::string> calls;
+    Recorder target("Scene", calls);
+    norv::testing_support::expect_gluck([&] { load("<Scene/><Scene/>", target, "Scene"); }, parse_object,
+                                        "Libxml2 refused to parse document: Extra content at the end of the "
+                                        "document\n");
+}
+
+// Every failure of the document itself names the resource when the parser
+// knows it; the texts stay those of an unnamed parser.
+TEST(StreamResource, FailuresNameTheResource)
+{
+    const struct {
+        const char* label;
+        std::string document;
+        const char* root_name;
+        std::string what;
+    } cases[] = {
+        {"malformed", "<Scene><A></Scene>", "Scene",
+         "Libxml2 refused to parse document: Opening and ending tag mismatch"},
+        {"empty", "", "Scene", "Libxml2 refused to parse document: Document is empty or has no root element"},
+        {"nested too deep", nested(StreamResourceImpl::max_nesting), "a",
+         "Elements are nested more than 256 levels deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        resource::MemoryResource stream(std::vector<char>(c.document.begin(), c.document.end()));
+        StreamResource parser(&stream, FilesystemString("data/scenes/level1.xml", true));
+        std::vector<std::string> calls;
+        Recorder target(c.root_name, calls);
+        Root root(target, c.root_name);
+        try {
+            parser.parse(root);
+            ADD_FAILURE() << "no norv::GluckBadResource was thrown";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(text(failure.get_where()), parse_object);
+            EXPECT_EQ(text(failure.get_what()).rfind(c.what, 0), 0u) << text(failure.get_what());
+            EXPECT_EQ(text(failure.get_resource().get_text()), "data/scenes/level1.xml");
+        }
+    }
+}
+
+// Run alone, as ctest runs each test, no log exists: a refusal still only
+// fails the load.
+TEST(StreamResource, ARefusalFailsTheLoadAlsoWithoutALog)
+{
+    std::vector<std::string> calls;
+    Recorder target("Scene", calls);
+    EXPECT_FALSE(load("<Scene><xA/></Scene>", target, "Scene"));
+    EXPECT_FALSE(load(R"(<Scene xa="1"/>)", target, "Scene"));
+    EXPECT_FALSE(load("<Other/>", target, "Scene"));
 }
 
 // Hands out at most one byte per read; throws once it has handed out

@@ -98,7 +98,7 @@ Item make_item(const char* label, int count)
 TEST(RoundTrip, SavedObjectsReadBackEqual)
 {
     Profile saved;
-    saved.title = "R&D <\"quoted\"> & 'single' > Grüße\n\ttabbed\r";
+    saved.title = "R&D <\"quoted\"> & 'single' > Grüße\n\ttabbed\r \x7f\xc2\x85\xef\xbf\xbd\xf4\x8f\xbf\xbf";
     saved.player = u"Zoë \"Ace\" O'Neil <3 & 😀";
     saved.level = -42;
     saved.scale = 0.125;

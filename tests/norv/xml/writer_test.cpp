@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/core/expect_gluck.h"
 #include "norv/xml/stream_writer.h"
 #include "norv/xml/xml_test_support.h"
 
@@ -80,11 +81,45 @@ TEST(Writer, WritesIndentedElements)
         {"text on one line", Element("E", {{"a", "1"}}, {}, "text"), "<E a=\"1\">text</E>\n"},
         {"text without attributes", Element("E", {}, {}, "text"), "<E>text</E>\n"},
         {"markup characters in text", Element("E", {}, {}, "a<b & c>d \"'"), "<E>a&lt;b &amp; c&gt;d \"'</E>\n"},
+        {"a carriage return in text", Element("E", {}, {}, "a\r\n\tb"), "<E>a&#13;\n\tb</E>\n"},
         {"text of a child", Element("P", {}, {Element("C", {}, {}, "5")}), "<P>\n\t<C>5</C>\n</P>\n"},
     };
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(save(c.element), c.bytes);
+    }
+}
+
+// Nothing of the refused text is written: the open tag stays as it was.
+TEST(Writer, RefusesTextThatXmlCannotHold)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"a control character", "a\x01z"},
+        {"NUL", std::string("a\0z", 3)},
+        {"escape", "\x1b[0m"},
+        {"bytes that are not UTF-8", "\xff\xfe"},
+        {"a cut sequence", "Gr\xc3"},
+        {"an encoded surrogate", "\xed\xa0\x80"},
+        {"U+FFFE", "\xef\xbf\xbe"},
+        {"U+FFFF", "\xef\xbf\xbf"},
+    };
+    for (const auto& [label, bad] : cases) {
+        SCOPED_TRACE(label);
+        MemoryOutputStream out;
+        StreamWriter writer(out);
+        Element attribute("E", {{"a", "1"}, {"b", bad}});
+        norv::testing_support::expect_gluck([&] { writer.write_element("E", attribute); },
+                                            "norv::xml::Writer::write_attribute",
+                                            "Attribute b holds a character XML cannot hold");
+        EXPECT_EQ(out.bytes, "<E a=\"1\"");
+
+        MemoryOutputStream text_out;
+        StreamWriter text_writer(text_out);
+        Element text("E", {{"a", "1"}}, {}, bad);
+        norv::testing_support::expect_gluck([&] { text_writer.write_element("E", text); },
+                                            "norv::xml::Writer::write_value",
+                                            "The text holds a character XML cannot hold");
+        EXPECT_EQ(text_out.bytes, "<E a=\"1\"");
     }
 }
 

@@ -116,6 +116,29 @@ std::vector<Node> Node::GetAllChildren() const
     return children;
 }
 
+std::vector<Node> Node::GetAllNodes() const
+{
+    std::vector<Node> nodes;
+    for (xmlNode* child = node_ != nullptr ? as_xml(node_)->children : nullptr; child != nullptr; child = child->next)
+        nodes.push_back(Node(child));
+    return nodes;
+}
+
+bool Node::IsElement() const
+{
+    return node_ != nullptr && as_xml(node_)->type == XML_ELEMENT_NODE;
+}
+
+bool Node::IsText() const
+{
+    return node_ != nullptr && (as_xml(node_)->type == XML_TEXT_NODE || as_xml(node_)->type == XML_CDATA_SECTION_NODE);
+}
+
+String Node::GetText() const
+{
+    return IsText() ? adopt(xmlNodeGetContent(as_xml(node_))) : String();
+}
+
 bool Node::HasValue() const
 {
     return node_ != nullptr && as_xml(node_)->children != nullptr;

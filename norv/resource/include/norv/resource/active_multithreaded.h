@@ -78,6 +78,10 @@ public:
     // requests still queued as not valid.
     ~ActiveMultithreadedLoader() override;
 
+    // Tests only: when set before the loader starts, the thread calls it
+    // after each request is done and before it lets go of the request.
+    static inline void (*after_finish_for_tests)() = nullptr;
+
 private:
     friend class ActiveMultithreaded::Creator;
 

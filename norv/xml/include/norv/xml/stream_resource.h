@@ -5,11 +5,13 @@
 //
 // Loading is strict: an attribute or element that no object accepts, or an
 // OnEndNode that answers false, fails the whole load. The refused name and a
-// line end go to the log. Malformed XML throws norv::Gluck with libxml2's
-// message.
+// line end go to the log, when one exists. Malformed XML throws
+// norv::GluckBadResource with libxml2's message and the resource's name, or a
+// plain norv::Gluck when the parser was not given a name.
 
 #include <memory>
 
+#include "norv/core/filesystem_string.h"
 #include "norv/resource/resource.h"
 #include "norv/xml/object.h"
 
@@ -19,7 +21,7 @@ class LibxmlResourceReader;
 
 class StreamResourceImpl {
 public:
-    explicit StreamResourceImpl(resource::Resource* resource);
+    StreamResourceImpl(resource::Resource* resource, const FilesystemString& name);
     virtual ~StreamResourceImpl();
     StreamResourceImpl(const StreamResourceImpl&) = delete;
     StreamResourceImpl& operator=(const StreamResourceImpl&) = delete;
@@ -38,6 +40,11 @@ private:
     // A fresh reader at the stream's current position.
     void start();
 
+    // Throws what the reader's failures throw: see the top of this file.
+    [[noreturn]] void fail(const String& what) const;
+    [[noreturn]] void fail_refused_document() const;
+    WString widen(const String& text) const;
+
     bool read_attributes(Object& object);
     bool read_children(Object& object);
     // The attribute's value is in attribute_value_.
@@ -47,6 +54,7 @@ private:
     bool refuse(const String& name, int logged_before);
 
     resource::Resource* resource_;
+    const FilesystemString name_;
     std::unique_ptr<LibxmlResourceReader> reader_;
     int nesting_ = 0;
     int refusals_logged_ = 0;
@@ -57,7 +65,9 @@ private:
 class StreamResource {
 public:
     // The stream stays with the caller; null is allowed (parse answers false).
+    // The name is the resource's, for the errors.
     explicit StreamResource(resource::Resource* stream);
+    StreamResource(resource::Resource* stream, const FilesystemString& name);
     virtual ~StreamResource();
     StreamResource(const StreamResource&) = delete;
     StreamResource& operator=(const StreamResource&) = delete;

@@ -5,8 +5,10 @@
 // written; the caller writes it before the first element.
 //
 // Attribute values go between whichever quote they lack; '&', '<', the quote
-// itself and the line-breaking characters are written as references, so
-// every value reads back as written. Text escapes '&', '<' and '>'.
+// itself, tabs and line breaks are written as references, so every value
+// reads back as written. Text escapes '&', '<', '>' and carriage returns. A
+// value or text that XML cannot hold at all (control characters, NUL, bytes
+// that are not UTF-8) throws norv::Gluck before any of it is written.
 
 #include "norv/core/basic_string.h"
 #include "norv/core/output_stream.h"

@@ -1,7 +1,8 @@
 #pragma once
-// A handle on one element of a parsed Document, valid while the document
-// lives. A null handle stands for a missing node and answers like an element
-// without name, attributes or children.
+// A handle on one node of a parsed Document, valid while the document lives;
+// mostly an element, though GetAllNodes hands out text and other nodes too. A
+// null handle stands for a missing node and answers like an element without
+// name, attributes or children.
 
 #include <utility>
 #include <vector>
@@ -30,6 +31,14 @@ public:
     bool HasChild(const String& name) const;
     std::vector<Node> GetChildren(const String& name) const;
     std::vector<Node> GetAllChildren() const;
+    // Every child node in document order, text, comments and the like too.
+    std::vector<Node> GetAllNodes() const;
+
+    bool IsElement() const;
+    // Text or CDATA: character data, which comments are not.
+    bool IsText() const;
+    // The character data of a text node; empty for any other node.
+    String GetText() const;
 
     // Whether GetValue finds a first child to read.
     bool HasValue() const;

@@ -1,0 +1,16 @@
+# Fails unless ARCHIVE holds exactly the files below CONTENT/data, byte for
+# byte: cmake -DCONTENT=<folder> -DARCHIVE=<file> -DSCRATCH=<folder> -P check_pack.cmake
+file(REMOVE_RECURSE "${SCRATCH}")
+file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${SCRATCH}")
+file(GLOB_RECURSE expected LIST_DIRECTORIES false RELATIVE "${CONTENT}" "${CONTENT}/data/*")
+file(GLOB_RECURSE packed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+if(NOT packed STREQUAL expected)
+  message(FATAL_ERROR "${ARCHIVE} holds [${packed}], ${CONTENT}/data holds [${expected}]")
+endif()
+foreach(file IN LISTS expected)
+  file(SHA256 "${CONTENT}/${file}" wanted)
+  file(SHA256 "${SCRATCH}/${file}" unpacked)
+  if(NOT unpacked STREQUAL wanted)
+    message(FATAL_ERROR "${file} in ${ARCHIVE} differs from ${CONTENT}/${file}")
+  endif()
+endforeach()
