@@ -67,8 +67,9 @@ bool Node::load_children(const String& resource)
 bool Node::load_animation(const String& resource)
 {
     animation_ = std::make_unique<animate::Animation>();
-    const auto stream = resource::open(FilesystemString(resource, true));
-    xml::StreamResource parser(stream.get());
+    const FilesystemString name(resource, true);
+    const auto stream = resource::open(name);
+    xml::StreamResource parser(stream.get(), name);
     xml::Root root(*animation_, "Animation");
     return parser.parse(root);
 }

@@ -35,7 +35,7 @@ bool load_scene(const FilesystemString& resource, xml::Object& object)
         return false;
     const Reading guard(name);
     const auto stream = resource::open(resource);
-    xml::StreamResource parser(stream.get());
+    xml::StreamResource parser(stream.get(), resource);
     return parser.parse(object);
 }
 
