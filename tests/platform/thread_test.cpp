@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "norv/core/eventually.h"
 #include "platform/clock.h"
 
 namespace norv::platform {
@@ -15,18 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits for a condition other threads make true; false after a deadline far
-// beyond any expected delay, so a fault fails the test instead of hanging it.
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing_support::eventually;
 
 bool try_lock_from_other_thread(RecursiveMutex& mutex)
 {

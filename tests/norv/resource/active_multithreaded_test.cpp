@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/core/eventually.h"
 #include "norv/core/expect_gluck.h"
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
@@ -79,19 +80,7 @@ private:
     bool released_ = false;
 };
 
-// False when the request is still not done after a deadline far beyond any
-// expected delay, so a fault fails the test instead of hanging it.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing_support::eventually;
 
 bool finishes(const Request& request)
 {
