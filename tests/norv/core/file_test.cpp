@@ -1,11 +1,13 @@
 #include "norv/core/file.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "norv/core/file_output_stream.h"
 #include "norv/core/gluck.h"
@@ -146,6 +148,54 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileRemovesTheTemporaryOneAndIsLogged)
         c.check_old();
         EXPECT_FALSE(folder.exists("save.dat.tmp"));
         EXPECT_NE(logged.find("could not save " + folder / "save.dat"), std::string::npos) << logged;
+    }
+}
+
+// A disk that fills up halfway through a save: writes to files fail beyond
+// the limit, for as long as the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int);
+};
+
+TEST_F(FileTest, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole)
+{
+    const logs::Creator log("");
+    folder.write("save.dat", "old bytes");
+    const std::string bytes(64 * 1024, 'x');
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "destroyed");
+        testing::internal::CaptureStdout();
+        {
+            const FileSizeLimit limit(1024);
+            File file(path("save.dat"), File::write_mode);
+            ASSERT_TRUE(file.is_open());
+            EXPECT_LT(file.write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+            if (closed) {
+                EXPECT_FALSE(file.close());
+            }
+        }
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_NE(logged.find("could not save " + folder / "save.dat"), std::string::npos) << logged;
+        EXPECT_EQ(folder.read("save.dat"), "old bytes");
+        EXPECT_FALSE(folder.exists("save.dat.tmp"));
     }
 }
 
