@@ -133,6 +133,8 @@ TEST_F(Messages, HeldKeysRepeatKeyDownsMarkedAsDownBefore)
     EXPECT_NE(got[1].lparam & (1 << 30), 0);
 }
 
+// The character comes straight after its key-down, also ahead of a message
+// that was waiting already.
 TEST_F(Messages, TranslationTypesTheControlCharactersNext)
 {
     for (const auto& [key, code] : {std::pair{"Backspace", 8u}, {"Tab", 9u}, {"Return", 13u}, {"Escape", 27u}}) {
@@ -141,6 +143,7 @@ TEST_F(Messages, TranslationTypesTheControlCharactersNext)
         ASSERT_TRUE(synthetic::mouse_move(window, 1, 1));
         Message message;
         ASSERT_TRUE(get_message(message));
+        ASSERT_TRUE(peek_message()) << "the mouse move waits as a message";
         translate_message(message);
         ASSERT_TRUE(get_message(message));
         EXPECT_EQ(message.message, wm_char);

@@ -291,10 +291,19 @@ BasicString<C>& BasicString<C>::erase(size_type pos, size_type n)
 }
 
 template <class C>
+typename BasicString<C>::size_type BasicString<C>::position_of(const C* p) const
+{
+    if (std::less<const C*>()(p, first_))
+        return 0;
+    return std::less<const C*>()(last_, p) ? size() : static_cast<size_type>(p - first_);
+}
+
+template <class C>
 C* BasicString<C>::erase(const C* first, const C* last)
 {
-    const size_type pos = static_cast<size_type>(first - first_);
-    erase(pos, static_cast<size_type>(last - first));
+    const size_type pos = position_of(first);
+    const size_type stop = std::max(pos, position_of(last));
+    erase(pos, stop - pos);
     return first_ + pos;
 }
 
@@ -305,7 +314,7 @@ C* BasicString<C>::insert(const C* where, const C* first, const C* last)
         const BasicString piece(first, last);
         return insert(where, piece.first_, piece.last_);
     }
-    const size_type pos = static_cast<size_type>(where - first_);
+    const size_type pos = position_of(where);
     const size_type count = static_cast<size_type>(last - first);
     const size_type length = size();
     C* out = reserve(length + count);
@@ -320,6 +329,7 @@ template <class C>
 void BasicString<C>::replace(size_type pos, const BasicString& with)
 {
     const BasicString keep(with); // `with` may be this very string
+    pos = std::min(pos, size());
     erase(pos, 2);
     insert(first_ + pos, keep.first_, keep.last_);
 }

@@ -1,7 +1,9 @@
 #include "norv/core/file.h"
 
 #include <climits>
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
@@ -41,7 +43,8 @@ const char* fopen_mode(int mode)
 void log_failed_save(const String& path)
 {
     try {
-        logs::log() << logs::error << "norv::File::close: could not save " << path << "\n";
+        logs::log() << logs::error << "norv::File::close: could not save "
+                    << (path.empty() ? String("a file without a name") : path) << "\n";
     } catch (const Gluck&) {
     }
 }
@@ -53,17 +56,22 @@ String temporary_of(const String& path)
 
 } // namespace
 
-File::File(const FilesystemString& path, int mode)
+File::File(const FilesystemString& path, int mode) : exceptions_at_open_(std::uncaught_exceptions())
 {
     const char* how = fopen_mode(mode);
-    if (how == nullptr)
-        return;
     String opened = path.get_text();
     if (mode == write_mode) {
-        create_folders(path);
+        // Even a save that cannot start is reported by close().
+        saving_ = true;
         target_ = opened;
         opened = temporary_of(opened);
     }
+    // An empty path (a name that failed to convert, say) names no file: not
+    // even "<path>.tmp", which would be ".tmp" in the working folder.
+    if (how == nullptr || path.get_text().empty())
+        return;
+    if (mode == write_mode)
+        create_folders(path);
     const std::string name = text_of(opened);
     file_ = std::fopen(name.c_str(), how);
     // stdio opens a folder for reading, but it holds no bytes to read.
@@ -73,15 +81,19 @@ File::File(const FilesystemString& path, int mode)
 
 File::~File()
 {
-    close();
+    // Unwinding means the save stopped halfway: the old file stays.
+    if (saving_ && std::uncaught_exceptions() > exceptions_at_open_)
+        drop_save();
+    else
+        close();
 }
 
 bool File::close()
 {
+    if (saving_)
+        return finish_save();
     if (file_ == nullptr)
         return true;
-    if (!target_.empty())
-        return finish_save();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return closed;
@@ -89,17 +101,28 @@ bool File::close()
 
 bool File::finish_save()
 {
-    bool saved = !write_failed_ && platform::sync_file(file_) && !std::ferror(file_);
-    saved = std::fclose(file_) == 0 && saved;
-    file_ = nullptr;
+    saving_ = false;
     const String temporary = temporary_of(target_);
-    saved = saved && platform::rename_file(text_of(temporary), text_of(target_));
-    if (!saved) {
-        log_failed_save(target_);
-        platform::remove_file(text_of(temporary));
+    bool saved = file_ != nullptr;
+    if (saved) {
+        saved = !write_failed_ && platform::sync_file(file_) && !std::ferror(file_);
+        saved = std::fclose(std::exchange(file_, nullptr)) == 0 && saved;
+        saved = saved && platform::rename_file(text_of(temporary), text_of(target_));
+        if (!saved)
+            platform::remove_file(text_of(temporary));
     }
-    target_ = String();
+    if (!saved)
+        log_failed_save(target_);
     return saved;
+}
+
+void File::drop_save()
+{
+    saving_ = false;
+    if (file_ != nullptr) {
+        std::fclose(std::exchange(file_, nullptr));
+        platform::remove_file(text_of(temporary_of(target_)));
+    }
 }
 
 bool File::flush()

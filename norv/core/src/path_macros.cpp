@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "norv/core/gluck.h"
 #include "norv/core/system_folders.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -113,6 +114,10 @@ String PathMacros::normalize(const String& text, bool lower_case, String::size_t
     if (kept == 0) {
         for (const auto& [macro, value] : values_) {
             if (view(result).starts_with(view(macro))) {
+                // Without the folder the path would start at "/" or in the
+                // working folder: per-user files at the root, say.
+                if (value.empty())
+                    throw Gluck("norv::PathMacros::normalize", "no folder for " + macro + " in " + text);
                 result = value + result.substr(macro.size());
                 kept = value.size();
                 break;

@@ -304,6 +304,62 @@ TEST(WString, CompareEraseInsertReplace)
     EXPECT_EQ(at, t.data() + 1);
 }
 
+// Translated phrases need not hold the "%s" that find looks for, so npos and
+// other positions past the end reach every member that takes one.
+TEST(WString, PositionsPastTheEndMeanTheEnd)
+{
+    using size_type = WString::size_type;
+    const size_type past = 9;
+    struct Case {
+        const char* call;
+        std::function<std::u16string(WString&)> apply;
+        std::u16string expected;
+    };
+    const auto text16 = [](const WString& s) { return std::u16string(s.begin(), s.end()); };
+    const Case cases[] = {
+        {"replace at npos", [&](WString& s) { s.replace(s.find(u"%s"), WString(u"!")); return text16(s); }, u"abc!"},
+        {"replace past the end", [&](WString& s) { s.replace(past, WString(u"!")); return text16(s); }, u"abc!"},
+        {"replace at the last character", [&](WString& s) { s.replace(2, WString(u"!")); return text16(s); },
+         u"ab!"},
+        {"insert past the end",
+         [&](WString& s) {
+             const WString bang(u"!");
+             const char16_t* at = s.insert(s.data() + past, bang.begin(), bang.end());
+             EXPECT_EQ(at, s.data() + 3);
+             return text16(s);
+         },
+         u"abc!"},
+        {"erase a range past the end",
+         [&](WString& s) {
+             const char16_t* at = s.erase(s.data() + past, s.data() + past + 2);
+             EXPECT_EQ(at, s.data() + 3);
+             return text16(s);
+         },
+         u"abc"},
+        {"erase a range running past the end",
+         [&](WString& s) {
+             s.erase(s.data() + 1, s.data() + past);
+             return text16(s);
+         },
+         u"a"},
+        {"erase a reversed range", [&](WString& s) { s.erase(s.data() + 2, s.data() + 1); return text16(s); }, u"abc"},
+        {"erase at npos", [&](WString& s) { return text16(s.erase(WString::npos, 2)); }, u"abc"},
+        {"substr past the end", [&](WString& s) { return text16(s.substr(past, 2)); }, u""},
+        {"find past the end", [&](WString& s) { return s.find(u"", past) == WString::npos ? u"npos" : u"found"; },
+         u"npos"},
+        {"rfind from npos", [&](WString& s) { return s.rfind(WString(u"c")) == 2 ? u"2" : u"other"; }, u"2"},
+        {"compare past the end", [&](WString& s) { return s.compare(past, 2, u"", 0) == 0 ? u"equal" : u"differ"; },
+         u"equal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        WString s(u"abc");
+        const WString shared(s);
+        EXPECT_EQ(c.apply(s), c.expected);
+        EXPECT_TRUE(shared == u"abc");
+    }
+}
+
 TEST(CodePage, NonAsciiTextRoundTrips)
 {
     const String original("Gr\xc3\xbc\xc3\x9f" "e, \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80");

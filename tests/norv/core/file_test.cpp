@@ -1,13 +1,16 @@
 #include "norv/core/file.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "norv/core/file_output_stream.h"
+#include "norv/core/gluck.h"
 #include "norv/core/log.h"
 #include "norv/core/temp_folder.h"
 
@@ -145,6 +148,119 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileRemovesTheTemporaryOneAndIsLogged)
         c.check_old();
         EXPECT_FALSE(folder.exists("save.dat.tmp"));
         EXPECT_NE(logged.find("could not save " + folder / "save.dat"), std::string::npos) << logged;
+    }
+}
+
+// A disk that fills up halfway through a save: writes to files fail beyond
+// the limit, for as long as the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int);
+};
+
+TEST_F(FileTest, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole)
+{
+    const logs::Creator log("");
+    folder.write("save.dat", "old bytes");
+    const std::string bytes(64 * 1024, 'x');
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "destroyed");
+        testing::internal::CaptureStdout();
+        {
+            const FileSizeLimit limit(1024);
+            File file(path("save.dat"), File::write_mode);
+            ASSERT_TRUE(file.is_open());
+            EXPECT_LT(file.write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+            if (closed) {
+                EXPECT_FALSE(file.close());
+            }
+        }
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_NE(logged.find("could not save " + folder / "save.dat"), std::string::npos) << logged;
+        EXPECT_EQ(folder.read("save.dat"), "old bytes");
+        EXPECT_FALSE(folder.exists("save.dat.tmp"));
+    }
+}
+
+TEST_F(FileTest, ASaveThatCannotOpenAnswersFalseAndIsLogged)
+{
+    const logs::Creator log("");
+    folder.write("plain", "a file, not a folder");
+    const std::u16string unpaired = std::u16string(u"save") + char16_t(0xd800);
+    const struct {
+        const char* what;
+        FilesystemString path;
+        std::string logged;
+    } cases[] = {
+        {"a folder in the way", path("save.dat"), folder / "save.dat"},
+        // Stands for any refused open, also for tests run with every permission.
+        {"a path below a file", path("plain/save.dat"), folder / "plain/save.dat"},
+        {"an unpaired surrogate", FilesystemString(WString(unpaired.data(), unpaired.data() + unpaired.size()), false),
+         "a file without a name"},
+        {"an empty path", FilesystemString("", false), "a file without a name"},
+    };
+    // A path that names nothing must not write ".tmp" into the working folder.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    folder.write("save.dat", "old bytes");
+    std::filesystem::create_directory(folder / "save.dat.tmp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileOutputStream stream(c.path);
+        EXPECT_FALSE(stream.is_open());
+        const char byte = 'x';
+        EXPECT_EQ(stream.write(&byte, &byte + 1), 0);
+
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(stream.close());
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_NE(logged.find("could not save " + c.logged), std::string::npos) << logged;
+    }
+    std::filesystem::current_path(working);
+    EXPECT_EQ(folder.read("save.dat"), "old bytes");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "save.dat.tmp"));
+    EXPECT_EQ(folder.read("plain"), "a file, not a folder");
+    EXPECT_FALSE(folder.exists(".tmp"));
+}
+
+// The XML writer, for one, throws halfway through a document it refuses.
+TEST_F(FileTest, ASaveStoppedByAnExceptionLeavesTheOldFileByteForByte)
+{
+    const char raw[] = "<Profile Name=\"Old\">\0\xff</Profile>";
+    const std::string old_bytes(raw, sizeof raw - 1);
+    for (const bool closed_first : {false, true}) {
+        SCOPED_TRACE(closed_first ? "closed before the exception" : "unwound before closing");
+        folder.write("profile.dat", old_bytes);
+        try {
+            FileOutputStream stream(path("profile.dat"));
+            ASSERT_TRUE(stream.is_open());
+            const std::string half = "<Profile Name=\"";
+            stream.write(half.data(), half.data() + half.size());
+            if (closed_first) {
+                EXPECT_TRUE(stream.close());
+            }
+            throw Gluck("norv::xml::StreamWriter::write", "refused");
+        } catch (const Gluck&) {
+        }
+        EXPECT_EQ(folder.read("profile.dat"), closed_first ? "<Profile Name=\"" : old_bytes);
+        EXPECT_FALSE(folder.exists("profile.dat.tmp"));
     }
 }
 

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "norv/core/file.h"
+#include "norv/core/fresh_process.h"
+#include "norv/core/gluck.h"
 #include "norv/core/path_macros.h"
 #include "norv/core/racing_threads.h"
 #include "norv/core/scoped_variable.h"
@@ -126,6 +130,42 @@ TEST_F(PathsWithUserFolders, AppFolderCanStandForAnotherProgramsFolder)
     EXPECT_EQ(normalized("%app_path%/Data.pak"), "/Other/Game/Folder/data.pak");
     PathMacros::set_app_folder(String());
     EXPECT_EQ(normalized("%app_path%/data.pak"), executable_folder() + "data.pak");
+}
+
+// With no HOME and no account behind the user id there is no per-user folder
+// at all: a path below one must fail rather than land at "/". The user id
+// cannot be given back, so a fresh process takes it.
+TEST(FilesystemString, MacroForAFolderTheMachineLacksFails)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "taking a user id without an account needs root";
+    testing_support::expect_in_fresh_process([]() -> std::string {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            unsetenv(name);
+        uid_t stranger = 2000000000;
+        while (getpwuid(stranger) != nullptr)
+            ++stranger;
+        if (setuid(stranger) != 0)
+            return "cannot take a user id without an account";
+
+        std::string failures;
+        const std::pair<const char*, const char*> cases[] = {
+            {"%local_appdata%/Tervane/Quobble/profile1.dat", "%local_appdata%"},
+            {"%desktop_path%/x", "%desktop_path%"},
+        };
+        for (const auto& [path, macro] : cases) {
+            const std::string expected = std::string("no folder for ") + macro + " in " + path;
+            try {
+                failures += std::string(path) + " became " + normalized(path) + "\n";
+            } catch (const Gluck& gluck) {
+                if (text(gluck.get_where()) != "norv::PathMacros::normalize" || text(gluck.get_what()) != expected)
+                    failures += text(gluck.get_where()) + ": " + text(gluck.get_what()) + "\n";
+            }
+        }
+        if (normalized("%fonts_path%/a.ttf") != "/usr/share/fonts/a.ttf")
+            failures += "a folder that needs no home was lost\n";
+        return failures;
+    });
 }
 
 TEST(FilesystemString, Normalizes)

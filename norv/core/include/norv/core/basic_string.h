@@ -127,12 +127,15 @@ public:
     // count - text_count.
     int compare(size_type pos, size_type count, const C* s, size_type text_count) const;
 
+    // Every position or pointer into the text is clamped to it: one past the
+    // end (such as npos) means the end.
     BasicString& erase(size_type pos, size_type n = npos);
     // The pointer forms address characters of this string; each returns where
     // its range now starts in the (private) buffer.
     C* erase(const C* first, const C* last);
     C* insert(const C* where, const C* first, const C* last);
-    // Puts `with` in place of the two characters at pos (a "%s").
+    // Puts `with` in place of the two characters at pos (a "%s"); appends it
+    // when pos is npos, as find answers for a text without "%s".
     void replace(size_type pos, const BasicString& with);
 
 private:
@@ -142,6 +145,7 @@ private:
     static void release(detail::StringBuffer* buffer) noexcept;
 
     bool owns(const C* p) const;
+    size_type position_of(const C* p) const;
     bool is_shared() const;
     void assign_copy(const C* first, const C* last);
     // Appends a range that no reserve() of this string can free.

@@ -4,8 +4,8 @@
 // everywhere; nothing here throws.
 //
 // Writing (mode 1) goes to "<path>.tmp", which replaces the file only when
-// it is closed after every byte was written, so a crash or a full disk during
-// a save leaves the old file whole.
+// it is closed after every byte was written, so a crash, a full disk or an
+// exception during a save leaves the old file whole.
 
 #include <cstdio>
 
@@ -21,14 +21,17 @@ public:
     static constexpr int append_mode = 2; // "ab", made when missing
 
     File(const FilesystemString& path, int mode);
-    // Closes, which puts a written file in place.
+    // Closes, which puts a written file in place; when reached by an
+    // exception unwinding, the save is incomplete and the written file is
+    // dropped instead.
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
     bool is_open() const { return file_ != nullptr; }
-    // False when written data could not be saved: the failure is logged, the
-    // temporary file removed and the old file left as it was.
+    // False when a file opened for writing could not be saved, also when it
+    // could not even be opened (or its path is empty): the failure is logged,
+    // the temporary file removed and the old file left as it was.
     bool close();
     bool flush();
 
@@ -50,11 +53,17 @@ public:
 
 private:
     bool finish_save();
+    void drop_save();
 
     std::FILE* file_ = nullptr;
-    // Where a written file goes when it is closed; empty unless writing.
+    // Where a written file goes when it is closed.
     String target_;
+    // Opened for writing and not closed yet.
+    bool saving_ = false;
     bool write_failed_ = false;
+    // Exceptions in flight when the file was opened: more of them in the
+    // destructor mean it is reached by unwinding.
+    int exceptions_at_open_;
 };
 
 } // namespace norv

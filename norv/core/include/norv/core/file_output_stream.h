@@ -16,7 +16,8 @@ public:
     void flush() override { file_.flush(); }
 
     bool is_open() const { return file_.is_open(); }
-    // What File::close answers; the destructor closes too.
+    // What File::close answers. The destructor closes too, unless an
+    // exception unwinds it: then the old file stays.
     bool close() { return file_.close(); }
 
 private:

@@ -2,7 +2,8 @@
 // Resource names and file paths. Making one normalises its text: backslashes
 // become slashes, the text is lower-cased when the flag asks for it (the value
 // a leading path macro expands to keeps its case), one leading macro such as
-// "%app_path%" is expanded, and doubled slashes collapse.
+// "%app_path%" is expanded, and doubled slashes collapse. A macro for a
+// folder this machine lacks throws norv::Gluck.
 
 #include "norv/core/basic_string.h"
 

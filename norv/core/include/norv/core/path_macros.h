@@ -17,6 +17,8 @@ public:
     // (ASCII letters only); a macro at the very start is replaced by its
     // value, which keeps its case; a slash that follows another is dropped,
     // except that the first two characters are never merged ("//server").
+    // A macro whose folder this machine lacks (no home folder, say) throws
+    // norv::Gluck.
     String normalize(const String& text, bool lower_case) const;
     // The same for a text whose first `kept` characters are an expanded value
     // already: they keep their case and no macro is expanded again. Afterwards
