@@ -216,6 +216,18 @@ TEST_F(AttributeTableTest, CountsThatDoNotMatchTheColumnsThrow)
     }
 }
 
+TEST_F(AttributeTableTest, NewColumnsOfAnotherCountDropTheRows)
+{
+    fill({"Yes", "800", "600", "None"}, {{"Yes", "1024", "768", "None"}, {"Yes", "800", "600", "None"}});
+    hardware.set_attribute_names(strings({"Fullscreen", "ResolutionX", "ResolutionY", "Refresh"}),
+                                 strings({"Yes", "800", "600", "60"}));
+    EXPECT_EQ(hardware.get_rows().size(), 2u);
+    hardware.set_attribute_names(strings({"Fullscreen", "Resolution"}), strings({"Yes", "800x600"}));
+    EXPECT_TRUE(hardware.get_rows().empty());
+    EXPECT_EQ(hardware.get_selected_row(), 0);
+    EXPECT_TRUE(hardware.get_attribute_values("Fullscreen").empty());
+}
+
 TEST_F(AttributeTableTest, WideTablesStillFindTheirRows)
 {
     // Twelve columns: the cost of a row that differs everywhere passes 10000.
