@@ -1,5 +1,7 @@
 #include "norv/lib3d/render_context.h"
 
+#include "norv/lib3d/render_sprite_batch.h"
+
 namespace norv::lib3d {
 
 RenderContext::RenderContext()
@@ -14,6 +16,8 @@ RenderContext::RenderContext()
     sort_scratch_.reserve(reserved_items);
     reset();
 }
+
+RenderContext::~RenderContext() = default;
 
 void RenderContext::reset()
 {
@@ -32,6 +36,23 @@ void RenderContext::reset()
     opaque_count_ = 0;
     shadow_items_.clear();
     sort_entries_.clear();
+    for (auto& [texture, batch] : sprite_batches_)
+        batch->clear();
+}
+
+void RenderContext::add_sprite(RenderSprite* sprite)
+{
+    const auto found = sprite_batches_.find(sprite->texture.texture);
+    if (found != sprite_batches_.end())
+        found->second->add_sprite(sprite);
+    else
+        sprite_batches_.emplace(sprite->texture.texture, std::make_unique<hard::RenderSpriteBatch>(*this, sprite));
+}
+
+void RenderContext::render_sprite_batches(hard::Hardware* hardware)
+{
+    for (auto& [texture, batch] : sprite_batches_)
+        batch->render(hardware, *this);
 }
 
 } // namespace norv::lib3d

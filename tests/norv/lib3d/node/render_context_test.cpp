@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/vertex_buffer.h"
+#include "norv/lib3d/render_sprite_batch.h"
+
 // Counts the allocations of the whole test binary while counting is on. All
 // the plain forms are replaced together, so every pair meets malloc and free.
 namespace {
@@ -234,6 +239,47 @@ TEST(RenderContextTest, CullingAndSorting1000ItemsEachFrameAllocatesNothing)
     EXPECT_GT(context.get_opaque_count(), 0);
     EXPECT_GT(context.get_sort_entries().size(), static_cast<std::size_t>(context.get_opaque_count()));
     EXPECT_LT(context.get_sort_entries().size(), 1000u);
+}
+
+// Takes uploads without keeping them.
+class NullBuffer : public hard::recording::VertexBuffer {
+public:
+    using hard::recording::VertexBuffer::VertexBuffer;
+    using hard::recording::VertexBuffer::update;
+    bool update(const Floats&, const Floats&) override { return true; }
+};
+
+TEST(RenderContextTest, BatchingTheSameSpritesEachFrameAllocatesNothingAfterTheFirst)
+{
+    const hard::Manager::Creator devices;
+    hard::recording::Hardware hardware("allocations");
+    const auto first = hardware.create_texture(1, 0, 8, 8);
+    const auto second = hardware.create_texture(1, 0, 8, 8);
+    hard::Texture* const textures[] = {first.get(), second.get()};
+    std::vector<RenderSprite> sprites(2000);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        sprites[i].texture.texture = textures[i % 2];
+        sprites[i].depth = static_cast<float>(i % 3);
+    }
+    hard::DeviceResource::List resources;
+    NullBuffer buffer(resources, true);
+    RenderContext context;
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 1) {
+            allocations = 0;
+            counting = true;
+        }
+        context.reset();
+        for (RenderSprite& sprite : sprites)
+            context.add_sprite(&sprite);
+        for (const auto& [texture, batch] : context.get_sprite_batches())
+            batch->PrepareVB(&buffer);
+    }
+    counting = false;
+
+    EXPECT_EQ(allocations, 0);
+    ASSERT_EQ(context.get_sprite_batches().size(), 2u);
+    EXPECT_EQ(context.get_sprite_batches().begin()->second->get_run_count(), 3u);
 }
 
 TEST(RenderContextTest, TheAllocationCountSeesAGrowingList)

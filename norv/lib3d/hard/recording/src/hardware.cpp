@@ -62,6 +62,7 @@ void Hardware::stop_mode()
 
 int Hardware::render(RenderContext& context, hard::RenderTarget& target)
 {
+    context.render_sprite_batches(this);
     context.cull_and_sort();
     const Viewport& viewport = context.viewport;
     if (!target.start_scene(viewport.left, viewport.right, viewport.top, viewport.bottom))

@@ -7,6 +7,8 @@
 // Main thread only.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "norv/lib3d/frustum.h"
@@ -14,8 +16,14 @@
 #include "norv/lib3d/hard/vertex_buffer.h"
 #include "norv/lib3d/render_item.h"
 #include "norv/lib3d/render_light.h"
+#include "norv/lib3d/render_sprite.h"
 #include "norv/math/matrix4.h"
 #include "norv/math/vector3.h"
+
+namespace norv::lib3d::hard {
+class Hardware;
+class RenderSpriteBatch;
+} // namespace norv::lib3d::hard
 
 namespace norv::lib3d {
 
@@ -46,19 +54,28 @@ public:
     static constexpr int reserved_items = 1000;
 
     RenderContext();
+    ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
 
     // Back to the state of a new pass: identity matrices, viewport -1.0 on
     // every side, no ambient light, colour clearing and culling on, no
-    // items, shadow items, lights or sort entries. The frustum and the camera
-    // extra values stay as they were. Keeps every list's room.
+    // items, shadow items, lights or sort entries, and every sprite batch
+    // empty. The frustum and the camera extra values stay as they were. Keeps
+    // every list's room and every batch.
     void reset();
 
     void add_item(const RenderItem& item) { items_.push_back(item); }
     // The models' shadow pass; the hardware does not draw these.
     void add_shadow_item(const RenderItem& item) { shadow_items_.push_back(item); }
     void add_light(const RenderLight& light) { lights_.push_back(light); }
+    // The pointer is kept, not the sprite, until the pass is drawn. The
+    // sprite joins the batch of its hardware texture, made for the first
+    // sprite of that texture; batches need the hardware manager.
+    void add_sprite(RenderSprite* sprite);
+    // Each batch, in texture key order, appends its items for the device.
+    // The device calls it first when it draws the context.
+    void render_sprite_batches(hard::Hardware* hardware);
 
     const std::vector<RenderItem>& get_items() const { return items_; }
     const std::vector<RenderItem>& get_shadow_items() const { return shadow_items_; }
@@ -66,6 +83,10 @@ public:
     // The first get_opaque_count() entries are the opaque items.
     const std::vector<SortEntry>& get_sort_entries() const { return sort_entries_; }
     std::int32_t get_opaque_count() const { return opaque_count_; }
+    const std::map<const hard::Texture*, std::unique_ptr<hard::RenderSpriteBatch>>& get_sprite_batches() const
+    {
+        return sprite_batches_;
+    }
 
     // Sets the view to the inverse of the camera world and the lights' ranges
     // and attenuation factors from their attenuation, drops the items whose
@@ -102,6 +123,7 @@ private:
     std::int32_t opaque_count_ = 0;
     std::vector<RenderItem> shadow_items_;
     std::vector<SortEntry> sort_entries_;
+    std::map<const hard::Texture*, std::unique_ptr<hard::RenderSpriteBatch>> sprite_batches_;
     // Working room of cull_and_sort, reserved like the lists it sorts.
     std::vector<SortEntry> transparent_entries_;
     std::vector<SortEntry> sort_scratch_;

@@ -11,6 +11,7 @@
 #include "norv/core/atom.h"
 #include "norv/core/basic_string.h"
 #include "norv/core/hardware_manager.h"
+#include "norv/lib3d/hard/attribute_table.h"
 #include "norv/lib3d/hard/index_buffer.h"
 #include "norv/lib3d/hard/point_buffer.h"
 #include "norv/lib3d/hard/render_target.h"
@@ -23,16 +24,19 @@ class RenderContext;
 
 namespace norv::lib3d::hard {
 
-class Hardware : public RenderTarget {
+class Hardware : public RenderTarget, public AttributeTable {
 public:
     // One row of the video-mode table: a value per column.
-    using ModeRow = std::vector<String>;
+    using ModeRow = AttributeTable::Row;
 
     // Named "#DefaultRenderTarget#", as the back buffer.
     Hardware();
 
     // Creates or recreates the device for a mode on the window.
     virtual bool set_mode(Window& window, const ModeRow& row) = 0;
+    // set_mode with the selected row. With no rows it logs "Hardware
+    // Selector: empty attributes table, bailing out" and answers false.
+    bool set_selected_mode(Window& window);
     // The adapter as the driver describes it.
     virtual String get_description() const = 0;
     // The device's name in the video settings and their dialog.

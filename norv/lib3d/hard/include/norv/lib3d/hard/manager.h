@@ -14,4 +14,8 @@ public:
     static constexpr const char* name = "class norv::lib3d::hard::Manager";
 };
 
+// The first device of the list whose selected mode starts on the window, or
+// null when none does.
+Hardware* set_mode_on_first_hardware(Window& window);
+
 } // namespace norv::lib3d::hard

@@ -42,8 +42,9 @@ public:
     // Every object drops its data; the window is no longer used.
     void stop_mode() override;
     bool is_operational() const override { return window_ != nullptr && !lost_; }
-    // Culls and sorts the context, then records the drawing in sorted order,
-    // unless the target refuses to start a scene.
+    // Turns the context's sprite batches into items, culls and sorts it, then
+    // records the drawing in sorted order, unless the target refuses to start
+    // a scene.
     int render(RenderContext& context, hard::RenderTarget& target) override;
 
     std::unique_ptr<hard::Texture> create_texture(int level_count, int format, int width, int height) override;

@@ -1,0 +1,119 @@
+#include "norv/lib3d/hard/video_settings.h"
+
+#include <string>
+
+#include "norv/core/file_output_stream.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/resource/resource_manager.h"
+#include "norv/xml/root.h"
+#include "norv/xml/stream_resource.h"
+#include "norv/xml/stream_writer.h"
+
+namespace norv::lib3d::hard {
+namespace {
+
+const char* const root_name = "VideoSettings";
+const char* const adapter = "Adapter";
+
+// The whole text is made before the file is touched, so a value the writer
+// refuses leaves the old file as it was.
+class TextOutputStream : public OutputStream {
+public:
+    int write(const char* first, const char* last) override
+    {
+        text.append(first, last);
+        return static_cast<int>(last - first);
+    }
+    void flush() override {}
+
+    std::string text;
+};
+
+class Saver : public xml::ObjectANSI {
+public:
+    explicit Saver(const Hardware& hardware) : hardware_(hardware) {}
+
+    void SaveAttributes(xml::Writer& writer) override
+    {
+        writer.write_attribute(adapter, hardware_.get_driver_name());
+        for (const String& name : hardware_.get_attribute_names())
+            writer.write_attribute(name, hardware_.get_selected_value(name));
+    }
+
+private:
+    const Hardware& hardware_;
+};
+
+class Loader : public xml::ObjectANSI {
+public:
+    // Child elements are refused by the base.
+    bool OnAttribute(xml::StreamResourceImpl&, const String& name, const String& value) override
+    {
+        if (name == adapter) {
+            for (Hardware* hardware : Manager::get_hardwares()) {
+                if (hardware->get_driver_name() == value) {
+                    current = hardware;
+                    return true;
+                }
+            }
+        }
+        return current != nullptr && current->set_attribute(name, value);
+    }
+
+    Hardware* current = nullptr;
+};
+
+} // namespace
+
+FilesystemString VideoSettings::get_path(const String& application_name)
+{
+    return FilesystemString("%local_appdata%/" + application_name + "/videosettings.ini", true);
+}
+
+bool VideoSettings::save(const Hardware& hardware, const FilesystemString& path)
+{
+    TextOutputStream text;
+    text.text = "<?xml version=\"1.0\"?>\n\n";
+    Saver saver(hardware);
+    try {
+        xml::StreamWriter writer(text);
+        if (!writer.write_element(root_name, saver))
+            return false;
+    } catch (const Gluck&) {
+        return false;
+    }
+    FileOutputStream file(path);
+    const char* first = text.text.data();
+    const char* last = first + text.text.size();
+    return file.is_open() && file.write(first, last) == last - first && file.close();
+}
+
+Hardware* VideoSettings::load(const FilesystemString& path)
+{
+    const std::unique_ptr<resource::Resource> stream = resource::open(path);
+    if (!stream)
+        return nullptr;
+    Loader loader;
+    try {
+        xml::StreamResource parser(stream.get(), path);
+        xml::Root root(loader, root_name);
+        if (!parser.parse(root))
+            return nullptr;
+    } catch (const Gluck&) {
+        // Malformed settings are no settings: start-up chooses another way.
+        return nullptr;
+    }
+    return loader.current;
+}
+
+bool apply_nofullscreen(const String& command_line)
+{
+    if (command_line.find("-nofullscreen") == String::npos)
+        return false;
+    for (Hardware* hardware : Manager::get_hardwares())
+        hardware->set_attribute("Fullscreen", "No (Window mode)");
+    return true;
+}
+
+} // namespace norv::lib3d::hard

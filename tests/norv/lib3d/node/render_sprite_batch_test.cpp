@@ -1,0 +1,322 @@
+#include "norv/lib3d/render_sprite_batch.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "norv/application/window_creator.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/vertex_buffer.h"
+#include "norv/lib3d/render_context.h"
+
+namespace norv::lib3d::hard {
+namespace {
+
+std::string text(const String& string)
+{
+    return {string.begin(), string.end()};
+}
+
+// A unit quad at (x, y) with texture coordinates that name it.
+RenderSprite sprite(Texture* texture, float x, float y = 0, float depth = 0)
+{
+    RenderSprite s;
+    s.corners[0] = {x, y, depth};
+    s.corners[1] = {x, y + 1, depth};
+    s.corners[2] = {x + 1, y, depth};
+    s.corners[3] = {x + 1, y + 1, depth};
+    for (int i = 0; i < 4; ++i)
+        s.texture_coordinates[i] = {x, static_cast<float>(i)};
+    s.depth = depth;
+    s.colour = {1, 1, 1};
+    s.texture.texture = texture;
+    return s;
+}
+
+class RenderSpriteBatchTest : public ::testing::Test {
+protected:
+    RenderSpriteBatchTest() { Manager::add_hardware(&hardware); }
+    ~RenderSpriteBatchTest() override { Manager::remove_hardware(&hardware); }
+
+    // The items the batches appended, after the context's own.
+    std::vector<RenderItem> render()
+    {
+        const std::size_t before = context.get_items().size();
+        context.render_sprite_batches(&hardware);
+        return {context.get_items().begin() + static_cast<std::ptrdiff_t>(before), context.get_items().end()};
+    }
+    const recording::VertexBuffer& buffer_of(Texture* key) const
+    {
+        RenderSpriteBatch& batch = *context.get_sprite_batches().at(key);
+        return static_cast<const recording::VertexBuffer&>(*batch.find_data(&hardware));
+    }
+    // The first texture coordinate's u of each drawn quad: the sprite's x.
+    std::vector<float> drawn_sprites(Texture* key) const
+    {
+        const std::vector<float>& coordinates = buffer_of(key).get_texture_coordinates();
+        std::vector<float> result;
+        for (std::size_t i = 0; i < coordinates.size(); i += 12)
+            result.push_back(coordinates[i]);
+        return result;
+    }
+
+    Manager::Creator devices;
+    recording::Hardware hardware{"batch adapter"};
+    std::unique_ptr<Texture> texture = hardware.create_texture(1, 0, 64, 64);
+    std::unique_ptr<Texture> other_texture = hardware.create_texture(1, 0, 64, 64);
+    RenderContext context;
+};
+
+TEST_F(RenderSpriteBatchTest, SpritesThatDrawAlikeFormOneRunDrawnNewestFirst)
+{
+    RenderSprite a = sprite(texture.get(), 1), b = sprite(texture.get(), 2), c = sprite(texture.get(), 3);
+    for (RenderSprite* s : {&a, &b, &c})
+        context.add_sprite(s);
+
+    const std::vector<RenderItem> items = render();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].start_index, 0);
+    EXPECT_EQ(items[0].primitive_count, 6);
+    EXPECT_EQ(items[0].first_vertex, 0);
+    EXPECT_EQ(items[0].vertex_count, 18);
+    EXPECT_EQ(items[0].index_buffer, nullptr);
+    EXPECT_EQ(buffer_of(texture.get()).get_vertex_count(), 18);
+    EXPECT_EQ(drawn_sprites(texture.get()), (std::vector<float>{3, 2, 1}));
+    EXPECT_TRUE(items[0].vertex_buffer->draw_triangles(items[0].first_vertex, items[0].primitive_count));
+}
+
+TEST_F(RenderSpriteBatchTest, RunsFollowTheArrivalOfTheirFirstSprites)
+{
+    RenderSprite a = sprite(texture.get(), 1, 0, 5), b = sprite(texture.get(), 2, 0, 7),
+                 c = sprite(texture.get(), 3, 0, 5), d = sprite(texture.get(), 4, 0, 7);
+    for (RenderSprite* s : {&a, &b, &c, &d})
+        context.add_sprite(s);
+
+    const std::vector<RenderItem> items = render();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(drawn_sprites(texture.get()), (std::vector<float>{3, 1, 4, 2}));
+    const struct {
+        float depth;
+        int start_index, primitive_count, first_vertex, vertex_count;
+    } expected[] = {{5, 0, 4, 0, 12}, {7, 4, 4, 12, 12}};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].world(2, 3), expected[i].depth);
+        EXPECT_EQ(items[i].world(0, 3), 0.0f);
+        EXPECT_EQ(items[i].world(0, 0), 1.0f);
+        EXPECT_EQ(items[i].world(3, 3), 1.0f);
+        EXPECT_EQ(items[i].start_index, expected[i].start_index);
+        EXPECT_EQ(items[i].primitive_count, expected[i].primitive_count);
+        EXPECT_EQ(items[i].first_vertex, expected[i].first_vertex);
+        EXPECT_EQ(items[i].vertex_count, expected[i].vertex_count);
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, EveryDrawingValueSplitsRunsAndColoursHaveATolerance)
+{
+    const struct {
+        const char* name;
+        std::function<void(RenderSprite&)> change;
+        bool joins;
+    } cases[] = {
+        {"colour 1e-7 apart", [](RenderSprite& s) { s.colour.y += 1e-7f; }, true},
+        {"colour 1e-6 apart", [](RenderSprite& s) { s.colour.y += 1e-6f; }, false},
+        {"depth", [](RenderSprite& s) { s.depth = 1e-6f; }, false},
+        {"transparency", [](RenderSprite& s) { s.transparency = 1e-12; }, false},
+        {"specular level", [](RenderSprite& s) { s.specular_level = 0.5; }, false},
+        {"filter", [](RenderSprite& s) { s.filter = true; }, false},
+        {"wrap", [](RenderSprite& s) { s.texture.wrap = false; }, false},
+        {"has alpha", [](RenderSprite& s) { s.texture.has_alpha = true; }, true},
+        {"corners and coordinates", [](RenderSprite& s) { s.corners[3].x = 100; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSprite first = sprite(texture.get(), 0);
+        first.colour = {0, 0, 0};
+        RenderSprite second = first;
+        c.change(second);
+        EXPECT_EQ(RenderSpriteBatch::draws_like(first, second), c.joins);
+        RenderSpriteBatch batch(context, &first);
+        batch.add_sprite(&second);
+        EXPECT_EQ(batch.get_run_count(), c.joins ? 1u : 2u);
+        EXPECT_EQ(batch.get_sprite_count(), 2u);
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, ARunComparesWithItsNewestSprite)
+{
+    // Colours that creep by less than the tolerance each stay in one run.
+    RenderSprite a = sprite(texture.get(), 1), b = sprite(texture.get(), 2), c = sprite(texture.get(), 3);
+    a.colour = {0, 0, 0};
+    b.colour = {0, 1e-7f, 0};
+    c.colour = {0, 2e-7f, 0};
+    RenderSpriteBatch batch(context, &a);
+    batch.add_sprite(&b);
+    batch.add_sprite(&c);
+    EXPECT_EQ(batch.get_run_count(), 1u);
+}
+
+TEST_F(RenderSpriteBatchTest, CornersAreSnappedToPixelCentres)
+{
+    const struct {
+        float in, x, y;
+    } cases[] = {{10.4f, 9.5f, 10.5f}, {10.5f, 10.5f, 11.5f}, {-1.3f, -0.5f, 0.5f}, {-0.4f, -0.5f, 0.5f},
+                 {0, -0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        context.reset();
+        RenderSprite s = sprite(texture.get(), 0, 0, 0);
+        for (math::Vector3<float>& corner : s.corners)
+            corner = {c.in, c.in, 3.25f};
+        context.add_sprite(&s);
+        render();
+        const std::vector<float>& positions = buffer_of(texture.get()).get_positions();
+        ASSERT_EQ(positions.size(), 18u);
+        for (std::size_t i = 0; i < positions.size(); i += 3) {
+            EXPECT_EQ(positions[i], c.x);
+            EXPECT_EQ(positions[i + 1], c.y);
+            EXPECT_EQ(positions[i + 2], 3.25f);
+        }
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, VerticesComeFromTheCornersAsTwoTriangles)
+{
+    RenderSprite s = sprite(texture.get(), 10, 20);
+    context.add_sprite(&s);
+    render();
+    const recording::VertexBuffer& buffer = buffer_of(texture.get());
+    const std::vector<float> expected_positions = {9.5f,  20.5f, 0, 9.5f,  21.5f, 0, 10.5f, 20.5f, 0,
+                                                   10.5f, 20.5f, 0, 9.5f,  21.5f, 0, 10.5f, 21.5f, 0};
+    const std::vector<float> expected_coordinates = {10, 0, 10, 1, 10, 2, 10, 2, 10, 1, 10, 3};
+    EXPECT_EQ(buffer.get_positions(), expected_positions);
+    EXPECT_EQ(buffer.get_texture_coordinates(), expected_coordinates);
+    EXPECT_TRUE(buffer.is_dynamic());
+}
+
+TEST_F(RenderSpriteBatchTest, ItemsTakeTheirRunsValues)
+{
+    RenderSprite s = sprite(texture.get(), 0, 0, 2);
+    s.transparency = 0.25;
+    s.specular_level = 0.5;
+    s.colour = {0.1f, 0.2f, 0.3f};
+    s.filter = true;
+    s.texture.wrap = false;
+    s.texture.has_alpha = true;
+    context.add_sprite(&s);
+    const std::vector<RenderItem> items = render();
+    ASSERT_EQ(items.size(), 1u);
+    const RenderItem& item = items[0];
+    EXPECT_TRUE(item.filter);
+    EXPECT_EQ(item.diffuse, s.colour);
+    EXPECT_EQ(item.emissive, s.colour);
+    EXPECT_EQ(item.specular, (math::Vector3<float>{1, 1, 1}));
+    EXPECT_EQ(item.specular_power, 0.5);
+    EXPECT_EQ(item.transparency, 0.25);
+    EXPECT_EQ(item.textures[RenderItem::emissive_slot].texture, texture.get());
+    EXPECT_FALSE(item.textures[RenderItem::emissive_slot].wrap);
+    EXPECT_TRUE(item.textures[RenderItem::emissive_slot].has_alpha);
+    EXPECT_EQ(item.textures[RenderItem::diffuse_slot].texture, nullptr);
+    EXPECT_EQ(item.bounds.radius, 0.0f);
+    EXPECT_EQ(item.blend_mode, BlendMode::alpha);
+    EXPECT_EQ(item.vertex_buffer, &buffer_of(texture.get()));
+}
+
+TEST_F(RenderSpriteBatchTest, ContextsKeepOneBatchPerTextureAcrossResets)
+{
+    RenderSprite a = sprite(texture.get(), 1), b = sprite(other_texture.get(), 2), c = sprite(texture.get(), 3);
+    for (RenderSprite* s : {&a, &b, &c})
+        context.add_sprite(s);
+    ASSERT_EQ(context.get_sprite_batches().size(), 2u);
+    const RenderSpriteBatch* first = context.get_sprite_batches().at(texture.get()).get();
+    EXPECT_EQ(first->get_sprite_count(), 2u);
+    EXPECT_EQ(first->get_texture(), texture.get());
+    EXPECT_EQ(&first->get_context(), &context);
+    EXPECT_EQ(render().size(), 2u);
+
+    context.reset();
+    EXPECT_EQ(context.get_sprite_batches().size(), 2u);
+    EXPECT_EQ(first->get_sprite_count(), 0u);
+    EXPECT_EQ(first->get_run_count(), 0u);
+    EXPECT_TRUE(render().empty());
+
+    context.add_sprite(&c);
+    EXPECT_EQ(context.get_sprite_batches().size(), 2u);
+    EXPECT_EQ(context.get_sprite_batches().at(texture.get()).get(), first);
+    EXPECT_EQ(render().size(), 1u);
+    EXPECT_EQ(drawn_sprites(texture.get()), (std::vector<float>{3}));
+}
+
+TEST_F(RenderSpriteBatchTest, EachDeviceHasItsBufferWhileItIsPresent)
+{
+    RenderSprite s = sprite(texture.get(), 1);
+    context.add_sprite(&s);
+    const RenderSpriteBatch& batch = *context.get_sprite_batches().at(texture.get());
+    ASSERT_EQ(batch.get_pairs().size(), 1u);
+
+    recording::Hardware late("late adapter");
+    Manager::add_hardware(&late);
+    ASSERT_EQ(batch.get_pairs().size(), 2u);
+    context.render_sprite_batches(&late);
+    EXPECT_EQ(context.get_items().back().vertex_buffer, batch.find_data(&late));
+    Manager::remove_hardware(&late);
+    EXPECT_EQ(batch.get_pairs().size(), 1u);
+
+    try {
+        context.render_sprite_batches(&late);
+        ADD_FAILURE() << "no exception";
+    } catch (const Gluck& gluck) {
+        EXPECT_EQ(text(gluck.get_what()), "Data not found");
+        EXPECT_EQ(text(gluck.get_where()), "norv::HardwareDependentObject<class norv::lib3d::hard::Manager,class "
+                                           "norv::lib3d::hard::VertexBuffer>::find_data");
+    }
+}
+
+// Refuses every upload.
+class RefusingBuffer : public recording::VertexBuffer {
+public:
+    using recording::VertexBuffer::VertexBuffer;
+    using recording::VertexBuffer::update;
+    bool update(const Floats&, const Floats&) override { return false; }
+};
+
+TEST_F(RenderSpriteBatchTest, AFailedUploadThrows)
+{
+    RenderSprite s = sprite(texture.get(), 1);
+    RenderSpriteBatch batch(context, &s);
+    DeviceResource::List resources;
+    RefusingBuffer refusing(resources, true);
+    try {
+        batch.PrepareVB(&refusing);
+        ADD_FAILURE() << "no exception";
+    } catch (const Gluck& gluck) {
+        EXPECT_EQ(text(gluck.get_where()), "norv::lib3d::hard::RenderSpriteBatch::PrepareVB");
+        EXPECT_EQ(text(gluck.get_what()), "vb->update() failed");
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, TheDeviceDrawsTheBatchesWithTheContext)
+{
+    WindowCreator window(512, 384, false);
+    ASSERT_TRUE(hardware.set_mode(window.get_window(), {"Yes", "800", "600", "None"}));
+    RenderSprite a = sprite(texture.get(), 1), b = sprite(other_texture.get(), 2, 0, 1);
+    b.transparency = 0.5;
+    context.add_sprite(&a);
+    context.add_sprite(&b);
+    context.viewport = {-1, 1, 1, -1};
+    hardware.render(context, hardware);
+
+    ASSERT_EQ(hardware.get_drawings().size(), 1u);
+    const recording::Drawing& drawing = hardware.get_drawings()[0];
+    ASSERT_EQ(drawing.items.size(), 2u);
+    EXPECT_EQ(drawing.opaque_count, 1);
+    EXPECT_EQ(drawing.items[0].textures[RenderItem::emissive_slot].texture, texture.get());
+    EXPECT_EQ(drawing.items[1].transparency, 0.5);
+}
+
+} // namespace
+} // namespace norv::lib3d::hard
