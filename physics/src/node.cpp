@@ -21,8 +21,14 @@ Node::Node(World* world) : world_(world)
 Node::~Node()
 {
     world_->RemoveNode(this);
-    if (body_ != nullptr)
-        world_->GetB2World().DestroyBody(body_);
+    if (body_ == nullptr)
+        return;
+    // Bodies touching this one read their contacts again, without it.
+    for (b2ContactEdge* edge = body_->GetContactList(); edge != nullptr; edge = edge->next) {
+        if (Node* other = FromBody(edge->other))
+            other->RefreshContactsLater();
+    }
+    world_->GetB2World().DestroyBody(body_);
 }
 
 const norv::Atom& Node::ElementName()
@@ -114,6 +120,7 @@ void Node::SetMass(float mass)
         throw norv::Gluck("physics::Node::SetMass", "Mass is not a finite number");
     if (body_ == nullptr)
         return;
+    world_->MassChanged();
     body_->SetType(mass > 0 ? b2_dynamicBody : b2_staticBody);
     if (mass <= 0)
         return;

@@ -47,11 +47,21 @@ void Node::SyncToSceneNode()
             scene_node->set_rotation({rotation.x, rotation.y, angle});
         }
     }
-    RefreshContacts();
+    // Box2D's contacts change in a step and when a body goes (whose records
+    // must go with it); few bodies have theirs read at all.
+    RefreshContactsLater();
+}
+
+const std::vector<ContactRecord>& Node::GetContacts()
+{
+    if (contacts_stale_)
+        RefreshContacts();
+    return contacts_;
 }
 
 void Node::RefreshContacts()
 {
+    contacts_stale_ = false;
     contacts_.clear();
     if (body_ == nullptr)
         return;

@@ -147,8 +147,11 @@ void World::Step(double seconds)
     ForEachNode([dt](Node& node) { node.OnStep(dt); });
     if (gravity_point_enabled_)
         PullToGravityPoint(dt);
-    for (Joint* joint : joints_)
-        joint->RefreshSpring();
+    if (springs_refreshed_at_ != mass_changes_) {
+        springs_refreshed_at_ = mass_changes_;
+        for (Joint* joint : joints_)
+            joint->RefreshSpring();
+    }
     world_->Step(dt, velocity_iterations_, position_iterations_);
     ForEachNode([](Node& node) { node.SyncToSceneNode(); });
 }

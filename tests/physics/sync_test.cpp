@@ -191,6 +191,9 @@ TEST_F(SyncTest, TouchingBodiesRecordTheirContactPoints)
     EXPECT_NEAR(std::fabs(contact.normal_y), 1, 1e-4);
     ASSERT_EQ(floor.GetContacts().size(), 1u);
     EXPECT_EQ(floor.GetContacts()[0].other, &ball);
+    // A body that goes takes its contacts along: none is left naming it.
+    delete &floor;
+    EXPECT_TRUE(ball.GetContacts().empty());
 }
 
 } // namespace

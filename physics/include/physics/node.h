@@ -93,7 +93,8 @@ public:
     void SetMass(float mass);
 
     World* GetWorld() const { return world_; }
-    const std::vector<ContactRecord>& GetContacts() const { return contacts_; }
+    // As of the last synchronisation; read from Box2D when first asked.
+    const std::vector<ContactRecord>& GetContacts();
     // Pixels, as of the last write-back or SetPosition.
     const norv::math::Vector2<float>& GetPixelPosition() const { return pixel_position_; }
     const norv::Atom& GetName() const { return name_; }
@@ -114,7 +115,9 @@ protected:
 
     // Gives the body to this node: user data, pixel position.
     void Adopt(b2Body* body);
+    // Reads the contacts now, or when they are next asked for.
     void RefreshContacts();
+    void RefreshContactsLater() { contacts_stale_ = true; }
 
     World* world_;
     norv::Atom name_;
@@ -128,6 +131,7 @@ private:
     norv::TrackingPointer scene_node_alive_;
     bool world_frame_ = true;
     std::vector<ContactRecord> contacts_;
+    bool contacts_stale_ = false;
     norv::math::Vector2<float> pixel_position_;
     norv::lib3d::node::Node* root_ = nullptr;
 };

@@ -90,6 +90,8 @@ private:
     template <class F>
     void ForEachNode(F f);
     void PullToGravityPoint(float dt);
+    // Springs take their stiffness from the masses; SetMass counts changes.
+    void MassChanged() { ++mass_changes_; }
 
     std::unique_ptr<DestructionListener> listener_;
     std::unique_ptr<b2World> world_;
@@ -99,6 +101,8 @@ private:
     // nodes leave during the walk.
     std::size_t walk_next_ = 0;
     std::size_t walk_end_ = 0;
+    unsigned mass_changes_ = 0;
+    unsigned springs_refreshed_at_ = 0;
     std::size_t loaded_nodes_ = 0;
     std::size_t loaded_joints_ = 0;
     int velocity_iterations_ = 8;
