@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "norv/core/gluck.h"
 #include "physics/joint.h"
 #include "physics/node.h"
 
@@ -107,11 +108,16 @@ norv::math::Vector2<float> World::GetGravity() const
 
 void World::SetGravity(const norv::math::Vector2<float>& gravity)
 {
-    world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+    const b2Vec2 value(gravity.x, gravity.y);
+    if (!value.IsValid())
+        throw norv::Gluck("physics::World::SetGravity", "Gravity is not a finite number");
+    world_->SetGravity(value);
 }
 
 void World::SetGravityPoint(bool enabled, const norv::math::Vector2<float>& position, float strength)
 {
+    if (!b2Vec2(position.x, position.y).IsValid() || !b2IsValid(strength))
+        throw norv::Gluck("physics::World::SetGravityPoint", "The gravity point is not a finite number");
     gravity_point_enabled_ = enabled;
     gravity_point_ = position;
     gravity_strength_ = strength;
@@ -142,7 +148,9 @@ void World::PullToGravityPoint(float dt)
 
 void World::Step(double seconds)
 {
-    const auto dt = static_cast<float>(seconds);
+    // A time that is no time moves nothing, rather than filling Box2D's
+    // bodies with values that are not numbers.
+    const auto dt = seconds > 0 && seconds < 1e30 ? static_cast<float>(seconds) : 0.0f;
     ForEachNode([](Node& node) { node.SyncFromSceneNode(); });
     ForEachNode([dt](Node& node) { node.OnStep(dt); });
     if (gravity_point_enabled_)

@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "norv/core/expect_gluck.h"
 #include "physics/box.h"
 #include "physics/circle.h"
 #include "physics/distance_joint.h"
@@ -190,6 +193,25 @@ TEST_F(WorldTest, TheGravityPointPullsFromWhereAnUnboundBodyWasMade)
     world->SetGravityPoint(true, {0, 0}, 1);
     world->Step(0.1);
     EXPECT_NEAR(body(*world, "c").GetBody()->GetLinearVelocity().x, 0.5f, 1e-4f);
+}
+
+TEST_F(WorldTest, TimesAndGravitiesThatAreNoNumbersMoveNothing)
+{
+    const auto world = load("<World Gravity=\"0 -10\"><Circle Name=\"c\" Radius=\"10\"><Mass Value=\"1\"/>"
+                            "</Circle></World>");
+    for (double dt : {double(NAN), -1.0 / 60, double(INFINITY), 0.0})
+        world->Step(dt);
+    const b2Body& c = *body(*world, "c").GetBody();
+    EXPECT_EQ(c.GetPosition().y, 0.0f);
+    norv::testing_support::expect_gluck([&] { world->SetGravity({0, NAN}); }, "physics::World::SetGravity",
+                                        "Gravity is not a finite number");
+    norv::testing_support::expect_gluck([&] { world->SetGravityPoint(true, {0, 0}, INFINITY); },
+                                        "physics::World::SetGravityPoint", "The gravity point is not a finite number");
+    EXPECT_FALSE(world->IsGravityPointEnabled());
+    EXPECT_EQ(world->GetGravity().y, -10.0f);
+    EXPECT_EQ(world->PickNode({NAN, 0}), nullptr);
+    world->Step(1.0 / 60);
+    EXPECT_LT(c.GetPosition().y, 0.0f);
 }
 
 TEST_F(WorldTest, BodiesMadeOrDeletedDuringAStepKeepTheWalkSound)

@@ -56,7 +56,8 @@ public:
     int GetVelocityIterations() const { return velocity_iterations_; }
     int GetPositionIterations() const { return position_iterations_; }
 
-    // Metres per second squared.
+    // Metres per second squared. Setting values that are not finite throws
+    // norv::Gluck, as for the gravity point.
     norv::math::Vector2<float> GetGravity() const;
     void SetGravity(const norv::math::Vector2<float>& gravity);
 
