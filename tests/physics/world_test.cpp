@@ -45,7 +45,7 @@ TEST_F(WorldTest, AttributesSetGravityScaleAndIterations)
 
 TEST_F(WorldTest, EveryFailureOfTheFileIsTheOneErrorNamingTheResource)
 {
-    const char* const files[] = {
+    const std::string files[] = {
         "<World Colour=\"red\"/>",
         "<World><Sphere Radius=\"3\"/></World>",
         "<World><Circle Name=\"a\" Radius=\"3\"/><DistanceJoint><BodyA Value=\"a\"/><BodyB Value=\"b\"/>"
@@ -55,6 +55,9 @@ TEST_F(WorldTest, EveryFailureOfTheFileIsTheOneErrorNamingTheResource)
         "<World><Circle Radius=\"3\"></World>",
         "not xml at all",
         "",
+        "<World><Circle Name=\"a\" Radius=\"3\"><Position Value=\"1 2\"/></Circle><Circ",
+        "<World><Box Size=\"5 5\">",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
         "<World PixelsInMeter=\"0\"/>",
         "<World PixelsInMeter=\"-30\"/>",
         "<World PixelsInMeter=\"many\"/>",
@@ -64,7 +67,7 @@ TEST_F(WorldTest, EveryFailureOfTheFileIsTheOneErrorNamingTheResource)
         "<World VelocityIterations=\"-1\"/>",
         "<World PositionIterations=\"2000000000\"/>",
     };
-    for (const char* file : files) {
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         expect_load_fails(file);
     }

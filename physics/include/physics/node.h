@@ -23,6 +23,7 @@ class Node;
 namespace physics {
 
 class World;
+class Node;
 class NodeLoader;
 
 // What a body is made of before it exists: a fixture definition and a shape
@@ -53,7 +54,7 @@ struct ContactRecord {
     float normal_x = 0;
     float normal_y = 0;
     std::uint8_t touching = 0;
-    class Node* other = nullptr;
+    Node* other = nullptr;
 };
 
 class Node : public Fixture {
