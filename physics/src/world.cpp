@@ -77,7 +77,7 @@ World::~World()
 
 void World::RemoveNode(Node* node)
 {
-    std::size_t index = 0;
+    std::size_t index = nodes_.size();
     RemoveFrom(nodes_, node, &index);
     if (index < walk_end_) {
         --walk_end_;

@@ -153,6 +153,16 @@ TEST_F(JointTest, RevoluteAndMouseJointsLoadTheirValues)
     EXPECT_EQ(soft.GetDamping(), 0.0f);
 }
 
+TEST_F(JointTest, JointsFindBodiesNamedAnywhereInTheFile)
+{
+    const auto world = load("<World><DistanceJoint><BodyA Value=\"late\"/><BodyB Value=\"later\"/></DistanceJoint>"
+                            "<Circle Name=\"late\" Radius=\"5\"/><Box Name=\"later\" Size=\"5 5\"/></World>");
+    b2Joint* joint = world->GetJoints().at(0)->GetJoint();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->GetBodyA(), body(*world, "late").GetBody());
+    EXPECT_EQ(joint->GetBodyB(), body(*world, "later").GetBody());
+}
+
 TEST_F(JointTest, ABodyNameHeldTwiceBindsTheFirstInFileOrder)
 {
     const auto world = load("<World><Circle Name=\"x\" Radius=\"5\"/><Circle Name=\"y\" Radius=\"5\">"
