@@ -14,6 +14,7 @@ packages=(
   libutfcpp-dev libxml2-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
+  libbox2d-dev
   locales
 )
 

@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
+#include "physics_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
@@ -37,7 +38,12 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "               key down|up|repeat NAME   (NAME as SDL names keys: A, Return, Left Shift)\n"
                      "               text TEXT | mouse move X Y | mouse down|up left|right X Y\n"
                      "               focus gained|lost | expose | minimize | restore | close | quit\n"
-                     "             e.g. \"3 key down A\"; '#' starts a comment line\n";
+                     "             e.g. \"3 key down A\"; '#' starts a comment line\n"
+                     "  physics WORLD [--scene SCENE] [--steps N] [--dt SECONDS] [--pick X,Y]\n"
+                     "             load physics world WORLD (bound to scene SCENE), step it N times\n"
+                     "             (60) by SECONDS (1/60) and print each body: kind, name, type,\n"
+                     "             position in pixels, angle, awake or sleeping, scene node; --pick\n"
+                     "             prints the body under the point\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -47,6 +53,7 @@ const std::map<std::string, Command> commands = {
     {"crash", quobble_tool::crash_command},
     {"scene", quobble_tool::scene_command},
     {"window", quobble_tool::window_command},
+    {"physics", quobble_tool::physics_command},
 };
 
 void print(const char* label, const norv::String& text)
