@@ -2,9 +2,14 @@
 // Objects advanced once per frame. Every soul lives in one process-wide
 // registry, made by Soul::Creator before the first soul and destroyed after
 // the last. update_all() steps the live souls in registration order, then
-// deletes the souls queued with delete_later(). Main thread only.
+// deletes the souls queued with delete_later(). Joining and leaving either
+// list costs constant time, so n souls die in O(n). Main thread only.
+
+#include <cstddef>
 
 namespace norv::animate {
+
+struct SoulRegistry;
 
 class Soul {
 public:
@@ -41,9 +46,14 @@ public:
     static void update_all(double dt);
 
 private:
+    friend struct SoulRegistry;
+
     void enter();
 
-    bool registered_ = false;
+    // The soul's places in the live list and the deletion queue; the largest
+    // size_t while it is not there.
+    std::size_t live_slot_ = static_cast<std::size_t>(-1);
+    std::size_t doomed_slot_ = static_cast<std::size_t>(-1);
 };
 
 } // namespace norv::animate
