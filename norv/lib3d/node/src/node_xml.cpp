@@ -17,11 +17,17 @@ namespace norv::lib3d::node {
 
 bool Node::OnNode(xml::StreamResourceImpl& parser, const String& name)
 {
-    if (name == "Scene")
+    constexpr const char* where = "norv::lib3d::node::Node::OnNode";
+    if (name == "Scene") {
+        const SceneLevel level(where, SceneLevel::Kind::merge);
         return parser.ParseObject(*this);
+    }
     // A child that fails to load is not left behind half made.
     std::unique_ptr<Node> child(create_by_type(this, Atom(name), Atom()));
-    if (child == nullptr || !parser.ParseObject(*child))
+    if (child == nullptr)
+        return false;
+    const SceneLevel level(where, SceneLevel::Kind::node);
+    if (!parser.ParseObject(*child))
         return false;
     child.release();
     return true;
@@ -38,8 +44,10 @@ bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
     }
     if (name == "Visibility")
         return converter::convert(value, &visible_);
-    if (name == "Children")
-        return load_children(value);
+    if (name == "Children") {
+        load_children(value);
+        return true;
+    }
     if (name == "Animation")
         return load_animation(value);
     if (name == "AnimationLooped")
@@ -53,15 +61,14 @@ bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
     return Transformable::OnAttribute(parser, name, value);
 }
 
-bool Node::load_children(const String& resource)
+void Node::load_children(const String& resource)
 {
     children_resource_ = resource;
     const auto before = children_.size();
     xml::Root root(*this, "Scene");
-    const bool loaded = load_scene(FilesystemString(resource, true), root);
+    include_scene("norv::lib3d::node::Node::OnAttribute", FilesystemString(resource, true), root);
     for (auto made = std::next(children_.begin(), static_cast<long>(before)); made != children_.end(); ++made)
         (*made)->from_children_resource_ = true;
-    return loaded;
 }
 
 bool Node::load_animation(const String& resource)
