@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "norv/animate/animation.h"
+#include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
@@ -37,7 +38,7 @@ bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
 {
     if (name == "Opacity") {
         double opacity;
-        if (!converter::convert(value, &opacity))
+        if (!animate::read_finite(value, &opacity))
             return false;
         set_visible(opacity > 0.5);
         return true;
@@ -57,7 +58,7 @@ bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
         return true;
     }
     if (name == "TopVector")
-        return converter::convert(value, &top_vector_);
+        return animate::read_finite(value, &top_vector_);
     return Transformable::OnAttribute(parser, name, value);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "norv/core/converter.h"
+#include "norv/animate/read_finite.h"
 #include "norv/lib3d/node/names.h"
 #include "norv/xml/writer.h"
 
@@ -170,7 +170,7 @@ bool Transformable::OnAttribute(xml::StreamResourceImpl& parser, const String& n
     else
         return xml::ObjectANSI::OnAttribute(parser, name, value);
     mark_dirty();
-    return converter::convert(value, field);
+    return animate::read_finite(value, field);
 }
 
 void Transformable::SaveAttributes(xml::Writer& writer)
