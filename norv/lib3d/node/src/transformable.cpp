@@ -19,6 +19,13 @@ math::Matrix4<float> zero_matrix()
     return m;
 }
 
+// Of the upper-left 3x3 block.
+float determinant(const math::Matrix4<float>& m)
+{
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
 // Not below this, y is taken as a gimbal angle.
 constexpr float half_turn_limit = 1.5707963f;
 constexpr float gimbal_turn = 3.141592654f;
@@ -123,6 +130,13 @@ void Transformable::set_local_matrix(const math::Matrix4<float>& m)
             continue;
         for (int row = 0; row < 3; ++row)
             rotation(row, column) /= scale[column];
+    }
+    // No rotation mirrors, so a mirrored basis keeps its mirror in the x
+    // scale, as sprites mirror; the angles come from what is left.
+    if (determinant(rotation) < 0) {
+        scale[0] = -scale[0];
+        for (int row = 0; row < 3; ++row)
+            rotation(row, 0) = -rotation(row, 0);
     }
     scale_ = {scale[0], scale[1], scale[2]};
     position_ = {m(0, 3), m(1, 3), m(2, 3)};
