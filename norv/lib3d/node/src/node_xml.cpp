@@ -37,7 +37,7 @@ bool Node::OnNode(xml::StreamResourceImpl& parser, const String& name)
 bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value)
 {
     if (name == "Opacity") {
-        double opacity;
+        double opacity = 0.0;
         if (!animate::read_finite(value, &opacity))
             return false;
         set_visible(opacity > 0.5);

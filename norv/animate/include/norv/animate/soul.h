@@ -6,6 +6,7 @@
 // list costs constant time, so n souls die in O(n). Main thread only.
 
 #include <cstddef>
+#include <limits>
 
 namespace norv::animate {
 
@@ -52,8 +53,8 @@ private:
 
     // The soul's places in the live list and the deletion queue; the largest
     // size_t while it is not there.
-    std::size_t live_slot_ = static_cast<std::size_t>(-1);
-    std::size_t doomed_slot_ = static_cast<std::size_t>(-1);
+    std::size_t live_slot_ = std::numeric_limits<std::size_t>::max();
+    std::size_t doomed_slot_ = std::numeric_limits<std::size_t>::max();
 };
 
 } // namespace norv::animate
