@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "norv/animate/animation_file.h"
 #include "norv/animate/soul.h"
@@ -81,14 +83,22 @@ std::string name_of(const Node& node)
     return text(node.get_name().get_name());
 }
 
-void print_tree(Node& node, int depth)
+// Depth first, without recursion: a tree may be as deep as a load allows.
+void print_tree(std::FILE* out, Node& top)
 {
-    std::printf("%*s%s \"%s\" position %s world %s rotation %s scale %s%s\n", depth * 2, "",
-                text(node.get_type().get_name()).c_str(), name_of(node).c_str(), text(node.get_position()).c_str(),
-                text(node.get_world_position()).c_str(), text(node.get_rotation()).c_str(),
-                text(node.get_scale()).c_str(), node.is_visible() ? "" : " hidden");
-    for (Node* child : node.get_children())
-        print_tree(*child, depth + 1);
+    std::vector<std::pair<Node*, int>> pending{{&top, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        std::fprintf(out, "%*s%s \"%s\" position %s world %s rotation %s scale %s%s\n", depth * 2, "",
+                     text(node->get_type().get_name()).c_str(), name_of(*node).c_str(),
+                     text(node->get_position()).c_str(), text(node->get_world_position()).c_str(),
+                     text(node->get_rotation()).c_str(), text(node->get_scale()).c_str(),
+                     node->is_visible() ? "" : " hidden");
+        const Node::Children& children = node->get_children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, depth + 1);
+    }
 }
 
 // The camera of that name in the root's camera list, the first if several.
@@ -101,29 +111,29 @@ norv::lib3d::node::Camera& find_camera(norv::lib3d::node::RootNode& root, const 
     throw norv::GluckBadResource(where, "Camera not found", norv::FilesystemString(options.scene.c_str(), true));
 }
 
-void print_item(int position, const RenderItem& item, bool opaque)
+void print_item(std::FILE* out, int position, const RenderItem& item, bool opaque)
 {
     const norv::math::Vector3<float> at{item.world(0, 3), item.world(1, 3), item.world(2, 3)};
-    std::printf("item %d: %s priority %g at %s radius %g primitives %d\n", position,
-                opaque ? "opaque" : "transparent", item.priority, text(at).c_str(), item.bounds.radius,
-                item.primitive_count);
+    std::fprintf(out, "item %d: %s priority %g at %s radius %g primitives %d\n", position,
+                 opaque ? "opaque" : "transparent", item.priority, text(at).c_str(), item.bounds.radius,
+                 item.primitive_count);
 }
 
-void print_light(int position, const RenderLight& light)
+void print_light(std::FILE* out, int position, const RenderLight& light)
 {
     static const char* const attenuations[] = {"CONSTANT", "LINEAR", "QUADRATIC"};
     const auto attenuation = static_cast<std::size_t>(light.attenuation);
     if (light.kind == norv::lib3d::LightKind::directional)
-        std::printf("light %d: directional direction %s", position, text(light.direction).c_str());
+        std::fprintf(out, "light %d: directional direction %s", position, text(light.direction).c_str());
     else
-        std::printf("light %d: point at %s attenuation %s", position, text(light.position).c_str(),
-                    attenuation < std::size(attenuations) ? attenuations[attenuation] : "?");
-    std::printf(" diffuse %s intensity %g range %g factors %s\n", text(light.diffuse).c_str(), light.intensity,
-                light.range, text(light.attenuation_factors).c_str());
+        std::fprintf(out, "light %d: point at %s attenuation %s", position, text(light.position).c_str(),
+                     attenuation < std::size(attenuations) ? attenuations[attenuation] : "?");
+    std::fprintf(out, " diffuse %s intensity %g range %g factors %s\n", text(light.diffuse).c_str(),
+                 light.intensity, light.range, text(light.attenuation_factors).c_str());
 }
 
 // One pass through the camera on the recording device, as the game draws.
-void render(norv::lib3d::node::Camera& camera)
+void render(std::FILE* out, norv::lib3d::node::Camera& camera)
 {
     norv::lib3d::hard::recording::Hardware hardware("quobble-tool");
     const auto target = hardware.create_render_target("scene", 800, 600);
@@ -132,16 +142,16 @@ void render(norv::lib3d::node::Camera& camera)
     hardware.render(context, *target);
     const auto& drawing = hardware.get_drawings().at(0);
 
-    std::printf("camera \"%s\" %s\n", name_of(camera).c_str(), text(camera.get_type().get_name()).c_str());
+    std::fprintf(out, "camera \"%s\" %s\n", name_of(camera).c_str(), text(camera.get_type().get_name()).c_str());
     const auto drawn = static_cast<int>(drawing.items.size());
     if (drawn == 0)
-        std::printf("no items\n");
+        std::fprintf(out, "no items\n");
     for (int i = 0; i < drawn; ++i)
-        print_item(i, drawing.items[static_cast<std::size_t>(i)], i < drawing.opaque_count);
-    std::printf("%d items drawn, %d culled\n", drawn, static_cast<int>(context.get_items().size()) - drawn);
+        print_item(out, i, drawing.items[static_cast<std::size_t>(i)], i < drawing.opaque_count);
+    std::fprintf(out, "%d items drawn, %d culled\n", drawn, static_cast<int>(context.get_items().size()) - drawn);
     for (std::size_t i = 0; i < drawing.lights.size(); ++i)
-        print_light(static_cast<int>(i), drawing.lights[i]);
-    std::printf("ambient %s\n", text(context.ambient).c_str());
+        print_light(out, static_cast<int>(i), drawing.lights[i]);
+    std::fprintf(out, "ambient %s\n", text(context.ambient).c_str());
 }
 
 // Collects the saved document, written once it is whole.
@@ -166,7 +176,7 @@ void save(Node& scene)
         throw norv::Gluck(where, "Could not write to standard output");
 }
 
-void pose(Node& scene, const Options& options)
+void pose(std::FILE* out, Node& scene, const Options& options)
 {
     double seconds = 0;
     if (!norv::converter::convert(norv::String(options.at.c_str()), &seconds))
@@ -176,7 +186,8 @@ void pose(Node& scene, const Options& options)
     // As the game binds a screen's animation: targets among the scene's nodes.
     animation.bind(scene, false);
     animation.set_time(seconds);
-    std::printf("animation \"%s\" at %g s of %g s\n", options.animation.c_str(), seconds, animation.get_length());
+    std::fprintf(out, "animation \"%s\" at %g s of %g s\n", options.animation.c_str(), seconds,
+                 animation.get_length());
 }
 
 } // namespace
@@ -189,11 +200,13 @@ int scene_command(const Arguments& arguments)
     norv::lib3d::node::RootNode root("root");
     Node& scene = *norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
                                                           norv::FilesystemString(options.scene.c_str(), true));
+    // With --save, standard output is the scene file alone.
+    std::FILE* report = options.save ? stderr : stdout;
     if (!options.animation.empty())
-        pose(scene, options);
-    print_tree(scene, 0);
+        pose(report, scene, options);
+    print_tree(report, scene);
     if (!options.camera.empty())
-        render(find_camera(root, options));
+        render(report, find_camera(root, options));
     if (options.save)
         save(scene);
     std::fflush(stdout);

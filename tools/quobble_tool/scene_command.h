@@ -6,7 +6,8 @@ namespace quobble_tool {
 
 // scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS]: the scene's
 // tree, optionally posed by an animation, drawn through a camera and saved
-// back.
+// back. With --save standard output is the saved scene alone; the rest goes
+// to standard error.
 int scene_command(const Arguments& arguments);
 
 } // namespace quobble_tool

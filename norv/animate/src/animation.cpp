@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "norv/core/converter.h"
+#include "norv/animate/read_finite.h"
 #include "norv/xml/stream_resource.h"
 #include "saturate.h"
 
@@ -32,7 +32,7 @@ Animation& Animation::operator=(const Animation& other)
 
 bool Animation::OnAttribute(xml::StreamResourceImpl&, const String& name, const String& text)
 {
-    return name == "Speed" && converter::convert(text, &speed_);
+    return name == "Speed" && read_finite(text, &speed_);
 }
 
 bool Animation::OnNode(xml::StreamResourceImpl& parser, const String& name)
@@ -71,7 +71,11 @@ void Animation::set_time(double t)
 
 double Animation::advance(double dt)
 {
-    double t = speed_ * dt + time_;
+    const double step = speed_ * dt;
+    // An infinite or NaN time would stay so for good.
+    if (!std::isfinite(step))
+        return 0.0;
+    double t = step + time_;
     double beyond = 0.0;
     if (t > length_) {
         beyond = t - length_;
@@ -89,7 +93,10 @@ int Animation::advance_looped(double dt)
 {
     if (std::abs(length_) < std::numeric_limits<double>::epsilon())
         return 1;
-    const double t = speed_ * dt + time_;
+    const double step = speed_ * dt;
+    if (!std::isfinite(step))
+        return 0;
+    const double t = step + time_;
     const double periods = std::floor(t / length_);
     // Rounding can leave the difference a hair outside the period.
     set_time(std::clamp(t - periods * length_, 0.0, length_));

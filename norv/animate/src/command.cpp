@@ -1,5 +1,6 @@
 #include "norv/animate/command.h"
 
+#include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/xml/stream_resource.h"
 
@@ -10,7 +11,7 @@ bool Execute::OnAttribute(xml::StreamResourceImpl&, const String& attribute, con
     if (attribute == "Name")
         return converter::convert(text, &name);
     if (attribute == "Time")
-        return converter::convert(text, &time);
+        return read_finite(text, &time);
     return false;
 }
 

@@ -1,5 +1,8 @@
 #include "norv/animate/key.h"
 
+#include <type_traits>
+
+#include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/xml/stream_resource.h"
 
@@ -19,15 +22,25 @@ bool is(const BasicString<C>& name, const char* ascii)
     return p == name.end();
 }
 
+// Numbers must be finite; texts are taken as they are.
+template <class C, class T>
+bool read_value(const BasicString<C>& text, T* target)
+{
+    if constexpr (std::is_same_v<T, WString> || std::is_same_v<T, FilesystemString>)
+        return converter::convert(text, target);
+    else
+        return read_finite(text, target);
+}
+
 template <class C, class T>
 bool read_shape(Key<T>& key, const BasicString<C>& name, const BasicString<C>& text)
 {
     if (is(name, "Linear"))
-        return converter::convert(text, &key.linear);
+        return read_value(text, &key.linear);
     if (is(name, "Quadratic"))
-        return converter::convert(text, &key.quadratic);
+        return read_value(text, &key.quadratic);
     if (is(name, "Cubic"))
-        return converter::convert(text, &key.cubic);
+        return read_value(text, &key.cubic);
     return false;
 }
 
@@ -35,11 +48,11 @@ template <class T>
 bool read_shape(KeyTCB<T>& key, const String& name, const String& text)
 {
     if (name == "Tension")
-        return converter::convert(text, &key.tension);
+        return read_finite(text, &key.tension);
     if (name == "Continuity")
-        return converter::convert(text, &key.continuity);
+        return read_finite(text, &key.continuity);
     if (name == "Bias")
-        return converter::convert(text, &key.bias);
+        return read_finite(text, &key.bias);
     return false;
 }
 
@@ -49,9 +62,9 @@ template <class K>
 bool KeyLoader<K>::OnAttribute(xml::StreamResourceImpl&, const Text& name, const Text& text)
 {
     if (is(name, "Time"))
-        return converter::convert(text, &key_.time);
+        return read_finite(text, &key_.time);
     if (is(name, "Value"))
-        return converter::convert(text, &key_.value);
+        return read_value(text, &key_.value);
     return read_shape(key_, name, text);
 }
 

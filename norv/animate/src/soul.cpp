@@ -1,69 +1,52 @@
 #include "norv/animate/soul.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <utility>
-#include <vector>
-
 #include "norv/core/gluck.h"
+#include "slot_list.h"
 
 namespace norv::animate {
 
+struct SoulRegistry {
+    SlotList<Soul, &Soul::live_slot_> live;      // registration order; not owned
+    SlotList<Soul, &Soul::doomed_slot_> doomed;  // request order; owned
+};
+
 namespace {
 
-// A list being walked is walked by index and never shrinks under the walk:
-// removals null their entries, which the outermost walk compacts at its end.
-struct WalkedList {
-    std::vector<Soul*> souls;
-    bool walking = false;
+SoulRegistry* registry = nullptr;
 
-    void remove(Soul* soul)
-    {
-        if (walking)
-            std::replace(souls.begin(), souls.end(), soul, static_cast<Soul*>(nullptr));
-        else
-            std::erase(souls, soul);
-    }
-};
-
-class Walk {
-public:
-    explicit Walk(WalkedList& list) : list_(list), nested_(std::exchange(list.walking, true)) {}
-    ~Walk()
-    {
-        if (nested_)
-            return;
-        list_.walking = false;
-        std::erase(list_.souls, nullptr);
-    }
-    Walk(const Walk&) = delete;
-    Walk& operator=(const Walk&) = delete;
-
-private:
-    WalkedList& list_;
-    bool nested_;
-};
-
-struct Registry {
-    WalkedList live;      // registration order; not owned
-    WalkedList doomed;    // request order; owned, each soul at most once
-};
-
-Registry* registry = nullptr;
-
-Registry& require_registry(const char* where)
+SoulRegistry& require_registry(const char* where)
 {
     if (registry == nullptr)
         throw Gluck(where, "Souls not created");
     return *registry;
 }
 
+// Removals during a walk leave holes, squeezed out when the outermost walk
+// ends; a walk sees the souls added during it.
+template <class List>
+class Walk {
+public:
+    explicit Walk(List& list) : list_(list), nested_(list.start_walk()) {}
+    ~Walk()
+    {
+        if (!nested_)
+            list_.end_walk();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+private:
+    List& list_;
+    bool nested_;
+};
+
 // Souls queued by a dying soul's destructor are deleted in the same walk.
-void delete_queued(Registry& r)
+// Each soul's destructor takes it out of the queue.
+void delete_queued(SoulRegistry& r)
 {
     const Walk walk(r.doomed);
-    for (std::size_t i = 0; i < r.doomed.souls.size(); ++i)
-        delete std::exchange(r.doomed.souls[i], nullptr);
+    for (std::size_t i = 0; i < r.doomed.size(); ++i)
+        delete r.doomed[i];
 }
 
 } // namespace
@@ -72,12 +55,14 @@ Soul::Creator::Creator()
 {
     if (registry != nullptr)
         throw Gluck("norv::animate::Soul::Creator::Creator", "Souls already created");
-    registry = new Registry;
+    registry = new SoulRegistry;
 }
 
 Soul::Creator::~Creator()
 {
     delete_queued(*registry);
+    // Souls that outlive the registry must not point into a later one.
+    registry->live.clear();
     delete registry;
     registry = nullptr;
 }
@@ -96,43 +81,43 @@ Soul::~Soul()
 {
     if (registry == nullptr)
         return;
-    if (registered_)
+    if (registry->live.holds(this))
         registry->live.remove(this);
-    registry->doomed.remove(this);
+    if (registry->doomed.holds(this))
+        registry->doomed.remove(this);
 }
 
 void Soul::enter()
 {
-    require_registry("norv::animate::Soul::Soul").live.souls.push_back(this);
-    registered_ = true;
+    require_registry("norv::animate::Soul::Soul").live.push_back(this);
 }
 
 void Soul::set_active(bool active)
 {
-    if (active == registered_)
-        return;
-    if (active)
-        require_registry("norv::animate::Soul::set_active").live.souls.push_back(this);
-    else if (registry != nullptr)
+    if (active) {
+        SoulRegistry& r = require_registry("norv::animate::Soul::set_active");
+        if (!r.live.holds(this))
+            r.live.push_back(this);
+    } else if (registry != nullptr && registry->live.holds(this)) {
         registry->live.remove(this);
-    registered_ = active;
+    }
 }
 
 void Soul::delete_later(Soul* soul)
 {
-    Registry& r = require_registry("norv::animate::Soul::delete_later");
-    if (soul != nullptr && std::find(r.doomed.souls.begin(), r.doomed.souls.end(), soul) == r.doomed.souls.end())
-        r.doomed.souls.push_back(soul);
+    SoulRegistry& r = require_registry("norv::animate::Soul::delete_later");
+    if (soul != nullptr && !r.doomed.holds(soul))
+        r.doomed.push_back(soul);
 }
 
 void Soul::update_all(double dt)
 {
-    Registry& r = require_registry("norv::animate::Soul::update_all");
+    SoulRegistry& r = require_registry("norv::animate::Soul::update_all");
     {
         const Walk walk(r.live);
         // The successor is taken only after life() returns.
-        for (std::size_t i = 0; i < r.live.souls.size(); ++i) {
-            if (Soul* soul = r.live.souls[i])
+        for (std::size_t i = 0; i < r.live.size(); ++i) {
+            if (Soul* soul = r.live[i])
                 soul->life(dt);
         }
     }

@@ -182,6 +182,40 @@ TEST_F(AnimationTest, HugeLoopedStepsStayInsideTheLength)
     EXPECT_EQ(animation.advance_looped(1e300), std::numeric_limits<int>::max());
 }
 
+TEST_F(AnimationTest, StepsThatAreNotFiniteAreIgnored)
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* label;
+        float speed;
+        double dt;
+    } cases[] = {
+        {"infinite speed", infinity, 0.1},
+        {"infinite speed standing still", infinity, 0.0},
+        {"infinite step", 1.0f, std::numeric_limits<double>::infinity()},
+        {"infinite step back", 1.0f, -std::numeric_limits<double>::infinity()},
+        {"step that is no number", 1.0f, std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.label);
+        for (const bool looped : {false, true}) {
+            Animation animation = parse_animation("<Animation>" + number_channel("") + "</Animation>");
+            animation.bind(root, false);
+            animation.set_time(0.5);
+            animation.set_speed(t.speed);
+            root.numbers.clear();
+            EXPECT_EQ(looped ? animation.advance_looped(t.dt) : animation.advance(t.dt), 0.0);
+            EXPECT_EQ(animation.get_time(), 0.5);
+            EXPECT_TRUE(root.numbers.empty());
+
+            // Nothing is poisoned: finite steps still move it.
+            animation.set_speed(1.0f);
+            looped ? animation.advance_looped(0.25) : animation.advance(0.25);
+            EXPECT_EQ(animation.get_time(), 0.75);
+        }
+    }
+}
+
 TEST_F(AnimationTest, AnAnimationOfNoLengthLoopsWithoutWritingAndAdvancesToItsStart)
 {
     Animation animation = parse_animation(

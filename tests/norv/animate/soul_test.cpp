@@ -198,6 +198,22 @@ TEST(SoulRegistry, DestroyingTheCreatorDeletesTheQueuedSouls)
     EXPECT_EQ(log, (Log{"~queued"}));
 }
 
+TEST(SoulRegistry, ASoulThatOutlivesItsRegistryLeavesTheNextOneAlone)
+{
+    Log log;
+    std::unique_ptr<Recording> survivor;
+    {
+        const Soul::Creator first;
+        survivor = std::make_unique<Recording>("old", log);
+    }
+    const Soul::Creator second;
+    Recording fresh("new", log);
+    survivor.reset();
+    log.clear();
+    Soul::update_all(0.1);
+    EXPECT_EQ(log, (Log{"new"}));
+}
+
 TEST(SoulRegistry, ASoulNeedsTheRegistry)
 {
     Log log;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "norv/core/converter.h"
+#include "norv/animate/read_finite.h"
 #include "norv/lib3d/node/node_visitor.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/xml/writer.h"
@@ -139,9 +139,9 @@ bool Camera::OnAttribute(xml::StreamResourceImpl& parser, const String& name, co
     // The numeric properties are attributes of the same names; read, they
     // wait for the end of the element to rebuild the projection.
     if (double* property = find_property(Atom(name)))
-        return converter::convert(value, property);
+        return animate::read_finite(value, property);
     if (name == "FogColor")
-        return converter::convert(value, &block_.fog_colour);
+        return animate::read_finite(value, &block_.fog_colour);
     double* number = nullptr;
     if (name == "ViewportLeft")
         number = &block_.viewport.left;
@@ -153,7 +153,7 @@ bool Camera::OnAttribute(xml::StreamResourceImpl& parser, const String& name, co
         number = &block_.viewport.bottom;
     else
         return Node::OnAttribute(parser, name, value);
-    return converter::convert(value, number);
+    return animate::read_finite(value, number);
 }
 
 bool Camera::OnEndNode(xml::StreamResourceImpl&)

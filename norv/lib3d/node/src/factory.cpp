@@ -67,6 +67,8 @@ Node* create_from_resource(const Atom& name, Node* parent, const FilesystemStrin
     bool loaded = false;
     try {
         loaded = load_scene(resource, *node);
+    } catch (const SceneFailure&) {
+        throw;
     } catch (const Gluck&) {
         // Malformed XML and failures inside, reported as this load's failure.
     }

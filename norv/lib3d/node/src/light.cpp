@@ -1,6 +1,6 @@
 #include "norv/lib3d/node/light.h"
 
-#include "norv/core/converter.h"
+#include "norv/animate/read_finite.h"
 #include "norv/lib3d/node/word_tables.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/xml/writer.h"
@@ -139,21 +139,21 @@ math::Vector3<float>* Light::find_colour(const Atom& name)
 bool Light::OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value)
 {
     if (name == "Diffuse")
-        return converter::convert(value, &diffuse_);
+        return animate::read_finite(value, &diffuse_);
     if (name == "Ambient")
-        return converter::convert(value, &ambient_);
+        return animate::read_finite(value, &ambient_);
     if (name == "Specular")
-        return converter::convert(value, &specular_);
+        return animate::read_finite(value, &specular_);
     if (name == "Falloff")
-        return converter::convert(value, &falloff_);
+        return animate::read_finite(value, &falloff_);
     if (name == "Phi")
-        return converter::convert(value, &phi_);
+        return animate::read_finite(value, &phi_);
     if (name == "Theta")
-        return converter::convert(value, &theta_);
+        return animate::read_finite(value, &theta_);
     if (name == "Type")
         return read_word(LightType, value, &type_);
     if (name == "Intensity")
-        return converter::convert(value, &intensity_);
+        return animate::read_finite(value, &intensity_);
     if (name == "Attenuation") {
         std::int32_t attenuation = 0;
         if (!read_word(LightAttenuation, value, &attenuation))
@@ -162,7 +162,7 @@ bool Light::OnAttribute(xml::StreamResourceImpl& parser, const String& name, con
         return true;
     }
     if (name == "ShadowPriority")
-        return converter::convert(value, &shadow_priority_);
+        return animate::read_finite(value, &shadow_priority_);
     return Node::OnAttribute(parser, name, value);
 }
 

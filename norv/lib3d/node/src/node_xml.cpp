@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "norv/animate/animation.h"
+#include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
@@ -17,11 +18,17 @@ namespace norv::lib3d::node {
 
 bool Node::OnNode(xml::StreamResourceImpl& parser, const String& name)
 {
-    if (name == "Scene")
+    constexpr const char* where = "norv::lib3d::node::Node::OnNode";
+    if (name == "Scene") {
+        const SceneLevel level(where, SceneLevel::Kind::merge);
         return parser.ParseObject(*this);
+    }
     // A child that fails to load is not left behind half made.
     std::unique_ptr<Node> child(create_by_type(this, Atom(name), Atom()));
-    if (child == nullptr || !parser.ParseObject(*child))
+    if (child == nullptr)
+        return false;
+    const SceneLevel level(where, SceneLevel::Kind::node);
+    if (!parser.ParseObject(*child))
         return false;
     child.release();
     return true;
@@ -30,16 +37,18 @@ bool Node::OnNode(xml::StreamResourceImpl& parser, const String& name)
 bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value)
 {
     if (name == "Opacity") {
-        double opacity;
-        if (!converter::convert(value, &opacity))
+        double opacity = 0.0;
+        if (!animate::read_finite(value, &opacity))
             return false;
         set_visible(opacity > 0.5);
         return true;
     }
     if (name == "Visibility")
         return converter::convert(value, &visible_);
-    if (name == "Children")
-        return load_children(value);
+    if (name == "Children") {
+        load_children(value);
+        return true;
+    }
     if (name == "Animation")
         return load_animation(value);
     if (name == "AnimationLooped")
@@ -49,19 +58,18 @@ bool Node::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
         return true;
     }
     if (name == "TopVector")
-        return converter::convert(value, &top_vector_);
+        return animate::read_finite(value, &top_vector_);
     return Transformable::OnAttribute(parser, name, value);
 }
 
-bool Node::load_children(const String& resource)
+void Node::load_children(const String& resource)
 {
     children_resource_ = resource;
     const auto before = children_.size();
     xml::Root root(*this, "Scene");
-    const bool loaded = load_scene(FilesystemString(resource, true), root);
+    include_scene("norv::lib3d::node::Node::OnAttribute", FilesystemString(resource, true), root);
     for (auto made = std::next(children_.begin(), static_cast<long>(before)); made != children_.end(); ++made)
         (*made)->from_children_resource_ = true;
-    return loaded;
 }
 
 bool Node::load_animation(const String& resource)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "norv/core/converter.h"
+#include "norv/animate/read_finite.h"
 #include "norv/lib3d/node/names.h"
 #include "norv/xml/writer.h"
 
@@ -17,6 +17,13 @@ math::Matrix4<float> zero_matrix()
     for (int i = 0; i < 4; ++i)
         m(i, i) = 0;
     return m;
+}
+
+// Of the upper-left 3x3 block.
+float determinant(const math::Matrix4<float>& m)
+{
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
 // Not below this, y is taken as a gimbal angle.
@@ -124,6 +131,13 @@ void Transformable::set_local_matrix(const math::Matrix4<float>& m)
         for (int row = 0; row < 3; ++row)
             rotation(row, column) /= scale[column];
     }
+    // No rotation mirrors, so a mirrored basis keeps its mirror in the x
+    // scale, as sprites mirror; the angles come from what is left.
+    if (determinant(rotation) < 0) {
+        scale[0] = -scale[0];
+        for (int row = 0; row < 3; ++row)
+            rotation(row, 0) = -rotation(row, 0);
+    }
     scale_ = {scale[0], scale[1], scale[2]};
     position_ = {m(0, 3), m(1, 3), m(2, 3)};
     rotation_ = euler_angles(rotation);
@@ -170,7 +184,7 @@ bool Transformable::OnAttribute(xml::StreamResourceImpl& parser, const String& n
     else
         return xml::ObjectANSI::OnAttribute(parser, name, value);
     mark_dirty();
-    return converter::convert(value, field);
+    return animate::read_finite(value, field);
 }
 
 void Transformable::SaveAttributes(xml::Writer& writer)

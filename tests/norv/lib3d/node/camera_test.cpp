@@ -104,6 +104,43 @@ TEST_F(CameraTest, TheFrustaFollowTheProjections)
     EXPECT_EQ(box.classify({{0, 0, 11}, 0}), Frustum::Side::outside);
 }
 
+TEST_F(CameraTest, ThePerspectiveSidePlanesFollowTheHorizontalFieldOfView)
+{
+    // Aspect 0.75, as on a screen of 4:3: the screen's side edge at depth 10
+    // lies where the projection takes x to 1, wider than the top edge.
+    auto& camera = loaded<CameraPerspective>(
+        "<CameraPerspective NearPlane='1' FarPlane='100' Fov='1.5707963' Aspect='0.75'/>");
+    const Matrix& m = camera.get_block().projection;
+    const float depth = 10;
+    const float side = depth / m(0, 0);
+    const float top = depth / m(1, 1);
+    EXPECT_NEAR(side, 10 / 0.75f, 1e-3f);
+    EXPECT_NEAR(top, 10, 1e-3f);
+
+    const Frustum& frustum = camera.get_block().frustum;
+    const float radius = 0.5f;
+    // How far along x a sphere's centre sits from the edge when it touches a
+    // plane that leans by the half angle.
+    const float touching_side = radius * std::hypot(side, depth) / depth;
+    const float touching_top = radius * std::hypot(top, depth) / depth;
+    const float margin = 0.05f;
+    for (const float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        const float just_inside = sign * (side - touching_side - margin);
+        const float just_outside = sign * (side + touching_side + margin);
+        EXPECT_EQ(frustum.classify({{just_inside, 0, depth}, radius}), Frustum::Side::inside);
+        EXPECT_EQ(frustum.classify({{sign * side, 0, depth}, radius}), Frustum::Side::intersecting);
+        EXPECT_EQ(frustum.classify({{just_outside, 0, depth}, radius}), Frustum::Side::outside);
+        // Beyond the top edge's distance sideways, but still on screen.
+        EXPECT_EQ(frustum.classify({{sign * (top + 2), 0, depth}, radius}), Frustum::Side::inside);
+
+        EXPECT_EQ(frustum.classify({{0, sign * (top - touching_top - margin), depth}, radius}),
+                  Frustum::Side::inside);
+        EXPECT_EQ(frustum.classify({{0, sign * (top + touching_top + margin), depth}, radius}),
+                  Frustum::Side::outside);
+    }
+}
+
 TEST_F(CameraTest, PropertiesRebuildTheProjectionAtOnce)
 {
     CameraPerspective perspective("eye", &root);

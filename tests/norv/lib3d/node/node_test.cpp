@@ -189,6 +189,27 @@ TEST_F(NodeTest, ReparentingKeepsTheWorldOrTheLocalTransform)
     delete kept_world;
 }
 
+TEST_F(NodeTest, AMirroredNodeKeepsItsMirrorWhenItMovesKeepingItsPlace)
+{
+    // A sprite turned and mirrored, as the game mirrors sprites.
+    Node from("from", &root);
+    Node to("to", &root);
+    place(from, {1, 2, 3}, {0, 0, 0.4f}, {2, 2, 1});
+    place(to, {-5, 0, 1}, {0.1f, 0, 0.9f}, {0.5f, 0.5f, 0.5f});
+    Node* sprite = new Node("sprite", &from);
+    place(*sprite, {1, 1, 0}, {0, 0, 0.5f}, {-1, 1, 1});
+    const Matrix world_before = sprite->get_world_matrix();
+
+    to.add_child(sprite, false);
+    expect_near(sprite->get_world_matrix(), world_before, 1e-4f);
+    EXPECT_LT(sprite->get_scale().x, 0);
+
+    to.remove_child(sprite, false);
+    expect_near(sprite->get_world_matrix(), world_before, 1e-4f);
+    expect_near(sprite->get_scale(), {-2, 2, 1}, 1e-5f);
+    delete sprite;
+}
+
 TEST_F(NodeTest, ANodeCannotMoveIntoItsOwnSubtree)
 {
     Node top("top", &root);

@@ -154,20 +154,13 @@ TEST_F(SceneFileTest, AFailedLoadThrowsAndLeavesNothingBehind)
         {"unknown attribute", "<Scene><Node Colour='red'/></Scene>"},
         {"opacity that is no number", "<Scene><Node Opacity='half'/></Scene>"},
         {"visibility that is no word", "<Scene Visibility='maybe'/>"},
-        {"missing children scene", "<Scene><Node Children='missing.scene'/></Scene>"},
-        {"children scene of another kind", "<Scene><Node Children='other.scene'/></Scene>"},
-        {"scene that includes itself", "<Scene><Node Children='bad.scene'/></Scene>"},
-        {"scene in a cycle", "<Scene><Node Children='loop.scene'/></Scene>"},
         {"missing animation", "<Scene Animation='missing.anim'/>"},
         {"malformed", "<Scene><Node Name='a'></Scene>"},
         {"truncated", "<Scene><Node Name='a'/"},
         {"garbage", "\x01\x02 not xml \xff"},
     };
     for (const auto& c : cases) {
-        serve({{"bad.scene", c.scene},
-               {"other.scene", "<Level/>"},
-               {"loop.scene", "<Scene><Scene Children='around.scene'/></Scene>"},
-               {"around.scene", "<Scene Children='loop.scene'/>"}});
+        serve({{"bad.scene", c.scene}});
         Node holder("holder", &root);
         try {
             load("bad.scene", &holder);
@@ -176,6 +169,51 @@ TEST_F(SceneFileTest, AFailedLoadThrowsAndLeavesNothingBehind)
             EXPECT_EQ(text(gluck.get_where()), "norv::lib3d::node::create_from_resource") << c.why;
             EXPECT_EQ(text(gluck.get_what()), "error parsing resource") << c.why;
             EXPECT_EQ(text(gluck.get_resource().get_text()), "bad.scene") << c.why;
+        }
+        EXPECT_TRUE(holder.get_children().empty()) << c.why;
+    }
+}
+
+// The error names the scene that failed, and the top scene of the load.
+TEST_F(SceneFileTest, AFailedChildrenSceneIsNamed)
+{
+    const std::string from_top = " (read through \"Children\" from top.scene)";
+    const struct {
+        const char* why;
+        const char* scene;
+        const char* failed;
+        std::string what;
+    } cases[] = {
+        {"missing", "<Scene><Node Children='missing.scene'/></Scene>", "missing.scene",
+         "error parsing resource" + from_top},
+        {"of another kind", "<Scene><Node Children='other.scene'/></Scene>", "other.scene",
+         "error parsing resource" + from_top},
+        {"malformed", "<Scene><Node Children='broken.scene'/></Scene>", "broken.scene",
+         "error parsing resource" + from_top},
+        {"with an unknown element", "<Scene><Node Children='refused.scene'/></Scene>", "refused.scene",
+         "error parsing resource" + from_top},
+        {"two scenes down", "<Scene><Node Children='middle.scene'/></Scene>", "broken.scene",
+         "error parsing resource" + from_top},
+        {"including itself", "<Scene><Node Children='top.scene'/></Scene>", "top.scene",
+         "Scene includes itself through \"Children\""},
+        {"in a cycle", "<Scene><Node Children='loop.scene'/></Scene>", "loop.scene",
+         "Scene includes itself through \"Children\"" + from_top},
+    };
+    for (const auto& c : cases) {
+        serve({{"top.scene", c.scene},
+               {"other.scene", "<Level/>"},
+               {"broken.scene", "<Scene><Node></Scene>"},
+               {"refused.scene", "<Scene><Node/><Wheel/></Scene>"},
+               {"middle.scene", "<Scene><Node/><Node Children='broken.scene'/></Scene>"},
+               {"loop.scene", "<Scene><Scene Children='around.scene'/></Scene>"},
+               {"around.scene", "<Scene Children='loop.scene'/>"}});
+        Node holder("holder", &root);
+        try {
+            load("top.scene", &holder);
+            ADD_FAILURE() << c.why << ": loaded";
+        } catch (const GluckBadResource& gluck) {
+            EXPECT_EQ(text(gluck.get_what()), c.what) << c.why;
+            EXPECT_EQ(text(gluck.get_resource().get_text()), c.failed) << c.why;
         }
         EXPECT_TRUE(holder.get_children().empty()) << c.why;
     }

@@ -57,6 +57,31 @@ TEST_F(TransformTest, SplittingTheLocalMatrixGivesTheTransformBack)
     }
 }
 
+TEST_F(TransformTest, AMirroredMatrixSplitsIntoANegativeXScale)
+{
+    const struct {
+        Vector rotation, scale, split_scale;
+    } cases[] = {
+        {{0, 0, 0.5f}, {-1, 1, 1}, {-1, 1, 1}},
+        {{0.3f, -0.2f, 1.1f}, {-2, 0.5f, 3}, {-2, 0.5f, 3}},
+        // Mirrored in y, then turned: the same transform, mirrored in x and
+        // turned by a half turn more.
+        {{0.3f, -0.2f, 1.1f}, {1, -1, 1}, {-1, 1, 1}},
+        // Mirrored twice is a half turn, no mirror.
+        {{0, 0, 0.5f}, {-1, -1, 1}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        Node source("source", &root);
+        source.set_position({1, 2, 3});
+        source.set_rotation(c.rotation);
+        source.set_scale(c.scale);
+        Node split("split", &root);
+        split.set_local_matrix(source.get_local_matrix());
+        expect_near(split.get_scale(), c.split_scale, 1e-5f);
+        expect_near(split.get_local_matrix(), source.get_local_matrix(), 1e-5f);
+    }
+}
+
 TEST_F(TransformTest, AZeroScaleColumnIsKeptWithoutDividingByIt)
 {
     Node source("source", &root);

@@ -37,11 +37,12 @@ public:
     // string, path channels, then the command tracks fire.
     void set_time(double t);
     // Moves by speed x dt, clamped to [0, length]. Answers the time that fell
-    // beyond an end: positive past the end, negative before the start.
+    // beyond an end: positive past the end, negative before the start. A step
+    // that is not finite is ignored (nothing moves; the answer is 0).
     double advance(double dt);
     // Moves by speed x dt, wrapped into the length, and answers the number of
     // whole lengths passed. An animation of no length is left alone and
-    // answers 1.
+    // answers 1; a step that is not finite is ignored and answers 0.
     int advance_looped(double dt);
     void set_progress(double fraction) { set_time(length_ * fraction); }
 

@@ -2,9 +2,15 @@
 // Objects advanced once per frame. Every soul lives in one process-wide
 // registry, made by Soul::Creator before the first soul and destroyed after
 // the last. update_all() steps the live souls in registration order, then
-// deletes the souls queued with delete_later(). Main thread only.
+// deletes the souls queued with delete_later(). Joining and leaving either
+// list costs constant time, so n souls die in O(n). Main thread only.
+
+#include <cstddef>
+#include <limits>
 
 namespace norv::animate {
+
+struct SoulRegistry;
 
 class Soul {
 public:
@@ -41,9 +47,14 @@ public:
     static void update_all(double dt);
 
 private:
+    friend struct SoulRegistry;
+
     void enter();
 
-    bool registered_ = false;
+    // The soul's places in the live list and the deletion queue; the largest
+    // size_t while it is not there.
+    std::size_t live_slot_ = std::numeric_limits<std::size_t>::max();
+    std::size_t doomed_slot_ = std::numeric_limits<std::size_t>::max();
 };
 
 } // namespace norv::animate

@@ -28,7 +28,11 @@ Node* create_by_type(Node* parent, const Atom& type, const Atom& name);
 // A new "Node" under parent (which may be null) holding the scene read from
 // the resource: its "Scene" element applies to the new node. Throws
 // norv::GluckBadResource, with no node left behind, when the resource is
-// missing or does not load.
+// missing or does not load; when a scene it includes through "Children"
+// fails, the exception names that scene and mentions this one. One load holds
+// at most 100,000 nodes, includes at most 1,000 "Children" scenes and nests
+// elements and included scenes at most 256 levels deep; beyond that it fails
+// the same way, naming the scene being read.
 Node* create_from_resource(const Atom& name, Node* parent, const FilesystemString& resource);
 
 // Registers the engine's node types for its lifetime, in their fixed order,

@@ -115,6 +115,7 @@ public:
     void life(double dt) override;
 
     // "Scene" merges into this node; a registered type name makes a child.
+    // A scene load within its budget only (see create_from_resource).
     bool OnNode(xml::StreamResourceImpl& parser, const String& name) override;
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
     // Binds the animation to this node.
@@ -146,7 +147,8 @@ private:
     math::Matrix4<float> leave_parent(bool keep_local);
     void detach();
     void append_to(Node* parent);
-    bool load_children(const String& resource);
+    // Throws norv::GluckBadResource naming the scene that failed.
+    void load_children(const String& resource);
     bool load_animation(const String& resource);
 
     bool visible_ = true;

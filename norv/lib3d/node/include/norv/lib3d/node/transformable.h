@@ -50,7 +50,8 @@ public:
     // rotation(Rotation) x diag(Scale), translated by Position.
     const math::Matrix4<float>& get_local_matrix();
     // Splits m into Position, Rotation and Scale. A column of length zero
-    // leaves that scale at 0 instead of dividing by it.
+    // leaves that scale at 0 instead of dividing by it. A mirroring m gets a
+    // negative x scale, so the transform it makes is m again.
     void set_local_matrix(const math::Matrix4<float>& m);
 
     bool is_world_dirty() const { return world_dirty_; }
