@@ -5,6 +5,12 @@ if(NORV_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Fuzzing instruments every library; only the fuzz targets link libFuzzer.
+if(NORV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 # The programs and their content archive live together, as they ship.
 set(NORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)

@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbox2d-dev
+  clang-16 libclang-rt-16-dev
   locales
 )
 
@@ -40,10 +41,12 @@ ensure_comma_locale() {
   as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 }
 
+# configure_and_build DIR [--target T] [cmake options...]
 configure_and_build() {
-  local dir=$1; shift
+  local dir=$1 target=(); shift
+  if [ "${1:-}" = --target ]; then target=(--target "$2"); shift 2; fi
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$jobs"
+  cmake --build "$dir" --parallel "$jobs" "${target[@]}"
 }
 
 install_missing
@@ -57,6 +60,11 @@ case "$mode" in
     configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON
     # A test that hangs fails instead of holding up the run.
     ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs" --timeout 300
+    # Every fuzz target replays its seed corpus under the sanitizers.
+    configure_and_build "$root/build/fuzz" --target norv_fuzz_all \
+      -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DNORV_FUZZ=ON \
+      -DNORV_BUILD_TESTS=OFF -DNORV_BUILD_BENCH=OFF
+    ctest --test-dir "$root/build/fuzz" --output-on-failure --parallel "$jobs" --timeout 300
     ;;
   *)
     echo "usage: $0 [run|test]" >&2

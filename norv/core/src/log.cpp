@@ -34,7 +34,7 @@ public:
     void on_warning() override {}
 
 private:
-    Log* replaced_;
+    [[maybe_unused]] Log* replaced_;
 };
 
 constinit std::atomic<Log*> current{nullptr};

@@ -1,5 +1,7 @@
 #include "norv/lib3d/hard/video_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +55,17 @@ protected:
             device.add_attribute_table_row({row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str()});
     }
 
-    static std::filesystem::path folder() { return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "videotest"; }
+    // Each test has a folder of its own: ctest runs them side by side.
+    static std::string application()
+    {
+        return std::string("VideoTest") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    static std::filesystem::path folder()
+    {
+        std::string name = application();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / name;
+    }
     static std::string file_text()
     {
         std::ifstream in(folder() / "videosettings.ini", std::ios::binary);
@@ -77,7 +89,7 @@ protected:
     Manager::Creator devices;
     recording::Hardware first{"first adapter"};
     recording::Hardware second{"second adapter"};
-    const FilesystemString path = VideoSettings::get_path("VideoTest");
+    const FilesystemString path = VideoSettings::get_path(application().c_str());
 };
 
 TEST_F(VideoSettingsTest, TheFileLivesInTheUsersDataFolder)
