@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "norv/core/gluck.h"
+#include "norv/core/log.h"
 #include "norv/resource/memory_resource.h"
 
 namespace norv::resource {
@@ -54,6 +55,16 @@ bool plausible_size(const zip_stat_t& stat)
     }
 }
 
+// A source can be made before any log exists.
+void log_unreadable(const String& path, const String& reason)
+{
+    try {
+        logs::log() << logs::error << "Could not open the archive " << path << ": " << reason
+                    << "; its entries are looked for in the next source\n";
+    } catch (const Gluck&) {
+    }
+}
+
 std::string entry_name(const String& name)
 {
     // Entry names have no leading slash, and "//" counts as one.
@@ -82,9 +93,10 @@ ZipSource::ZipSource(const FilesystemString& path) : rep_(std::make_unique<Rep>(
     int error = ZIP_ER_OK;
     rep_->archive = zip_open(std::string(rep_->path.data(), rep_->path.size()).c_str(),
                              ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // A damaged archive (an update cut short, an empty file) must not stop
+    // the game while the folder still holds every file: it holds nothing.
     if (rep_->archive == nullptr && error != ZIP_ER_NOENT)
-        throw GluckBadResource("norv::resource::ZipSource::ZipSource", "cannot open the archive: " + error_text(error),
-                               path);
+        log_unreadable(rep_->path, error_text(error));
 }
 
 ZipSource::~ZipSource()

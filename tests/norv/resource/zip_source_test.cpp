@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/gluck.h"
+#include "norv/core/log.h"
 #include "norv/core/racing_threads.h"
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
@@ -146,8 +147,11 @@ struct Damage {
     std::function<void(std::string& archive)> apply;
 };
 
-TEST_F(ZipSourceTest, AnArchiveThatIsNotASoundZipThrowsFromTheConstructor)
+// An update cut short must not stop the game while the folder after the
+// archive holds every file: the archive holds nothing and says why, once.
+TEST_F(ZipSourceTest, AnArchiveThatCannotBeReadHoldsNothingAndSaysWhyOnce)
 {
+    const logs::Creator log("test");
     testing_support::make_archive(folder / "good.pak", {{"a.txt", words(5000, 1), true}, {"b.txt", "b", false}});
     const std::string good = folder.read("good.pak");
     const Damage cases[] = {
@@ -163,9 +167,30 @@ TEST_F(ZipSourceTest, AnArchiveThatIsNotASoundZipThrowsFromTheConstructor)
         std::string bytes = good;
         damage.apply(bytes);
         folder.write("bad.pak", bytes);
-        expect_bad_resource([this] { ZipSource source(path("bad.pak")); }, "norv::resource::ZipSource::ZipSource",
-                            folder / "bad.pak", "cannot open the archive: ");
+        testing::internal::CaptureStdout();
+        {
+            ZipSource source(path("bad.pak"));
+            EXPECT_EQ(source.open(FilesystemString("a.txt", true)), nullptr);
+            EXPECT_EQ(source.open(FilesystemString("b.txt", true)), nullptr);
+        }
+        const std::string logged = testing::internal::GetCapturedStdout();
+        const std::string start = "Could not open the archive " + (folder / "bad.pak") + ": ";
+        EXPECT_TRUE(logged.starts_with(start)) << logged;
+        EXPECT_GT(logged.find(';'), start.size()) << "the reason follows: " << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_TRUE(logged.ends_with("\n")) << logged;
     }
+}
+
+TEST_F(ZipSourceTest, AFolderInPlaceOfTheArchiveHoldsNothing)
+{
+    const logs::Creator log("test");
+    std::filesystem::create_directory(folder / "data.pak");
+    testing::internal::CaptureStdout();
+    ZipSource source(path("data.pak"));
+    EXPECT_EQ(source.open(FilesystemString("data.pak", true)), nullptr);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(logged.starts_with("Could not open the archive " + (folder / "data.pak") + ": ")) << logged;
 }
 
 TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
@@ -219,6 +244,35 @@ TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
         expect_bad_resource([&] { source.open(FilesystemString(asked.c_str(), true)); },
                             "norv::resource::ZipSource::open", asked,
                             "cannot read the entry from " + (folder / "bad.pak") + ": ");
+        EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
+    }
+}
+
+// A stored entry's bytes are its content, so a stated size beyond them is
+// refused with that reason before a byte is read or a buffer made for them.
+TEST_F(ZipSourceTest, AStoredEntryStatedLargerThanItsBytesIsRefusedUpFront)
+{
+    using namespace testing_support;
+    make_archive(folder / "good.pak", {{"stored.txt", words(1000, 1), false}, {"intact.txt", "intact", false}});
+    const std::string good = folder.read("good.pak");
+    for (const std::uint32_t stated : {1001u, 64u * 1024, 0x7ff00000u}) {
+        SCOPED_TRACE(stated);
+        std::string bytes = good;
+        state_sizes(bytes, "stored.txt", 1000, stated);
+        folder.write("bad.pak", bytes);
+        ZipSource source(path("bad.pak"));
+        largest_allocation = 0;
+        watching_allocations = true;
+        try {
+            source.open(FilesystemString("stored.txt", true));
+            ADD_FAILURE() << "the entry was read";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(text(failure.get_what()), "cannot read the entry from " + (folder / "bad.pak") +
+                                                    ": the archive states an impossible size for the entry");
+            EXPECT_EQ(text(failure.get_resource().get_text()), "stored.txt");
+        }
+        watching_allocations = false;
+        EXPECT_LT(largest_allocation.load(), 1000u);
         EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
     }
 }
