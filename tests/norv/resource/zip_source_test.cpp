@@ -142,6 +142,29 @@ void expect_bad_resource(Call&& call, const std::string& where, const std::strin
     }
 }
 
+// The largest single allocation while the call runs.
+template <class Call>
+std::size_t largest_allocation_during(Call&& call)
+{
+    largest_allocation = 0;
+    watching_allocations = true;
+    call();
+    watching_allocations = false;
+    return largest_allocation.load();
+}
+
+// Opening the entry fails with exactly this description, naming the entry.
+void expect_refused(ZipSource& source, const char* entry, const std::string& what)
+{
+    try {
+        source.open(FilesystemString(entry, true));
+        ADD_FAILURE() << "the entry was read";
+    } catch (const GluckBadResource& failure) {
+        EXPECT_EQ(text(failure.get_what()), what);
+        EXPECT_EQ(text(failure.get_resource().get_text()), entry);
+    }
+}
+
 struct Damage {
     const char* what;
     std::function<void(std::string& archive)> apply;
@@ -261,24 +284,18 @@ TEST_F(ZipSourceTest, AStoredEntryStatedLargerThanItsBytesIsRefusedUpFront)
         state_sizes(bytes, "stored.txt", 1000, stated);
         folder.write("bad.pak", bytes);
         ZipSource source(path("bad.pak"));
-        largest_allocation = 0;
-        watching_allocations = true;
-        try {
-            source.open(FilesystemString("stored.txt", true));
-            ADD_FAILURE() << "the entry was read";
-        } catch (const GluckBadResource& failure) {
-            EXPECT_EQ(text(failure.get_what()), "cannot read the entry from " + (folder / "bad.pak") +
-                                                    ": the archive states an impossible size for the entry");
-            EXPECT_EQ(text(failure.get_resource().get_text()), "stored.txt");
-        }
-        watching_allocations = false;
-        EXPECT_LT(largest_allocation.load(), 1000u);
+        EXPECT_LT(largest_allocation_during([&] {
+                      expect_refused(source, "stored.txt",
+                                     "cannot read the entry from " + (folder / "bad.pak") +
+                                         ": the archive states an impossible size for the entry");
+                  }),
+                  1000u);
         EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
     }
 }
 
-// Bounded by what the entry really holds, whatever its method: a bzip2 entry
-// has no ratio a stated size could be checked against.
+// Within an entry's budget its stated size is still only a claim: the buffer
+// grows with the bytes the entry really gives, whatever its method.
 TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
 {
     using namespace testing_support;
@@ -289,8 +306,7 @@ TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
         const char* entry;
         std::uint32_t stated;
     } cases[] = {
-        {"bzip2.bin", 0x7fffff00u},
-        // Within what deflate could expand to, so only the read refuses it.
+        {"bzip2.bin", stated_compressed_size(good, "bzip2.bin") * 1000},
         {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000},
     };
     for (const auto& c : cases) {
@@ -299,13 +315,37 @@ TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
         state_sizes(bytes, c.entry, stated_compressed_size(bytes, c.entry), c.stated);
         folder.write("bad.pak", bytes);
         ZipSource source(path("bad.pak"));
-        largest_allocation = 0;
-        watching_allocations = true;
-        expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); }, "norv::resource::ZipSource::open",
-                            c.entry, "cannot read the entry from " + (folder / "bad.pak") + ": ");
-        watching_allocations = false;
-        EXPECT_LT(largest_allocation.load(), 1u << 20);
+        EXPECT_LT(largest_allocation_during([&] {
+                      expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); },
+                                          "norv::resource::ZipSource::open", c.entry,
+                                          "cannot read the entry from " + (folder / "bad.pak") + ": ");
+                  }),
+                  1u << 20);
     }
+}
+
+// Deflate cannot expand more than 1032 times; other methods are held to the
+// same budget, so a few hundred bytes of bzip2 cannot unpack to 2 GB.
+TEST_F(ZipSourceTest, AnEntryMayExpandAsFarAsDeflateCanAndNoFurther)
+{
+    using namespace testing_support;
+    const std::string zeros(2'000'000, '\0');
+    const std::string prose = words(300'000, 5);
+    make_archive(folder / "data.pak", {{"zeros.deflated", zeros, true},
+                                       {"text.bzip2", prose, true},
+                                       {"zeros.bzip2", zeros, true}});
+    recompress(folder / "data.pak", "text.bzip2", ZIP_CM_BZIP2);
+    recompress(folder / "data.pak", "zeros.bzip2", ZIP_CM_BZIP2);
+    ZipSource source(path("data.pak"));
+    EXPECT_TRUE(read_whole(source.open(FilesystemString("zeros.deflated", true))) == zeros);
+    EXPECT_TRUE(read_whole(source.open(FilesystemString("text.bzip2", true))) == prose);
+
+    EXPECT_LT(largest_allocation_during([&] {
+                  expect_refused(source, "zeros.bzip2",
+                                 "cannot read the entry from " + (folder / "data.pak") +
+                                     ": the entry expands more than 1032 times");
+              }),
+              1u << 20);
 }
 
 TEST_F(ZipSourceTest, TwoThreadsOpenThroughOneSourceAtOnce)
