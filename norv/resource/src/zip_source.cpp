@@ -45,14 +45,14 @@ String error_text(int code)
 // buffer still grows only with the bytes the entry really gives.
 const char* size_refusal(const zip_stat_t& stat)
 {
+    const char* const impossible = "the archive states an impossible size for the entry";
     if ((stat.valid & stated_fields) != stated_fields || stat.size > INT_MAX)
-        return "the archive states an impossible size for the entry";
+        return impossible;
     if (stat.comp_method == ZIP_CM_STORE)
-        return stat.size <= stat.comp_size ? nullptr : "the archive states an impossible size for the entry";
+        return stat.size <= stat.comp_size ? nullptr : impossible;
     if (stat.size <= std::min<zip_uint64_t>(stat.comp_size, INT_MAX) * deflate_expansion + deflate_slack)
         return nullptr;
-    return stat.comp_method == ZIP_CM_DEFLATE ? "the archive states an impossible size for the entry"
-                                              : "the entry expands more than 1032 times";
+    return stat.comp_method == ZIP_CM_DEFLATE ? impossible : "the entry expands more than 1032 times";
 }
 
 // A source can be made before any log exists.
