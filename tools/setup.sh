@@ -60,6 +60,10 @@ case "$mode" in
     configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON
     # A test that hangs fails instead of holding up the run.
     ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs" --timeout 300
+    # The tests of the threaded libraries again, under ThreadSanitizer.
+    configure_and_build "$root/build/tsan" --target norv_tsan_tests \
+      -DCMAKE_BUILD_TYPE=Debug -DNORV_TSAN=ON -DNORV_WERROR=ON -DNORV_BUILD_BENCH=OFF
+    ctest --test-dir "$root/build/tsan" --label-regex '^tsan$' --output-on-failure --parallel "$jobs" --timeout 300
     # Every fuzz target replays its seed corpus under the sanitizers.
     configure_and_build "$root/build/fuzz" --target norv_fuzz_all \
       -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DNORV_FUZZ=ON \
