@@ -88,4 +88,20 @@ inline Agreement compare(const std::int16_t* decoded, const std::int16_t* expect
     return agreement;
 }
 
+// Where each frame of a clean stream (no tag, no junk) starts.
+inline std::vector<std::size_t> frame_offsets(const std::vector<char>& stream) {
+    std::vector<std::size_t> offsets;
+    std::size_t offset = 0;
+    while (offset + 4 <= stream.size()) {
+        const auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(stream[offset + i])); };
+        const std::uint32_t word = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (!FrameHeader::is_usable(word)) break;
+        FrameHeader header;
+        header.decode(word);
+        offsets.push_back(offset);
+        offset += std::size_t(header.frame_length);
+    }
+    return offsets;
+}
+
 } // namespace norv::noise::mp3::testing
