@@ -15,8 +15,9 @@ namespace {
 struct HybridTables {
     float alias_cs[8], alias_ca[8];
     float windows[4][36]; // by block type; short blocks use windows[2][0..11]
-    // The 36-point IMDCT has only 18 distinct outputs: 0-8 and 18-26.
-    float long_cosines[18][18]; // input, output
+    // The 36-point IMDCT has only 18 distinct outputs: 0-8 and 18-26. Rows
+    // are padded to 20 so that they run in whole vector registers.
+    float long_cosines[18][20] = {}; // input, output
     float short_cosines[6][12];
 
     HybridTables() {
@@ -59,10 +60,10 @@ const HybridTables& hybrid_tables() {
 
 // 36 windowed outputs of one long block.
 void long_imdct(const float* in, const float* window, float* out, const HybridTables& t) {
-    float half[18] = {};
+    float half[20] = {};
     for (int k = 0; k < 18; ++k) {
         const float value = in[k];
-        for (int j = 0; j < 18; ++j) half[j] += value * t.long_cosines[k][j];
+        for (int j = 0; j < 20; ++j) half[j] += value * t.long_cosines[k][j];
     }
     for (int j = 0; j < 9; ++j) {
         out[j] = half[j] * window[j];
@@ -130,12 +131,13 @@ void Layer3Decoder::hybrid(const GranuleChannel& info, int channel) {
             const int type = short_blocks ? 0 : info.block_type;
             long_imdct(in, t.windows[type], out, t);
         }
-        const float sign = subband % 2 ? -1.0f : 1.0f;
-        for (int i = 0; i < 18; ++i) {
-            const float value = out[i] + overlap[i];
-            subbands_[i][subband] = i % 2 ? value * sign : value;
-            overlap[i] = out[18 + i];
+        // Frequency inversion: odd slots of odd subbands change sign.
+        const float odd_sign = subband % 2 ? -1.0f : 1.0f;
+        for (int i = 0; i < 18; i += 2) {
+            subbands_[i][subband] = out[i] + overlap[i];
+            subbands_[i + 1][subband] = (out[i + 1] + overlap[i + 1]) * odd_sign;
         }
+        std::copy(out + 18, out + 36, overlap);
     }
 }
 

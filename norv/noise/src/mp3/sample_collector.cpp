@@ -26,6 +26,13 @@ int SampleCollector::start(std::int16_t* window, int capacity) {
 void SampleCollector::write(int channel, const std::int16_t* samples, int count) {
     int& in_window = window_position_[channel];
     int& in_store = store_position_[channel];
+    // Whole blocks that fit the window need no checks per sample.
+    if (in_window + (count - 1) * channels_ < capacity_) {
+        for (int i = 0; i < count; ++i) window_[in_window + i * channels_] = samples[i];
+        in_window += count * channels_;
+        written_ += count;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         if (in_window < capacity_) {
             window_[in_window] = samples[i];
