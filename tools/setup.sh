@@ -17,6 +17,7 @@ packages=(
   libbox2d-dev
   clang-16 libclang-rt-16-dev
   locales
+  lame mpg123 libmpg123-dev sox
 )
 
 as_root() {
