@@ -1,6 +1,6 @@
 #include "game/flow/manager.h"
 
-#include <algorithm>
+#include <set>
 
 #include "game/flow/trigger_entry.h"
 #include "game/report.h"
@@ -44,13 +44,12 @@ EntryDefinition* Manager::FollowExit(EntryDefinition* current, const norv::Strin
 void Manager::EnterEntry(EntryDefinition* entry)
 {
     // Iterative, so that a long chain of selectors cannot exhaust the stack.
-    std::vector<EntryDefinition*> passed;
+    std::set<EntryDefinition*> passed;
     while (!entry->GetSelector().empty()) {
-        if (std::find(passed.begin(), passed.end(), entry) != passed.end()) {
+        if (!passed.insert(entry).second) {
             Report("Selector chain comes back to an entry it passed", file, __LINE__);
             return;
         }
-        passed.push_back(entry);
         const auto creator = selectors_.find(entry->GetSelector());
         std::unique_ptr<Selector> selector;
         if (creator != selectors_.end() && root_ != nullptr)
