@@ -90,6 +90,7 @@ std::unique_ptr<Root> GameDefinition::CreateRoot(norv::lib3d::Application* appli
 {
     auto root = std::make_unique<Root>(application);
     root->TakeServices(services_);
+    text_service_ = nullptr;
     root->RegisterService(std::make_unique<DebugService>());
     root->GetBackendFactory() = backends_;
     root->GetSelectorFactory() = selectors_;
@@ -155,15 +156,17 @@ bool GameDefinition::ReadStrings(norv::xml::StreamResourceImpl& parser)
     PathElementLoader strings([this](const norv::FilesystemString& path) {
         // A second table reloads the service the first one made.
         std::unique_ptr<TextServiceImpl> made;
-        TextService* service = services_.GetService<TextService>();
-        if (service == nullptr) {
+        if (text_service_ == nullptr) {
             made = std::make_unique<TextServiceImpl>();
-            service = made.get();
+            text_service_ = made.get();
         }
         const auto stream = norv::resource::open(path);
-        if (!service->Load(stream.get()))
+        if (!text_service_->Load(stream.get())) {
+            if (made != nullptr)
+                text_service_ = nullptr;
             throw norv::GluckBadResource("game::StringsDefinition::OnNode", "Text service couldn't parse resource",
                                          path);
+        }
         if (made != nullptr)
             services_.RegisterService<TextService>(std::move(made));
     });

@@ -25,6 +25,7 @@ class Application;
 namespace game {
 
 class Root;
+class TextService;
 
 namespace flow {
 class Manager;
@@ -77,6 +78,8 @@ private:
     flow::TriggerFactory triggers_;
     flow::SelectorFactory selectors_;
     ServiceProvider services_;
+    // The one that services_ holds, until the root takes it.
+    TextService* text_service_ = nullptr;
     bool debug_active_ = false;
     norv::lib3d::node::RootNode loading_root_;
 };
