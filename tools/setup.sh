@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbox2d-dev
+  libpng-dev libjpeg62-turbo-dev
+  imagemagick netpbm libjpeg-turbo-progs libgif-dev
   clang-16 libclang-rt-16-dev
   locales
 )
