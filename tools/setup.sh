@@ -16,6 +16,8 @@ packages=(
   libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbox2d-dev
   libfreetype-dev fonts-dejavu-core fonts-droid-fallback
+  libpng-dev libjpeg62-turbo-dev
+  imagemagick netpbm libjpeg-turbo-progs libgif-dev
   clang-16 libclang-rt-16-dev
   locales
   lame mpg123 libmpg123-dev sox
