@@ -13,7 +13,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libutfcpp-dev libxml2-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri libgl-dev libegl-dev
   libbox2d-dev
   libfreetype-dev fonts-dejavu-core fonts-droid-fallback
   libpng-dev libjpeg62-turbo-dev
