@@ -18,6 +18,7 @@
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
+#include "sound_command.h"
 #include "window_command.h"
 
 namespace {
@@ -50,7 +51,13 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             recording device and print each screen that becomes current and\n"
                      "             each backend event; FILE holds the window command's lines and\n"
                      "               exit NAME | replace NAME [first] | clear NAME [first] | restart\n"
-                     "               text CHAPTER SECTION PHRASE\n";
+                     "               text CHAPTER SECTION PHRASE\n"
+                     "  sound NAME --wav OUT [--seconds S] [--source] | sound NAME --play [--seconds S]\n"
+                     "             open sound NAME as the game does (.wav, .mp3, .xm), play it on a \"2D\"\n"
+                     "             channel of the manual mixer and write the mix (22050 Hz, 16-bit\n"
+                     "             stereo) to OUT; --source writes what the source decodes instead, at\n"
+                     "             its own rate and channels; --seconds stops after S seconds; --play\n"
+                     "             plays it on the sound device\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -62,6 +69,7 @@ const std::map<std::string, Command> commands = {
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
     {"flow", quobble_tool::flow_command},
+    {"sound", quobble_tool::sound_command},
 };
 
 void print(const char* label, const norv::String& text)
