@@ -92,6 +92,39 @@ TEST_F(StaticChannel, ASoundNoReaderOpensFailsTheChannel)
     }
 }
 
+// Files that are not sounds fail the channel as a missing one does and
+// leave the sounds already made playing.
+TEST_F(StaticChannel, GarbageAndTruncatedFilesFailTheChannelOnly)
+{
+    rig.content.files["pop.wav"] = Wav().data(samples16({700, 700})).bytes();
+    rig.content.files["garbage.wav"] = std::string(300, '\x5A');
+    rig.content.files["cut.wav"] = Wav().data(samples16({1, 2, 3})).bytes().substr(0, 30);
+    const auto pop = channel("pop");
+    for (const char* bad : {"garbage", "cut"}) {
+        try {
+            channel(bad);
+            ADD_FAILURE() << bad << " made a channel";
+        } catch (const GluckBadResource& gluck) {
+            EXPECT_EQ(gluck.get_resource().get_text(), bad);
+        }
+    }
+    pop->play();
+    EXPECT_EQ(rig.step(1)[0], 700);
+}
+
+// Widening a long sound to six channels would need a buffer larger than the
+// device makes: the size is refused, not wrapped around 32 bits.
+TEST_F(StaticChannel, ASoundTooLargeForABufferPlaysNothing)
+{
+    constexpr int frames = 22369622;
+    rig.content.files["long.wav"] = Wav().block_align(1).bits(8).data(std::string(frames, '\x80')).bytes();
+    testing::internal::CaptureStdout();
+    const auto sound = channel("long", "Surround");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "CreateSoundBuffer() failed. sound: long\n");
+    sound->play();
+    EXPECT_TRUE(sound->is_finished());
+}
+
 // A sound whose buffer cannot be made plays nothing, where the original
 // design threw at play.
 TEST_F(StaticChannel, ASoundWithoutABufferPlaysNothing)
