@@ -2,7 +2,9 @@
 # Runs "quobble-tool sound" on a tone sox makes in a folder of its own and
 # describes what it wrote with soxi, or says whether --source gave sox's own
 # samples back.
-# usage: sound_command.sh TOOL mix|source|seconds|play
+# With "disk", SDL's disk driver takes the real device's output to a file,
+# which sox measures.
+# usage: sound_command.sh TOOL mix|source|seconds|play|disk
 tool=$1
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -20,4 +22,7 @@ case $2 in
     sox "$folder/data/sounds/tone.wav" -t raw "$folder/tone.raw"
     cmp -s "$folder/out.raw" "$folder/tone.raw" && echo "the source's own samples" ;;
   play) run --play && echo played ;;
+  disk)
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$folder/out.raw" run --play
+    sox -t raw -r 22050 -e signed -b 16 -c 2 "$folder/out.raw" -n stat 2>&1 | grep amplitude | tr -s " " ;;
 esac
