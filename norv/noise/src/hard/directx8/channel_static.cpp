@@ -9,7 +9,7 @@ namespace norv::noise::hard::directx8 {
 
 namespace {
 
-// Below this a minimum distance would make the priority NaN or 0.
+// Below this a minimum distance would divide the priority by zero.
 constexpr double smallest_distance = 1e-6;
 
 } // namespace

@@ -19,9 +19,9 @@ public:
     void stop() override;
     bool is_finished() override;
 
-    // The hardware's part.
-    // Priority and the silent cursor of a voice without a buffer; a voice
-    // whose buffer stopped gives it back and is finished.
+    // The hardware's part. The frame step: priority, and the silent cursor
+    // of a voice without a buffer; a voice whose buffer stopped gives it back
+    // and is finished.
     void step(double seconds, const math::Vector3<float>& listener);
     bool holds_buffer() const { return buffer_ != nullptr; }
     bool is_voice_finished() const { return finished_; }
