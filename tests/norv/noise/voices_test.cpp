@@ -128,6 +128,19 @@ TEST_F(Voices, MinimumDistancesOfZeroOrLessRankAsTheNearest)
     EXPECT_FALSE(voices[1]->holds_buffer());
 }
 
+// Channels come and go in constant time, however many there are.
+TEST_F(Voices, AHundredThousandVoicesComeAndGo)
+{
+    constexpr int count = 100000;
+    for (int i = 0; i < count; ++i)
+        voice("hum", static_cast<float>(count - i)).play(nullptr);
+    rig.step(1);
+    EXPECT_TRUE(static_cast<ChannelStatic&>(*reps.back()).holds_buffer());
+    EXPECT_FALSE(static_cast<ChannelStatic&>(*reps.front()).holds_buffer());
+    reps.clear();
+    rig.step(1);
+}
+
 TEST_F(Voices, TheListenerMovesWithTheHardwaresPosition)
 {
     ChannelStatic& near = voice("hum", 4);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "norv/noise/hard/directx8/hardware.h"
 
 namespace norv::noise::hard::directx8 {
 
@@ -15,9 +14,11 @@ constexpr double smallest_distance = 1e-6;
 } // namespace
 
 ChannelStatic::ChannelStatic(Hardware& hardware, const Atom& type, const FilesystemString& name)
-    : hardware_(&hardware), three_d_(type == Atom("3D")), entry_(acquire_shared_sound(hardware, type, name))
+    : hardware_(&hardware),
+      three_d_(type == Atom("3D")),
+      entry_(acquire_shared_sound(hardware, type, name)),
+      static_entry_(hardware.add_static(this))
 {
-    hardware.add_static(this);
 }
 
 ChannelStatic::~ChannelStatic()
@@ -25,7 +26,7 @@ ChannelStatic::~ChannelStatic()
     if (!holds_sound_)
         return;
     stop();
-    hardware_->remove_static(this);
+    hardware_->remove_static(static_entry_);
     release_shared_sound(entry_);
 }
 
@@ -52,7 +53,7 @@ void ChannelStatic::play(std::unique_ptr<DataSource>)
     cursor_ = 0;
     finished_ = false;
     if (three_d_)
-        hardware_->add_voice(this);
+        voice_entry_ = hardware_->add_voice(this);
     else
         acquire();
 }
@@ -61,8 +62,10 @@ void ChannelStatic::stop()
 {
     if (!holds_sound_)
         return;
-    if (three_d_)
-        hardware_->remove_voice(this);
+    if (voice_entry_) {
+        hardware_->remove_voice(*voice_entry_);
+        voice_entry_.reset();
+    }
     if (buffer_ != nullptr)
         release();
     finished_ = true;

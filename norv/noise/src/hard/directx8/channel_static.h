@@ -4,7 +4,10 @@
 // hardware hands buffers to the nearest twelve each frame while the others
 // count their play position silently.
 
+#include <optional>
+
 #include "buffered_channel.h"
+#include "norv/noise/hard/directx8/hardware.h"
 #include "shared_sound.h"
 
 namespace norv::noise::hard::directx8 {
@@ -31,6 +34,8 @@ public:
     std::uint32_t get_play_position() const;
     void acquire();
     void release();
+    // The hardware dropped the finished voice from its playing voices.
+    void leave_voices() { voice_entry_.reset(); }
     // The hardware goes: the voice stops and keeps nothing of it.
     void drop_hardware();
 
@@ -45,6 +50,9 @@ private:
     Hardware* hardware_;
     const bool three_d_;
     SharedSounds::iterator entry_;
+    Hardware::Statics::iterator static_entry_;
+    // Set while the 3-D voice is among the hardware's playing voices.
+    std::optional<Hardware::Statics::iterator> voice_entry_;
     bool holds_sound_ = true;
     std::uint32_t cursor_ = 0;
     double priority_ = 0.0;

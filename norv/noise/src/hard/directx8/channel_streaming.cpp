@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "norv/noise/hard/directx8/hardware.h"
 
 namespace norv::noise::hard::directx8 {
 
@@ -19,13 +18,13 @@ ChannelStreaming::ChannelStreaming(Hardware& hardware, const Atom& type, double 
         if (dsound::succeeded(buffer_->QueryInterface(dsound::IID_IDirectSound3DBuffer, &object)))
             buffer_3d_ = static_cast<dsound::IDirectSound3DBuffer*>(object);
     }
-    hardware.add_streaming(this);
+    streaming_entry_ = hardware.add_streaming(this);
 }
 
 ChannelStreaming::~ChannelStreaming()
 {
     if (hardware_ != nullptr)
-        hardware_->remove_streaming(this);
+        hardware_->remove_streaming(streaming_entry_);
     queue_.clear();
     release_buffers();
 }

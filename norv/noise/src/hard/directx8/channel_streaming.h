@@ -8,10 +8,9 @@
 
 #include "buffered_channel.h"
 #include "layout.h"
+#include "norv/noise/hard/directx8/hardware.h"
 
 namespace norv::noise::hard::directx8 {
-
-class Hardware;
 
 class ChannelStreaming : public BufferedChannel {
 public:
@@ -40,6 +39,7 @@ private:
     void release_buffers();
 
     Hardware* hardware_;
+    Hardware::Streamings::iterator streaming_entry_;
     Layout layout_;
     std::deque<std::unique_ptr<DataSource>> queue_;
     std::uint32_t size_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "channel_static.h"
 #include "channel_streaming.h"
@@ -29,8 +28,8 @@ Hardware::Hardware(dsound::IDirectSound8* device, dsound::IDirectSoundBuffer* pr
 
 Hardware::~Hardware()
 {
-    // Each channel leaves the lists it is in; it stays as an object.
-    for (ChannelStatic* channel : std::vector<ChannelStatic*>(statics_.begin(), statics_.end()))
+    // Each channel stays as an object that keeps nothing of the hardware.
+    for (ChannelStatic* channel : statics_)
         channel->drop_hardware();
     for (ChannelStreaming* channel : streamings_)
         channel->drop_hardware();
@@ -96,19 +95,24 @@ std::unique_ptr<hard::ChannelRep> Hardware::create_streaming_channel(const Atom&
 void Hardware::update(double seconds)
 {
     for (auto voice = voices_.begin(); voice != voices_.end();) {
-        (*voice)->step(seconds, position_);
-        voice = (*voice)->is_voice_finished() ? voices_.erase(voice) : std::next(voice);
+        ChannelStatic* stepped = *voice;
+        stepped->step(seconds, position_);
+        if (stepped->is_voice_finished()) {
+            voice = voices_.erase(voice);
+            stepped->leave_voices();
+        } else {
+            ++voice;
+        }
     }
-    std::vector<ChannelStatic*> ranked(voices_.begin(), voices_.end());
-    std::stable_sort(ranked.begin(), ranked.end(), [](const ChannelStatic* a, const ChannelStatic* b) {
-        return a->get_priority() > b->get_priority();
-    });
-    voices_.assign(ranked.begin(), ranked.end());
-    for (std::size_t index = 0; index < ranked.size(); ++index) {
-        if (index < voice_limit && !ranked[index]->holds_buffer())
-            ranked[index]->acquire();
-        else if (index >= voice_limit && ranked[index]->holds_buffer())
-            ranked[index]->release();
+    // A stable sort that keeps every voice's entry valid.
+    voices_.sort([](const ChannelStatic* a, const ChannelStatic* b) { return a->get_priority() > b->get_priority(); });
+    std::size_t index = 0;
+    for (ChannelStatic* voice : voices_) {
+        if (index < voice_limit && !voice->holds_buffer())
+            voice->acquire();
+        else if (index >= voice_limit && voice->holds_buffer())
+            voice->release();
+        ++index;
     }
     for (ChannelStreaming* channel : streamings_)
         channel->refill();

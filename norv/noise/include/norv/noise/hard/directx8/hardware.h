@@ -42,13 +42,21 @@ public:
 
     platform::dsound::IDirectSound8* get_device() const { return device_; }
 
-    // Bookkeeping of the channels bound to this hardware.
-    void add_static(ChannelStatic* channel) { statics_.push_back(channel); }
-    void remove_static(ChannelStatic* channel) { statics_.remove(channel); }
-    void add_voice(ChannelStatic* voice) { voices_.push_back(voice); }
-    void remove_voice(ChannelStatic* voice) { voices_.remove(voice); }
-    void add_streaming(ChannelStreaming* channel) { streamings_.push_back(channel); }
-    void remove_streaming(ChannelStreaming* channel) { streamings_.remove(channel); }
+    // Bookkeeping of the channels bound to this hardware; each channel keeps
+    // its entries, so coming and going takes constant time.
+    using Statics = std::list<ChannelStatic*>;
+    using Streamings = std::list<ChannelStreaming*>;
+    Statics::iterator add_static(ChannelStatic* channel) { return statics_.insert(statics_.end(), channel); }
+    void remove_static(Statics::iterator entry) { statics_.erase(entry); }
+    // The playing 3-D voices; update drops the voices that finish and tells
+    // them.
+    Statics::iterator add_voice(ChannelStatic* voice) { return voices_.insert(voices_.end(), voice); }
+    void remove_voice(Statics::iterator entry) { voices_.erase(entry); }
+    Streamings::iterator add_streaming(ChannelStreaming* channel)
+    {
+        return streamings_.insert(streamings_.end(), channel);
+    }
+    void remove_streaming(Streamings::iterator entry) { streamings_.erase(entry); }
 
     // How many 3-D voices may hold a buffer at once.
     static constexpr int voice_limit = 12;
@@ -57,9 +65,9 @@ private:
     platform::dsound::IDirectSound8* device_;
     platform::dsound::IDirectSoundBuffer* primary_;
     platform::dsound::IDirectSound3DListener* listener_ = nullptr;
-    std::list<ChannelStatic*> voices_;
-    std::list<ChannelStatic*> statics_;
-    std::list<ChannelStreaming*> streamings_;
+    Statics voices_;
+    Statics statics_;
+    Streamings streamings_;
     math::Vector3<float> front_{0, 0, 1};
     math::Vector3<float> up_{0, 1, 0};
     math::Vector3<float> position_;
