@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbox2d-dev
-  libfreetype-dev fonts-dejavu-core fonts-droid-fallback
+  libfreetype-dev fonts-dejavu-core fonts-droid-fallback libpng-dev
   clang-16 libclang-rt-16-dev
   locales
 )
