@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
+#include "flow_command.h"
 #include "physics_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
@@ -52,7 +53,13 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "  glyphs --font FILE --size N [--outline WIDTH] --png OUT DICTIONARY\n"
                      "             pack the characters of DICTIONARY into a glyph atlas page (the stroked\n"
                      "             glyphs with --outline), draw it into the PNG OUT and print each\n"
-                     "             glyph's rectangle\n";
+                     "             glyph's rectangle\n"
+                     "  flow GAME [--script FILE] [--frames N] [--selector NAME=EXIT]...\n"
+                     "             read game definition GAME, run its screen flow headless on the\n"
+                     "             recording device and print each screen that becomes current and\n"
+                     "             each backend event; FILE holds the window command's lines and\n"
+                     "               exit NAME | replace NAME [first] | clear NAME [first] | restart\n"
+                     "               text CHAPTER SECTION PHRASE\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -65,6 +72,7 @@ const std::map<std::string, Command> commands = {
     {"physics", quobble_tool::physics_command},
     {"text", quobble_tool::text_command},
     {"glyphs", quobble_tool::glyphs_command},
+    {"flow", quobble_tool::flow_command},
 };
 
 void print(const char* label, const norv::String& text)
