@@ -240,6 +240,9 @@ TEST_F(AtlasTest, EmptyTextsAndMissingFontsGiveEmptyPages)
     EXPECT_EQ(atlas.get_size().height, 0);
     unsigned char pixel[4] = {};
     atlas.draw({pixel, TrueText::PF_ARGB_WORD, 4, 1, 1});
+    TrueText::GlyphAtlasSet no_font{TrueText::Font()};
+    EXPECT_FALSE(no_font.get_outline_atlas());
+    EXPECT_TRUE(no_font.get_glyph_atlas().get_records()->glyphs.empty());
 }
 
 TEST_F(AtlasTest, PagesAreClippedToTheBufferTheyAreDrawnInto)
