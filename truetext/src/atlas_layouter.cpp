@@ -89,7 +89,10 @@ AtlasResult PlainAtlasLayouter::layout(const std::u16string& text, int page_widt
     if (!font_)
         return empty_result();
     font_.impl().apply_size();
-    return pack(font_, text, page_width, nullptr, to_26_6(font_.get_size() * 72.0f / 72.0f));
+    // Rows are whole pixels: the layer that draws the page puts line i's
+    // baseline at (i + 1) x the line height in pixels, so the records must too.
+    const FT_Pos row_height = static_cast<FT_Pos>(truncate_to_int(font_.get_size() * 72.0 / 72.0)) * 64;
+    return pack(font_, text, page_width, nullptr, row_height);
 }
 
 AtlasResult OutlinedAtlasLayouter::layout(const std::u16string& text, int page_width) const
