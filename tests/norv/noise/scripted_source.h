@@ -29,13 +29,14 @@ public:
     int get_length() const override { return static_cast<int>(samples_.size()); }
     int skip(int n) override
     {
+        const int held = static_cast<int>(samples_.size());
         start_ = position_;
-        if (position_ >= get_length()) {
+        if (position_ >= held) {
             position_ = 0;
             window_ = 0;
             return 0;
         }
-        window_ = std::min(n, get_length() - position_);
+        window_ = std::min(n, held - position_);
         position_ += window_;
         return window_;
     }

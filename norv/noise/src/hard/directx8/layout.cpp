@@ -54,6 +54,19 @@ void decode_window(DataSource& source, const Layout& layout, std::uint8_t* at)
         source.decode(which, at + offset, layout.block_align, 16);
 }
 
+bool decode_whole(DataSource& source, const Layout& layout, std::uint8_t* at, int frames)
+{
+    while (frames > 0) {
+        const int n = source.skip(std::min(source.get_length(), frames));
+        if (n <= 0)
+            return false;
+        decode_window(source, layout, at);
+        frames -= n;
+        at += static_cast<std::ptrdiff_t>(n) * layout.block_align;
+    }
+    return true;
+}
+
 std::int32_t attenuation_of(double gain)
 {
     const double level = gain > 0 ? std::clamp(std::log10(gain), -10.0, 0.0) : -10.0;

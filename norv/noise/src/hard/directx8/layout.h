@@ -31,6 +31,10 @@ Layout layout_for(const Atom& type, int rate);
 // Writes the source's current window of `frames` frames at `at`, one
 // speaker of the layout after another.
 void decode_window(DataSource& source, const Layout& layout, std::uint8_t* at);
+// Decodes window after window into `frames` frames at `at`, each window
+// asked for no more than its length and what the frames still hold; false
+// when the source ends first (the rest is left as it is).
+bool decode_whole(DataSource& source, const Layout& layout, std::uint8_t* at, int frames);
 
 // A gain in [0, 1] as an attenuation in hundredths of a decibel.
 std::int32_t attenuation_of(double gain);

@@ -55,19 +55,9 @@ void ChannelStaticRep::fill(const FilesystemString& name)
         logs::log() << "buffer->Lock() failed. sound: " << name.get_text() << "\n";
         return;
     }
-    auto* at = static_cast<std::uint8_t*>(region);
-    int frames = static_cast<int>(region_bytes / static_cast<std::uint32_t>(layout_.block_align));
-    while (frames > 0) {
-        // Never more than the region still holds, whatever the source says.
-        const int n = source_->skip(std::min(source_->get_length(), frames));
-        if (n <= 0) {
-            logs::log() << "SoundSource failed to decode promissed number of samples: " << name.get_text() << "\n";
-            break;
-        }
-        decode_window(*source_, layout_, at);
-        frames -= n;
-        at += static_cast<std::ptrdiff_t>(n) * layout_.block_align;
-    }
+    const int frames = static_cast<int>(region_bytes / static_cast<std::uint32_t>(layout_.block_align));
+    if (!decode_whole(*source_, layout_, static_cast<std::uint8_t*>(region), frames))
+        logs::log() << "SoundSource failed to decode promissed number of samples: " << name.get_text() << "\n";
     buffer_->Unlock(region, region_bytes, second, 0);
 }
 
