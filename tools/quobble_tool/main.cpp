@@ -18,11 +18,8 @@
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
-<<<<<<< HEAD
 #include "sound_command.h"
-=======
 #include "text_command.h"
->>>>>>> main
 #include "window_command.h"
 
 namespace {
