@@ -34,7 +34,15 @@ private:
     // picks the encoding.
     void decide(const unsigned char* head);
     void take_byte(unsigned char byte);
+    // Bytes once the units are bytes.
+    void take_bytes(const unsigned char* p, const unsigned char* end);
+    // Most of a document is neither '<' nor NUL: skips such bytes sixteen
+    // at a time, counting '=', up to the first '<' or NUL or the last whole
+    // block.
+    const unsigned char* skip_plain_blocks(const unsigned char* p, const unsigned char* end);
     void take_unit(std::uint32_t unit);
+    void refuse_nul();
+    void refuse_attributes();
     void refuse(const String& why);
 
     String refusal_;

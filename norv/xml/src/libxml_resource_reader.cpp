@@ -14,8 +14,10 @@ LibxmlResourceReader::LibxmlResourceReader(resource::Resource* resource) : resou
     // An error left from earlier work must not be reported as this document's.
     xmlResetLastError();
     // Encoding declarations are ignored so that libxml2 decodes what the
-    // screen looked at.
-    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC);
+    // screen looked at. Text never reaches an object, so libxml2 need not
+    // make nodes of the blanks between elements (a good part of the time).
+    constexpr int options = XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC | XML_PARSE_NOBLANKS;
+    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, options);
     // libxml2 reads the first bytes already.
     if (stream_failure_) {
         xmlFreeTextReader(reader_);

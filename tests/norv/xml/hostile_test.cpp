@@ -138,6 +138,29 @@ TEST(HostileDocument, TheStreamingReaderRefusesItNamingTheResource)
     }
 }
 
+// However the bytes are cut, the same refusal: what the screen looks for may
+// straddle two reads.
+TEST(HostileDocument, TheRefusalDoesNotDependOnHowTheBytesArrive)
+{
+    for (const HostileCase& c : hostile_cases()) {
+        if (c.document.size() > 100000)
+            continue;
+        for (const int piece : {1, 3, 7, 16, 17, 4096}) {
+            SCOPED_TRACE(std::string(c.label) + ", pieces of " + std::to_string(piece));
+            testing_support::PiecesResource stream(c.document, piece);
+            StreamResource parser(&stream);
+            Anything target;
+            Root root(target, "Scene");
+            try {
+                parser.parse(root);
+                ADD_FAILURE() << "no norv::Gluck was thrown";
+            } catch (const Gluck& failure) {
+                EXPECT_EQ(text(failure.get_what()), c.why);
+            }
+        }
+    }
+}
+
 TEST(HostileDocument, TheDocumentParserGivesANullRoot)
 {
     for (const HostileCase& c : hostile_cases()) {
