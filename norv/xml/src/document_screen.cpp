@@ -34,48 +34,94 @@ bool DocumentScreen::take(const char* bytes, std::size_t count)
 void DocumentScreen::take_bytes(const unsigned char* p, const unsigned char* end)
 {
     while (p != end && refusal_.empty()) {
-        if (!after_open_ && !after_bang_ && expected_ == nullptr) {
-            p = skip_plain_blocks(p, end);
-            if (equals_ > max_attributes_per_element) {
-                refuse_attributes();
-                return;
-            }
-            if (p == end)
-                return;
+        if (after_open_ || after_bang_ || expected_ != nullptr) {
+            take_unit(*p++);
+            continue;
         }
+        p = skip_plain_blocks(p, end);
+        if (equals_ > max_attributes_per_element) {
+            refuse_attributes();
+            return;
+        }
+        if (p == end)
+            return;
         take_unit(*p++);
     }
 }
 
 static_assert(std::endian::native == std::endian::little, "blocks are read little-endian");
 
+namespace {
+
+// Sixteen bytes handled at once (SSE2 or NEON). A comparison gives 0xff in
+// each byte that matches.
+using Block = unsigned char __attribute__((vector_size(16)));
+
+// The bytes of a block (each at most 255) summed.
+int sum(Block block)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    int total = 0;
+    for (std::uint64_t half : halves) {
+        half = (half & 0x00ff00ff00ff00ffull) + ((half >> 8) & 0x00ff00ff00ff00ffull);
+        total += static_cast<int>((half * 0x0001000100010001ull) >> 48);
+    }
+    return total;
+}
+
+// The matches among the bytes of a comparison's half (at most eight).
+int matches(std::uint64_t half)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    return static_cast<int>(((half & ones) * ones) >> 56);
+}
+
+} // namespace
+
 const unsigned char* DocumentScreen::skip_plain_blocks(const unsigned char* p, const unsigned char* end)
 {
-    // Sixteen bytes compared at once (SSE2 or NEON): a byte that matches
-    // becomes 0xff in the mask.
-    using Block = unsigned char __attribute__((vector_size(16)));
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    // The matches in one half of a mask (at most eight) summed in its top byte.
-    const auto count = [](std::uint64_t half) { return static_cast<int>(((half & ones) * ones) >> 56); };
-    for (; end - p >= 16; p += 16) {
+    // '=' are counted in each byte of counts, which is summed before any of
+    // them can pass 255.
+    Block counts{};
+    int blocks = 0;
+    while (end - p >= 16) {
         Block block;
         std::memcpy(&block, p, sizeof block);
-        const auto stops = (block == '<') | (block == 0);
-        const auto equals = block == '=';
+        const auto equals = (Block)(block == '=');
+        const auto stops = (Block)((block == '<') | (block == 0));
         std::uint64_t stop[2];
-        std::uint64_t equal[2];
         std::memcpy(stop, &stops, sizeof stop);
-        std::memcpy(equal, &equals, sizeof equal);
-        if ((stop[0] | stop[1]) != 0) {
-            // Count only the '=' before the first stop; the first byte is
-            // the lowest.
-            const int half = stop[0] != 0 ? 0 : 1;
-            const std::uint64_t before = (std::uint64_t{1} << (std::countr_zero(stop[half]) & ~7)) - 1;
-            equals_ += (half == 1 ? count(equal[0]) : 0) + count(equal[half] & before);
-            return p + 8 * half + std::countr_zero(stop[half]) / 8;
+        if ((stop[0] | stop[1]) == 0) {
+            counts -= equals;
+            if (++blocks == 255) {
+                equals_ += sum(counts);
+                counts = Block{};
+                blocks = 0;
+            }
+            p += 16;
+            continue;
         }
-        equals_ += count(equal[0]) + count(equal[1]);
+        // Only the '=' before the first stop count; the first byte is the
+        // lowest.
+        std::uint64_t equal[2];
+        std::memcpy(equal, &equals, sizeof equal);
+        const int half = stop[0] != 0 ? 0 : 1;
+        const int bit = std::countr_zero(stop[half]);
+        equals_ += sum(counts) + (half == 1 ? matches(equal[0]) : 0) +
+                   matches(equal[half] & ((std::uint64_t{1} << bit) - 1));
+        counts = Block{};
+        blocks = 0;
+        p += 8 * half + bit / 8;
+        // A tag's '<' and the first byte of its name need no more than this;
+        // anything else is the caller's.
+        if (*p != '<' || end - p < 2 || p[1] == '!' || p[1] == '<' || p[1] == '=' || p[1] == 0 ||
+            equals_ > max_attributes_per_element)
+            return p;
+        equals_ = 0;
+        p += 2;
     }
+    equals_ += sum(counts);
     return p;
 }
 
