@@ -59,19 +59,6 @@ bool LibxmlResourceReader::has_document_element()
     return document_ != nullptr && xmlDocGetRootElement(document_) != nullptr;
 }
 
-bool LibxmlResourceReader::has_plain_attributes(const xmlNode* node)
-{
-    if (node->nsDef != nullptr)
-        return false;
-    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-        const xmlNode* text = attribute->children;
-        if ((attribute->ns != nullptr && attribute->ns->prefix != nullptr) || text == nullptr ||
-            text->type != XML_TEXT_NODE || text->next != nullptr)
-            return false;
-    }
-    return true;
-}
-
 int LibxmlResourceReader::read_stream(void* context, char* buffer, int length)
 {
     auto* self = static_cast<LibxmlResourceReader*>(context);
