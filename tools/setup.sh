@@ -13,10 +13,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   libutfcpp-dev libxml2-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri libgl-dev libegl-dev
   libbox2d-dev
+  libfreetype-dev fonts-dejavu-core fonts-droid-fallback
+  libpng-dev libjpeg62-turbo-dev
+  imagemagick netpbm libjpeg-turbo-progs libgif-dev
   clang-16 libclang-rt-16-dev
   locales
+  lame mpg123 libmpg123-dev sox
 )
 
 as_root() {
