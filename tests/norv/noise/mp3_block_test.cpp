@@ -17,6 +17,14 @@ std::vector<std::int16_t> decode_frames(const BuiltChannel& channel) {
     return decode(stream_of(build_frame(false, stereo, 0, channels)));
 }
 
+void expect_same_output(const BuiltChannel& mixed, const BuiltChannel& other) {
+    const std::vector<std::int16_t> expected = decode_frames(other);
+    const std::vector<std::int16_t> decoded = decode_frames(mixed);
+    ASSERT_EQ(decoded.size(), expected.size());
+    EXPECT_LE(largest_difference(decoded, expected), 1);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 100);
+}
+
 TEST(Mp3MixedBlockTest, TheLongPartDecodesAsALongBlock) {
     // Lines below 28 stay clear of the butterflies between subbands 1 and 2,
     // which only the long block has.
@@ -26,12 +34,7 @@ TEST(Mp3MixedBlockTest, TheLongPartDecodesAsALongBlock) {
     for (int line = 0; line < 28; ++line) mixed.lines[std::size_t(line)] = sign_pattern(line);
     BuiltChannel long_block;
     long_block.lines = mixed.lines;
-
-    const std::vector<std::int16_t> expected = decode_frames(long_block);
-    const std::vector<std::int16_t> decoded = decode_frames(mixed);
-    ASSERT_EQ(decoded.size(), expected.size());
-    EXPECT_LE(largest_difference(decoded, expected), 1);
-    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 100);
+    expect_same_output(mixed, long_block);
 }
 
 TEST(Mp3MixedBlockTest, TheShortPartDecodesAsShortBlocksWithItsScaleFactors) {
@@ -54,12 +57,7 @@ TEST(Mp3MixedBlockTest, TheShortPartDecodesAsShortBlocksWithItsScaleFactors) {
     }
     for (int line = 36; line < 300; ++line) mixed.lines[std::size_t(line)] = sign_pattern(line);
     short_block.lines = mixed.lines;
-
-    const std::vector<std::int16_t> expected = decode_frames(short_block);
-    const std::vector<std::int16_t> decoded = decode_frames(mixed);
-    ASSERT_EQ(decoded.size(), expected.size());
-    EXPECT_LE(largest_difference(decoded, expected), 1);
-    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 100);
+    expect_same_output(mixed, short_block);
 }
 
 } // namespace
