@@ -498,9 +498,6 @@ HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
     case rs_normalize_normals:
         enable(GL_NORMALIZE, value != 0);
         break;
-    case rs_point_sprite_enable:
-        enable(GL_POINT_SPRITE, value != 0);
-        break;
     default:
         // Read at the next draw.
         break;
@@ -716,7 +713,8 @@ void GlDevice::apply_sampler(int stage, GlTextureObject& texture)
     }
 }
 
-int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride)
+int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+                           bool point_sprites)
 {
     int units = 0;
     for (int stage = 0; stage < stages; ++stage) {
@@ -752,7 +750,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
         else if (uses(state, ta_constant))
             colour_floats(state[tss_constant], constant);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
-        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, render_states_[rs_point_sprite_enable] ? GL_TRUE : GL_FALSE);
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, point_sprites ? GL_TRUE : GL_FALSE);
 
         // Every vertex format here has one coordinate set, whatever index a
         // stage names.
@@ -778,7 +776,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
     return units;
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool)
+void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points)
 {
     apply_matrices();
     const std::uint32_t cull = render_states_[rs_cull_mode];
@@ -827,7 +825,11 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
     }
-    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride);
+    // Mesa replaces the coordinates of every primitive while point sprites
+    // are on, so they are on for point draws only.
+    const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
+    enable(GL_POINT_SPRITE, point_sprites);
+    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
 }
 
 HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)

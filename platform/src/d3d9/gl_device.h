@@ -90,7 +90,8 @@ private:
     void apply_matrices();
     void apply_lights();
     // The units the stages use; returns their count.
-    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride);
+    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+                     bool point_sprites);
     void apply_sampler(int stage, GlTextureObject& texture);
     GlTextureObject* stage_texture(int stage);
 
