@@ -166,10 +166,10 @@ GLint min_filter(std::uint32_t min, std::uint32_t mip, bool mipmapped)
 } // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(WindowHandle window, PresentParameters& present,
-                                           std::uint32_t max_texture_size)
+                                           std::uint32_t max_texture_size, bool headless)
 {
     auto shared = std::make_shared<GlShared>();
-    if (window != nullptr && sdl_has_display())
+    if (window != nullptr && !headless && sdl_has_display())
         shared->context = GlContext::open_window(window->sdl);
     if (shared->context == nullptr)
         shared->context = GlContext::open_surfaceless();

@@ -14,10 +14,10 @@ namespace norv::platform::d3d9 {
 
 class GlDevice : public Device {
 public:
-    // Null when no context can be made. Without a display the back buffer is
-    // an off-screen framebuffer of the window's client size.
+    // Null when no context can be made. Headless or without a display the
+    // back buffer is an off-screen framebuffer of the window's client size.
     static std::unique_ptr<GlDevice> create(WindowHandle window, PresentParameters& present,
-                                            std::uint32_t max_texture_size);
+                                            std::uint32_t max_texture_size, bool headless);
     ~GlDevice() override;
 
     HResult test_cooperative_level() override;
