@@ -310,5 +310,23 @@ TEST_F(D3d9GlTest, TextureCoordinatesPickTheirTexels)
     EXPECT_EQ(pixel(13, 5), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(D3d9GlTest, DepthWrittenSinceTheClearStillHidesWhatLiesBehind)
+{
+    device->clear(clear_zbuffer, 0, 1, 0);
+    quad(0, 0, 8, 12, 0.2f, 0xffff0000u);
+    device->set_render_state(rs_z_write_enable, 0);
+    device->set_render_state(rs_z_func, compare_less_equal);
+    quad(0, 0, 16, 12, 0.6f, 0xff00ff00u);
+    EXPECT_EQ(pixel(4, 6), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(12, 6), (Rgba{0, 255, 0, 255}));
+    // A partial clear leaves the rest of the depth as it was.
+    device->set_viewport({8, 0, 8, 12, 0, 1});
+    device->clear(clear_zbuffer, 0, 1, 0);
+    device->set_viewport({0, 0, 16, 12, 0, 1});
+    quad(0, 0, 16, 12, 0.6f, 0xff0000ffu);
+    EXPECT_EQ(pixel(4, 6), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(12, 6), (Rgba{0, 0, 255, 255}));
+}
+
 } // namespace
 } // namespace norv::platform::d3d9

@@ -93,6 +93,8 @@ private:
     int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
                      bool point_sprites);
     void apply_sampler(int stage, GlTextureObject& texture);
+    // The stage multiplies what comes before by white in colour and alpha.
+    bool is_identity(const std::array<std::uint32_t, 33>& state, const GlTextureObject& texture) const;
     GlTextureObject* stage_texture(int stage);
 
     std::shared_ptr<GlShared> shared_;
@@ -125,6 +127,8 @@ private:
     std::uint32_t stream_stride_ = 0;
     std::shared_ptr<GlIndexBuffer> indices_;
     int units_in_use_ = 0;
+    // Since the last full clear of depth to the far value nothing wrote depth.
+    bool depth_at_far_ = false;
     // Bound where a stage takes its argument from a texture it does not have.
     std::unique_ptr<GlTexture> white_;
 };
