@@ -32,6 +32,7 @@
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/render_context.h"
+#include "../../sprite_quad.h"
 #include "platform/d3d9_gl.h"
 #include "platform/d3d9_recording.h"
 #include "platform/messages.h"
@@ -64,20 +65,9 @@ std::vector<RenderSprite> make_sprites(hard::Texture* texture, double transparen
     std::vector<RenderSprite> sprites(sprite_count);
     for (int i = 0; i < sprite_count; ++i) {
         RenderSprite& s = sprites[static_cast<std::size_t>(i)];
-        const float x = sprite_x(i);
-        const float y = sprite_y(i);
-        s.corners[0] = {x, y, 0};
-        s.corners[1] = {x, y + sprite_size, 0};
-        s.corners[2] = {x + sprite_size, y, 0};
-        s.corners[3] = {x + sprite_size, y + sprite_size, 0};
-        s.texture_coordinates[0] = {0, 1};
-        s.texture_coordinates[1] = {0, 0};
-        s.texture_coordinates[2] = {1, 1};
-        s.texture_coordinates[3] = {1, 0};
-        s.colour = {1, 1, 1};
+        s = norv::bench::sprite_quad(sprite_x(i), sprite_y(i), sprite_size, texture);
         s.transparency = transparency;
         s.filter = true;
-        s.texture.texture = texture;
     }
     return sprites;
 }
