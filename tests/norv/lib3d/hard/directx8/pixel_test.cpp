@@ -318,5 +318,39 @@ TEST_F(PixelTest, AResizedWindowIsDrawnAtItsNewSize)
     EXPECT_EQ(pixel(client.width() - 1, client.height() - 1), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(PixelTest, ADirectionalLightAddsToTheAmbientHalfOfTheMaterial)
+{
+    // Lit from the front: ambient 0.5 plus diffuse 0.5; from behind: ambient.
+    struct Case {
+        float direction_z;
+        int expected;
+    };
+    for (const Case c : {Case{1, 255}, Case{-1, 127}}) {
+        buffers.push_back(hardware->create_vertex_buffer(false));
+        const SimpleArray<float> none;
+        const SimpleArray<int> no_joints;
+        ASSERT_TRUE(buffers.back()->update(floats({-32, -24, 0, -32, 24, 0, 32, -24, 0}),
+                                           floats({0, 0, 1, 0, 0, 1, 0, 0, 1}), none, none,
+                                           floats({0, 0, 0, 0, 0, 0}), none, none, none, none, no_joints,
+                                           no_joints, no_joints, no_joints));
+        RenderItem lit;
+        lit.world = math::Matrix4<float>();
+        lit.vertex_buffer = buffers.back().get();
+        lit.primitive_count = 1;
+        RenderLight sun;
+        sun.kind = LightKind::directional;
+        sun.diffuse = {1, 1, 1};
+        sun.intensity = 1;
+        sun.direction = {0, 0, c.direction_z};
+        RenderContext& scene = context();
+        scene.add_light(sun);
+        scene.add_item(lit);
+        draw(scene);
+        const Rgba seen = pixel(4, 40);
+        EXPECT_NEAR(seen.r, c.expected, 1) << c.direction_z;
+        EXPECT_EQ(seen.g, seen.r);
+    }
+}
+
 } // namespace
 } // namespace norv::lib3d::hard::directx8

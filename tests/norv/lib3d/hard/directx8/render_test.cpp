@@ -86,6 +86,24 @@ TEST_F(RenderTest, NineLightsSetOnlyEight)
               8);
 }
 
+TEST_F(RenderTest, PointLightsReachSixTimesTheirRange)
+{
+    RenderLight lamp = light();
+    lamp.intensity = 2;
+    lamp.position = {1, 2, 3};
+    lamp.attenuation = Attenuation::linear;
+    context.add_light(lamp);
+    render();
+    const RenderLight& sorted = context.get_lights()[0];
+    const std::string expected = std::string("SetLight(0, POINT, 1 1 1 0, 1 2 3, ") +
+                                 String::format("%g %g %g, %g", sorted.attenuation_factors.x / 2,
+                                                sorted.attenuation_factors.y / 2, sorted.attenuation_factors.z / 2,
+                                                static_cast<float>(sorted.range * 6))
+                                     .c_str() +
+                                 ")";
+    EXPECT_EQ(calls()[1], expected);
+}
+
 TEST_F(RenderTest, DirectionalLightsAreScaledAndTheirZTurned)
 {
     RenderLight sun = light();
