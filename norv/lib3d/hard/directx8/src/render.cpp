@@ -248,21 +248,19 @@ int Hardware::render(RenderContext& context, hard::RenderTarget& target)
 
     const std::vector<SortEntry>& entries = context.get_sort_entries();
     const std::vector<RenderItem>& items = context.get_items();
-    const std::size_t opaque = static_cast<std::size_t>(context.get_opaque_count());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == opaque) {
-            device_->set_render_state(d3d::rs_alpha_test_enable, 0);
-            device_->set_render_state(d3d::rs_z_func, d3d::compare_less_equal);
-            device_->set_render_state(d3d::rs_z_write_enable, 0);
-        }
+    const std::size_t opaque = std::min(entries.size(), static_cast<std::size_t>(context.get_opaque_count()));
+    for (std::size_t i = 0; i < opaque; ++i) {
         const RenderItem& item = items[static_cast<std::size_t>(entries[i].item_index)];
-        item_material(item, i < opaque);
+        item_material(item, true);
         item_textures_and_draw(item);
     }
-    if (opaque >= entries.size()) {
-        device_->set_render_state(d3d::rs_alpha_test_enable, 0);
-        device_->set_render_state(d3d::rs_z_func, d3d::compare_less_equal);
-        device_->set_render_state(d3d::rs_z_write_enable, 0);
+    device_->set_render_state(d3d::rs_alpha_test_enable, 0);
+    device_->set_render_state(d3d::rs_z_func, d3d::compare_less_equal);
+    device_->set_render_state(d3d::rs_z_write_enable, 0);
+    for (std::size_t i = opaque; i < entries.size(); ++i) {
+        const RenderItem& item = items[static_cast<std::size_t>(entries[i].item_index)];
+        item_material(item, false);
+        item_textures_and_draw(item);
     }
     const int result = device_->end_scene();
     current_context_ = nullptr;

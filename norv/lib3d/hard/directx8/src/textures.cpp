@@ -242,7 +242,8 @@ RenderTarget::RenderTarget(Hardware& hardware, const Atom& name, int width, int 
 
 RenderTarget::~RenderTarget()
 {
-    hardware_.forget_render_target(this);
+    if (is_attached())
+        hardware_.forget_render_target(this);
     release();
 }
 

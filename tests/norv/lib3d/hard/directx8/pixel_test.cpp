@@ -352,5 +352,26 @@ TEST_F(PixelTest, ADirectionalLightAddsToTheAmbientHalfOfTheMaterial)
     }
 }
 
+TEST_F(PixelTest, AParallelCameraShowsTheNearHalfOfItsBox)
+{
+    // The parallel cameras' projection, near 1 and far 1000, maps the near
+    // plane to depth +1 and the far one to -1: depth is clipped below 0, as
+    // Direct3D clips it, so what lies beyond the middle plane is not drawn.
+    const double n = 1;
+    const double f = 1000;
+    RenderContext& scene = context();
+    scene.projection(2, 2) = static_cast<float>(-2 / (f - n));
+    scene.projection(2, 3) = static_cast<float>((n + f) / (f - n));
+    RenderItem near_half = quad(-32, -24, 0, 24, plain(0xffff0000u));
+    near_half.world(2, 3) = 400;
+    RenderItem far_half = quad(0, -24, 32, 24, plain(0xff00ff00u));
+    far_half.world(2, 3) = 600;
+    scene.add_item(near_half);
+    scene.add_item(far_half);
+    draw(scene);
+    EXPECT_EQ(pixel(10, 24), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(50, 24), (Rgba{0, 0, 0, 255}));
+}
+
 } // namespace
 } // namespace norv::lib3d::hard::directx8

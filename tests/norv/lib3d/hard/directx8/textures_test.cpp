@@ -179,5 +179,18 @@ TEST_F(TexturesTest, RenderTargetsAreMadeLazilyAtTheirRoundedSize)
     EXPECT_EQ(hardware->find_render_target_texture("Mirror"), nullptr);
 }
 
+TEST_F(TexturesTest, ObjectsMayOutliveTheirDevice)
+{
+    std::unique_ptr<hard::RenderTarget> target = hardware->create_render_target("Mirror", 64, 64);
+    std::unique_ptr<hard::Texture> texture = hardware->create_texture(8, 8);
+    std::unique_ptr<hard::VertexBuffer> buffer = hardware->create_vertex_buffer(true);
+    ::testing::internal::CaptureStdout();
+    hardware.reset();
+    ::testing::internal::GetCapturedStdout();
+    target.reset();
+    texture.reset();
+    buffer.reset();
+}
+
 } // namespace
 } // namespace norv::lib3d::hard::directx8
