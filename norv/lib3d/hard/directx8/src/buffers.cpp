@@ -67,8 +67,8 @@ std::uint8_t* VertexBuffer::begin_update(int n, bool resize_exactly)
 {
     const std::uint32_t bytes = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(stride_);
     // Reuse is decided by bytes: the same vertices at a larger stride need
-    // a larger buffer.
-    const bool remake = !valid_ || (resize_exactly ? n != vertex_count_ : bytes > buffer_bytes_);
+    // a larger buffer, whichever form made it.
+    const bool remake = !valid_ || bytes > buffer_bytes_ || (resize_exactly && n != vertex_count_);
     if (remake) {
         buffer_.reset();
         buffer_bytes_ = 0;

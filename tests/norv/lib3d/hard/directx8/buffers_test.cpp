@@ -91,6 +91,13 @@ TEST_F(BuffersTest, ModelStreamsAreRemadeOnEveryCountChangeAndRefuseSkins)
     ASSERT_TRUE(buffer->update(floats({0, 0, 0, 1, 0, 0, 0, 1, 0}), none, none, none, floats({0, 0, 1, 0, 0, 1}),
                                none, none, none, none, no_joints, no_joints, no_joints, no_joints));
     EXPECT_TRUE(has_line(calls(), "CreateVertexBuffer(96, 0x8, 0x112, MANAGED)"));
+    // The same three vertices at the model streams' larger stride.
+    std::unique_ptr<hard::VertexBuffer> other = hardware->create_vertex_buffer(false);
+    ASSERT_TRUE(other->update(floats({0, 0, 0, 1, 0, 0, 0, 1, 0}), floats({0, 0, 1, 0, 0, 1})));
+    calls().clear();
+    ASSERT_TRUE(other->update(floats({0, 0, 0, 1, 0, 0, 0, 1, 0}), none, none, none, floats({0, 0, 1, 0, 0, 1}),
+                              none, none, none, none, no_joints, no_joints, no_joints, no_joints));
+    EXPECT_TRUE(has_line(calls(), "CreateVertexBuffer(96, 0x8, 0x112, MANAGED)"));
     const SimpleArray<float> one = floats({1});
     const SimpleArray<int> joint = testing::array<int>({0});
     EXPECT_FALSE(buffer->update(floats({0, 0, 0}), none, none, none, none, none, one, one, one, joint, joint, joint,
