@@ -373,5 +373,19 @@ TEST_F(PixelTest, AParallelCameraShowsTheNearHalfOfItsBox)
     EXPECT_EQ(pixel(50, 24), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(PixelTest, APictureSmallerThanItsTextureDoesNotBleedAtItsEdges)
+{
+    // 3 x 3 red in a 4 x 4 texture: filtered up to 30 x 30 pixels, the edges
+    // blend with the repeated last texels, not with what lies beyond.
+    hard::Texture* picture = texture(3, 3, std::vector<std::uint32_t>(9, 0xffff0000u));
+    RenderSprite s = sprite(1, 1, 31, 31, picture);
+    s.filter = true;
+    RenderContext& scene = context();
+    scene.add_sprite(&s);
+    draw(scene);
+    for (const auto& [x, y] : {std::pair{62, 10}, std::pair{40, 22}, std::pair{62, 22}})
+        EXPECT_EQ(pixel(x, y), (Rgba{255, 0, 0, 255})) << x << ", " << y;
+}
+
 } // namespace
 } // namespace norv::lib3d::hard::directx8
