@@ -15,6 +15,7 @@
 #include "norv/resource/resource_manager.h"
 #include "flow_command.h"
 #include "physics_command.h"
+#include "render_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
@@ -35,9 +36,14 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             animation at that time first; --camera draws it through that camera\n"
                      "             and prints the items in drawing order and the lights; --save writes\n"
                      "             the scene back as XML\n"
+                     "  render SCENE --camera NODE [--at SECONDS] [--size WxH] --png OUT\n"
+                     "             draw one frame of scene SCENE through camera NODE on the graphics\n"
+                     "             device, off screen, after running its souls SECONDS (0), at WxH\n"
+                     "             pixels (800x600), and write it to OUT as an RGBA PNG file\n"
                      "  window [--frames N] [--script FILE]\n"
-                     "             open the game's window and log each input event until it closes\n"
-                     "             or N frames have run. FILE feeds events, one a line, FRAME EVENT:\n"
+                     "             open the game's window on the graphics device, drawing frames, and\n"
+                     "             log each input event until it closes or N frames have run. FILE\n"
+                     "             feeds events, one a line, FRAME EVENT:\n"
                      "               key down|up|repeat NAME   (NAME as SDL names keys: A, Return, Left Shift)\n"
                      "               text TEXT | mouse move X Y | mouse down|up left|right X Y\n"
                      "               focus gained|lost | expose | minimize | restore | close | quit\n"
@@ -75,6 +81,7 @@ const std::map<std::string, Command> commands = {
     {"xml", quobble_tool::xml_command},
     {"crash", quobble_tool::crash_command},
     {"scene", quobble_tool::scene_command},
+    {"render", quobble_tool::render_command},
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
     {"text", quobble_tool::text_command},
