@@ -12,6 +12,17 @@ if(NORV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer checks the tests whose code runs on several threads (the
+# background loader, atoms, the log, the archive, the locale fetch, locks and
+# threads, posted messages); norv_tsan_tests builds just those.
+set(NORV_TSAN_TESTS norv_core_tests norv_resource_tests norv_platform_tests norv_application_tests
+    quobble_game_tests)
+if(NORV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  add_custom_target(norv_tsan_tests)
+endif()
+
 # The programs and their content archive live together, as they ship.
 set(NORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 
@@ -59,7 +70,12 @@ function(norv_test name)
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
+  set(labels)
+  if(NORV_TSAN AND name IN_LIST NORV_TSAN_TESTS)
+    add_dependencies(norv_tsan_tests ${name})
+    set(labels tsan)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES LABELS "${labels}")
 endfunction()
 
 # norv_bench(<name> SOURCES ... DEPS ...)

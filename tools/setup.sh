@@ -13,12 +13,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   libutfcpp-dev libxml2-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libegl1 libegl-mesa0 libgl1-mesa-dri libgl-dev libegl-dev
   libbox2d-dev
+  libfreetype-dev fonts-dejavu-core fonts-droid-fallback
   libpng-dev libjpeg62-turbo-dev
   imagemagick netpbm libjpeg-turbo-progs libgif-dev
   clang-16 libclang-rt-16-dev
   locales
+  lame mpg123 libmpg123-dev sox
 )
 
 as_root() {
@@ -62,6 +64,10 @@ case "$mode" in
     configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON
     # A test that hangs fails instead of holding up the run.
     ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs" --timeout 300
+    # The tests of the threaded libraries again, under ThreadSanitizer.
+    configure_and_build "$root/build/tsan" --target norv_tsan_tests \
+      -DCMAKE_BUILD_TYPE=Debug -DNORV_TSAN=ON -DNORV_WERROR=ON -DNORV_BUILD_BENCH=OFF
+    ctest --test-dir "$root/build/tsan" --label-regex '^tsan$' --output-on-failure --parallel "$jobs" --timeout 300
     # Every fuzz target replays its seed corpus under the sanitizers.
     configure_and_build "$root/build/fuzz" --target norv_fuzz_all \
       -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DNORV_FUZZ=ON \

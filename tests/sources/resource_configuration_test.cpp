@@ -1,5 +1,6 @@
 #include "quobble/resource_configuration.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,16 +134,20 @@ TEST_F(GameContent, MissingArchiveLeavesTheFolder)
     EXPECT_EQ(content("data/loose.txt"), "loose");
 }
 
-TEST_F(GameContent, GarbageArchiveIsReportedByName)
+// A data.pak left garbage by an update cut short is passed over, once, by
+// name; the folder's files are the game's content.
+TEST_F(GameContent, GarbageArchiveIsLoggedByNameAndTheFolderAnswers)
 {
     app_.write("data.pak", std::string(4096, 'x'));
-    try {
+    app_.write("data/loose.txt", "loose");
+    testing::internal::CaptureStdout();
+    {
         const norv::resource::Creator resources(ResourceConfiguration);
-        FAIL() << "a garbage archive was taken for content";
-    } catch (const norv::GluckBadResource& gluck) {
-        const norv::String& name = gluck.get_resource().get_text();
-        EXPECT_EQ(std::string(name.begin(), name.end()), app_ / "data.pak");
+        EXPECT_EQ(content("data/loose.txt"), "loose");
     }
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(logged.starts_with("Could not open the archive " + (app_ / "data.pak") + ": ")) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
 }
 
 TEST_F(GameContent, LocaleIsEmptyWithoutAReadableStringTable)

@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
+#include "flow_command.h"
 #include "physics_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
@@ -43,7 +44,13 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             load physics world WORLD (bound to scene SCENE), step it N times\n"
                      "             (60) by SECONDS (1/60) and print each body: kind, name, type,\n"
                      "             position in pixels, angle, awake or sleeping, scene node; --pick\n"
-                     "             prints the body under the point\n";
+                     "             prints the body under the point\n"
+                     "  flow GAME [--script FILE] [--frames N] [--selector NAME=EXIT]...\n"
+                     "             read game definition GAME, run its screen flow headless on the\n"
+                     "             recording device and print each screen that becomes current and\n"
+                     "             each backend event; FILE holds the window command's lines and\n"
+                     "               exit NAME | replace NAME [first] | clear NAME [first] | restart\n"
+                     "               text CHAPTER SECTION PHRASE\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -54,6 +61,7 @@ const std::map<std::string, Command> commands = {
     {"scene", quobble_tool::scene_command},
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
+    {"flow", quobble_tool::flow_command},
 };
 
 void print(const char* label, const norv::String& text)

@@ -11,7 +11,6 @@ namespace quobble_tool {
 namespace {
 
 namespace synthetic = norv::platform::synthetic;
-using Send = std::function<bool(norv::platform::WindowHandle)>;
 
 // What follows the words already read, without its leading blanks.
 std::string rest_of(std::istringstream& words)
@@ -80,10 +79,13 @@ Send parse_window_event(const std::string& verb, std::istringstream& words)
     return nullptr;
 }
 
-Send parse_event(std::istringstream& words)
+Send parse_event(std::istringstream& words, const ExtraVerbs& extra)
 {
     std::string verb;
     words >> verb;
+    const auto own = extra.find(verb);
+    if (own != extra.end())
+        return own->second(words);
     if (verb == "key")
         return parse_key(words);
     if (verb == "mouse")
@@ -101,7 +103,7 @@ Send parse_event(std::istringstream& words)
 
 } // namespace
 
-Script read_script(const std::string& path)
+Script read_script(const std::string& path, const ExtraVerbs& extra)
 {
     std::ifstream file(path);
     if (!file)
@@ -117,7 +119,7 @@ Script read_script(const std::string& path)
         int frame = 0;
         Send send;
         if (words >> frame && frame >= 1)
-            send = parse_event(words);
+            send = parse_event(words, extra);
         if (!send) {
             const std::string where = path + ":" + std::to_string(number) + ": ";
             throw norv::Gluck("quobble_tool::read_script", norv::String((where + "cannot read \"" + line + "\"").c_str()));

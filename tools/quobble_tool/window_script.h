@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/window.h"
@@ -28,7 +29,14 @@ struct ScriptEvent {
 // Events by frame, in file order within a frame.
 using Script = std::multimap<int, ScriptEvent>;
 
-// Throws norv::Gluck naming the first line it cannot read.
-Script read_script(const std::string& path);
+// A command's own lines: given the words after the verb, the action, or null
+// when they do not read.
+using Send = std::function<bool(norv::platform::WindowHandle)>;
+using VerbReader = std::function<Send(std::istringstream& words)>;
+using ExtraVerbs = std::map<std::string, VerbReader>;
+
+// Throws norv::Gluck naming the first line it cannot read. Lines may also
+// use the extra verbs.
+Script read_script(const std::string& path, const ExtraVerbs& extra = {});
 
 } // namespace quobble_tool

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "norv/core/gluck.h"
+#include "norv/core/log.h"
 #include "norv/resource/memory_resource.h"
 
 namespace norv::resource {
@@ -37,20 +38,30 @@ String error_text(int code)
     return text;
 }
 
-// A size the entry's stored bytes cannot hold is refused before anything is
-// inflated. Other methods have no such bound: for every method the buffer
-// grows only with the bytes the entry really gives.
-bool plausible_size(const zip_stat_t& stat)
+// Why a stated size is refused before anything is read, or null. A stored
+// entry holds its bytes as they are; deflate expands at most 1032 times.
+// Other methods can expand far more (a few hundred bytes of bzip2 unpack to
+// 200 MB), which no content needs: they get deflate's budget. Within it the
+// buffer still grows only with the bytes the entry really gives.
+const char* size_refusal(const zip_stat_t& stat)
 {
-    if (stat.size > INT_MAX)
-        return false;
-    switch (stat.comp_method) {
-    case ZIP_CM_STORE:
-        return stat.size <= stat.comp_size;
-    case ZIP_CM_DEFLATE:
-        return stat.size <= stat.comp_size * deflate_expansion + deflate_slack;
-    default:
-        return true;
+    const char* const impossible = "the archive states an impossible size for the entry";
+    if ((stat.valid & stated_fields) != stated_fields || stat.size > INT_MAX)
+        return impossible;
+    if (stat.comp_method == ZIP_CM_STORE)
+        return stat.size <= stat.comp_size ? nullptr : impossible;
+    if (stat.size <= std::min<zip_uint64_t>(stat.comp_size, INT_MAX) * deflate_expansion + deflate_slack)
+        return nullptr;
+    return stat.comp_method == ZIP_CM_DEFLATE ? impossible : "the entry expands more than 1032 times";
+}
+
+// A source can be made before any log exists.
+void log_unreadable(const String& path, const String& reason)
+{
+    try {
+        logs::log() << logs::error << "Could not open the archive " << path << ": " << reason
+                    << "; its entries are looked for in the next source\n";
+    } catch (const Gluck&) {
     }
 }
 
@@ -82,9 +93,10 @@ ZipSource::ZipSource(const FilesystemString& path) : rep_(std::make_unique<Rep>(
     int error = ZIP_ER_OK;
     rep_->archive = zip_open(std::string(rep_->path.data(), rep_->path.size()).c_str(),
                              ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // A damaged archive (an update cut short, an empty file) must not stop
+    // the game while the folder still holds every file: it holds nothing.
     if (rep_->archive == nullptr && error != ZIP_ER_NOENT)
-        throw GluckBadResource("norv::resource::ZipSource::ZipSource", "cannot open the archive: " + error_text(error),
-                               path);
+        log_unreadable(rep_->path, error_text(error));
 }
 
 ZipSource::~ZipSource()
@@ -113,8 +125,8 @@ std::unique_ptr<Resource> ZipSource::open(const FilesystemString& name)
 
 std::vector<char> ZipSource::Rep::read_entry(const zip_stat_t& stat, const FilesystemString& name)
 {
-    if ((stat.valid & stated_fields) != stated_fields || !plausible_size(stat))
-        fail("the archive states an impossible size for the entry", name);
+    if (const char* refusal = size_refusal(stat))
+        fail(refusal, name);
     const Entry file(zip_fopen_index(archive, stat.index, 0));
     if (!file)
         fail(zip_strerror(archive), name);

@@ -13,13 +13,15 @@ LibxmlResourceReader::LibxmlResourceReader(resource::Resource* resource) : resou
 {
     // An error left from earlier work must not be reported as this document's.
     xmlResetLastError();
-    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, XML_PARSE_RECOVER);
+    // Encoding declarations are ignored so that libxml2 decodes what the
+    // screen looked at.
+    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC);
     // libxml2 reads the first bytes already.
     if (stream_failure_) {
         xmlFreeTextReader(reader_);
         std::rethrow_exception(stream_failure_);
     }
-    if (reader_ == nullptr)
+    if (reader_ == nullptr && refusal().empty())
         throw Gluck("norv::xml::LibxmlResourceReader::LibxmlResourceReader", "Failed to create libxml reader");
 }
 
@@ -34,7 +36,7 @@ int LibxmlResourceReader::read()
     const int result = xmlTextReaderRead(reader_);
     if (stream_failure_)
         std::rethrow_exception(std::exchange(stream_failure_, nullptr));
-    return result;
+    return refusal().empty() ? result : -1;
 }
 
 String LibxmlResourceReader::error_message()
@@ -73,7 +75,8 @@ int LibxmlResourceReader::read_stream(void* context, char* buffer, int length)
     auto* self = static_cast<LibxmlResourceReader*>(context);
     // Nothing may be thrown through libxml2's C frames: keep it for read().
     try {
-        return self->resource_->read(buffer, length);
+        const int count = self->resource_->read(buffer, length);
+        return count <= 0 || self->screen_.take(buffer, static_cast<std::size_t>(count)) ? count : -1;
     } catch (...) {
         self->stream_failure_ = std::current_exception();
         return -1;

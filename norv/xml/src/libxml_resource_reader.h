@@ -7,6 +7,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include "document_screen.h"
 #include "name_cache.h"
 #include "norv/core/basic_string.h"
 #include "norv/resource/resource.h"
@@ -20,15 +21,20 @@ public:
     static constexpr int none = XML_READER_TYPE_NONE;
 
     // Reads from the stream's current position; throws norv::Gluck when
-    // libxml2 cannot make a reader, and what the stream throws.
+    // libxml2 cannot make a reader, and what the stream throws. The bytes
+    // pass a DocumentScreen on their way to libxml2: see refusal().
     explicit LibxmlResourceReader(resource::Resource* resource);
     ~LibxmlResourceReader();
     LibxmlResourceReader(const LibxmlResourceReader&) = delete;
     LibxmlResourceReader& operator=(const LibxmlResourceReader&) = delete;
 
-    // 1: on the next node; 0: end of input; below 0: libxml2 gave up. What
-    // the stream threw while libxml2 was reading it is thrown from here.
+    // 1: on the next node; 0: end of input; below 0: libxml2 gave up or the
+    // document was refused. What the stream threw while libxml2 was reading
+    // it is thrown from here.
     int read();
+    // Why the screen refused the document; empty while it has not. Once
+    // refused, libxml2 is handed no more bytes.
+    const String& refusal() const { return screen_.refusal(); }
     // Hands each attribute of the current node to visit(name, value) in
     // document order until visit answers false. 1: all were handed over;
     // 0: visit stopped; below 0: libxml2 gave up.
@@ -71,6 +77,7 @@ private:
     // Taken from the reader to look at after a failure; ours to free then.
     xmlDocPtr document_ = nullptr;
     std::exception_ptr stream_failure_;
+    DocumentScreen screen_;
     NameCache names_;
 };
 

@@ -1,5 +1,6 @@
 #include "norv/xml/stream_resource.h"
 
+#include "libxml_messages.h"
 #include "libxml_resource_reader.h"
 #include "norv/core/code_page.h"
 #include "norv/core/gluck.h"
@@ -36,6 +37,9 @@ void StreamResourceImpl::start()
     reader_.reset();
     reader_ = std::make_unique<LibxmlResourceReader>(resource_);
     nesting_ = 0;
+    // The document's first bytes may already have been refused.
+    if (!reader_->refusal().empty())
+        fail_refused_document();
 }
 
 bool StreamResourceImpl::ParseObject(Object& object)
@@ -62,6 +66,9 @@ void StreamResourceImpl::fail(const String& what) const
 
 void StreamResourceImpl::fail_refused_document() const
 {
+    const String& refusal = reader_->refusal();
+    if (!refusal.empty())
+        fail("error parsing resource (" + refusal + ")");
     fail("Libxml2 refused to parse document: " + reader_->error_message());
 }
 
@@ -161,6 +168,7 @@ bool StreamResource::parse(Object& object)
 {
     if (impl_->resource_ == nullptr)
         return false;
+    const LibxmlMessages messages;
     impl_->start();
     return impl_->ParseObject(object);
 }

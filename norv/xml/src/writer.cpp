@@ -171,6 +171,14 @@ bool Writer::write_attribute(const String& name, const String& value)
     return write_attribute(name, value.begin(), value.end());
 }
 
+bool Writer::write_attribute(const String& name, const WString& value)
+{
+    WString wide_name;
+    if (!convert::to_wide(name, wide_name))
+        return false;
+    return write_attribute_wide(wide_name, value.begin(), value.end());
+}
+
 bool Writer::write_attribute(const String& name, const char* value)
 {
     return write_attribute(name, value, value + std::strlen(value));

@@ -92,17 +92,37 @@ TEST_F(ResourceManagerTest, AMissingArchiveLeavesEveryNameToTheFolder)
     EXPECT_EQ(opened("data/only_archive.xml"), "<null>");
 }
 
-TEST_F(ResourceManagerTest, ADamagedArchiveStopsTheCreatorNamingTheArchive)
+TEST_F(ResourceManagerTest, ADamagedArchiveLeavesEveryNameToTheFolderAndIsLoggedOnce)
 {
     folder.write("broken.pak", testing_support::words(3000, 5));
-    try {
+    testing::internal::CaptureStdout();
+    {
         const Creator creator(factory("broken.pak"));
-        ADD_FAILURE() << "the creator accepted a damaged archive";
-    } catch (const GluckBadResource& failure) {
-        EXPECT_EQ(text(failure.get_where()), "norv::resource::ZipSource::ZipSource");
-        EXPECT_EQ(text(failure.get_resource().get_text()), folder / "broken.pak");
+        EXPECT_EQ(opened("data/both.xml"), "folder");
+        EXPECT_EQ(opened("data/greeting.xml"), "folder plain");
+        EXPECT_EQ(opened("data/only_archive.xml"), "<null>");
     }
-    EXPECT_EQ(opened("data/both.xml"), "<null>");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not open the archive " + (folder / "broken.pak") +
+                  ": Not a zip archive; its entries are looked for in the next source\n");
+}
+
+// Only an archive that cannot be read at all is passed over: a damaged entry
+// of a sound archive fails that resource, the folder's copy notwithstanding.
+TEST_F(ResourceManagerTest, ADamagedEntryFailsItsResourceByName)
+{
+    std::string archive = folder.read("data.pak");
+    archive[testing_support::entry_data(archive, "data/only_archive.xml") + 3] ^= 1;
+    folder.write("data.pak", archive);
+    folder.write("content/data/only_archive.xml", "folder copy");
+    const Creator creator(factory("data.pak"));
+    try {
+        open(FilesystemString("data/only_archive.xml", true));
+        ADD_FAILURE() << "the damaged entry was read";
+    } catch (const GluckBadResource& failure) {
+        EXPECT_EQ(text(failure.get_resource().get_text()), "data/only_archive.xml");
+    }
+    EXPECT_EQ(opened("data/both.xml"), "archive");
 }
 
 TEST_F(ResourceManagerTest, TheLastCreatorsRootAnswersUntilACreatorGoes)

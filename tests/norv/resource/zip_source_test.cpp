@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/gluck.h"
+#include "norv/core/log.h"
 #include "norv/core/racing_threads.h"
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
@@ -141,13 +142,39 @@ void expect_bad_resource(Call&& call, const std::string& where, const std::strin
     }
 }
 
+// The largest single allocation while the call runs.
+template <class Call>
+std::size_t largest_allocation_during(Call&& call)
+{
+    largest_allocation = 0;
+    watching_allocations = true;
+    call();
+    watching_allocations = false;
+    return largest_allocation.load();
+}
+
+// Opening the entry fails with exactly this description, naming the entry.
+void expect_refused(ZipSource& source, const char* entry, const std::string& what)
+{
+    try {
+        source.open(FilesystemString(entry, true));
+        ADD_FAILURE() << "the entry was read";
+    } catch (const GluckBadResource& failure) {
+        EXPECT_EQ(text(failure.get_what()), what);
+        EXPECT_EQ(text(failure.get_resource().get_text()), entry);
+    }
+}
+
 struct Damage {
     const char* what;
     std::function<void(std::string& archive)> apply;
 };
 
-TEST_F(ZipSourceTest, AnArchiveThatIsNotASoundZipThrowsFromTheConstructor)
+// An update cut short must not stop the game while the folder after the
+// archive holds every file: the archive holds nothing and says why, once.
+TEST_F(ZipSourceTest, AnArchiveThatCannotBeReadHoldsNothingAndSaysWhyOnce)
 {
+    const logs::Creator log("test");
     testing_support::make_archive(folder / "good.pak", {{"a.txt", words(5000, 1), true}, {"b.txt", "b", false}});
     const std::string good = folder.read("good.pak");
     const Damage cases[] = {
@@ -163,9 +190,30 @@ TEST_F(ZipSourceTest, AnArchiveThatIsNotASoundZipThrowsFromTheConstructor)
         std::string bytes = good;
         damage.apply(bytes);
         folder.write("bad.pak", bytes);
-        expect_bad_resource([this] { ZipSource source(path("bad.pak")); }, "norv::resource::ZipSource::ZipSource",
-                            folder / "bad.pak", "cannot open the archive: ");
+        testing::internal::CaptureStdout();
+        {
+            ZipSource source(path("bad.pak"));
+            EXPECT_EQ(source.open(FilesystemString("a.txt", true)), nullptr);
+            EXPECT_EQ(source.open(FilesystemString("b.txt", true)), nullptr);
+        }
+        const std::string logged = testing::internal::GetCapturedStdout();
+        const std::string start = "Could not open the archive " + (folder / "bad.pak") + ": ";
+        EXPECT_TRUE(logged.starts_with(start)) << logged;
+        EXPECT_GT(logged.find(';'), start.size()) << "the reason follows: " << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_TRUE(logged.ends_with("\n")) << logged;
     }
+}
+
+TEST_F(ZipSourceTest, AFolderInPlaceOfTheArchiveHoldsNothing)
+{
+    const logs::Creator log("test");
+    std::filesystem::create_directory(folder / "data.pak");
+    testing::internal::CaptureStdout();
+    ZipSource source(path("data.pak"));
+    EXPECT_EQ(source.open(FilesystemString("data.pak", true)), nullptr);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(logged.starts_with("Could not open the archive " + (folder / "data.pak") + ": ")) << logged;
 }
 
 TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
@@ -223,8 +271,31 @@ TEST_F(ZipSourceTest, AnEntryThatCannotBeReadWholeThrowsFromOpen)
     }
 }
 
-// Bounded by what the entry really holds, whatever its method: a bzip2 entry
-// has no ratio a stated size could be checked against.
+// A stored entry's bytes are its content, so a stated size beyond them is
+// refused with that reason before a byte is read or a buffer made for them.
+TEST_F(ZipSourceTest, AStoredEntryStatedLargerThanItsBytesIsRefusedUpFront)
+{
+    using namespace testing_support;
+    make_archive(folder / "good.pak", {{"stored.txt", words(1000, 1), false}, {"intact.txt", "intact", false}});
+    const std::string good = folder.read("good.pak");
+    for (const std::uint32_t stated : {1001u, 64u * 1024, 0x7ff00000u}) {
+        SCOPED_TRACE(stated);
+        std::string bytes = good;
+        state_sizes(bytes, "stored.txt", 1000, stated);
+        folder.write("bad.pak", bytes);
+        ZipSource source(path("bad.pak"));
+        EXPECT_LT(largest_allocation_during([&] {
+                      expect_refused(source, "stored.txt",
+                                     "cannot read the entry from " + (folder / "bad.pak") +
+                                         ": the archive states an impossible size for the entry");
+                  }),
+                  1000u);
+        EXPECT_EQ(read_whole(source.open(FilesystemString("intact.txt", true))), "intact");
+    }
+}
+
+// Within an entry's budget its stated size is still only a claim: the buffer
+// grows with the bytes the entry really gives, whatever its method.
 TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
 {
     using namespace testing_support;
@@ -235,8 +306,7 @@ TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
         const char* entry;
         std::uint32_t stated;
     } cases[] = {
-        {"bzip2.bin", 0x7fffff00u},
-        // Within what deflate could expand to, so only the read refuses it.
+        {"bzip2.bin", stated_compressed_size(good, "bzip2.bin") * 1000},
         {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000},
     };
     for (const auto& c : cases) {
@@ -245,13 +315,37 @@ TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
         state_sizes(bytes, c.entry, stated_compressed_size(bytes, c.entry), c.stated);
         folder.write("bad.pak", bytes);
         ZipSource source(path("bad.pak"));
-        largest_allocation = 0;
-        watching_allocations = true;
-        expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); }, "norv::resource::ZipSource::open",
-                            c.entry, "cannot read the entry from " + (folder / "bad.pak") + ": ");
-        watching_allocations = false;
-        EXPECT_LT(largest_allocation.load(), 1u << 20);
+        EXPECT_LT(largest_allocation_during([&] {
+                      expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); },
+                                          "norv::resource::ZipSource::open", c.entry,
+                                          "cannot read the entry from " + (folder / "bad.pak") + ": ");
+                  }),
+                  1u << 20);
     }
+}
+
+// Deflate cannot expand more than 1032 times; other methods are held to the
+// same budget, so a few hundred bytes of bzip2 cannot unpack to 2 GB.
+TEST_F(ZipSourceTest, AnEntryMayExpandAsFarAsDeflateCanAndNoFurther)
+{
+    using namespace testing_support;
+    const std::string zeros(2'000'000, '\0');
+    const std::string prose = words(300'000, 5);
+    make_archive(folder / "data.pak", {{"zeros.deflated", zeros, true},
+                                       {"text.bzip2", prose, true},
+                                       {"zeros.bzip2", zeros, true}});
+    recompress(folder / "data.pak", "text.bzip2", ZIP_CM_BZIP2);
+    recompress(folder / "data.pak", "zeros.bzip2", ZIP_CM_BZIP2);
+    ZipSource source(path("data.pak"));
+    EXPECT_TRUE(read_whole(source.open(FilesystemString("zeros.deflated", true))) == zeros);
+    EXPECT_TRUE(read_whole(source.open(FilesystemString("text.bzip2", true))) == prose);
+
+    EXPECT_LT(largest_allocation_during([&] {
+                  expect_refused(source, "zeros.bzip2",
+                                 "cannot read the entry from " + (folder / "data.pak") +
+                                     ": the entry expands more than 1032 times");
+              }),
+              1u << 20);
 }
 
 TEST_F(ZipSourceTest, TwoThreadsOpenThroughOneSourceAtOnce)

@@ -50,6 +50,20 @@ TEST(Document, WalksElementsAttributesAndValues)
                                   "No data in x");
 }
 
+// Names match whole: neither a longer name nor a shorter one answers.
+TEST(Document, NamesMatchWholeNotByPrefix)
+{
+    const Document document = parse(R"(<r xy="1"><ab/><a i="1"/><abc i="2"/></r>)");
+    const Node root = document.GetRoot();
+    EXPECT_EQ(text(root.GetChild("a").GetAttribute("i")), "1");
+    EXPECT_EQ(names(root.GetChildren("a")), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(text(root.GetChild("abc").GetAttribute("i")), "2");
+    EXPECT_FALSE(root.HasChild("abcd"));
+    EXPECT_EQ(text(root.GetAttribute("x")), "");
+    EXPECT_EQ(text(root.GetAttribute("xyz")), "");
+    EXPECT_EQ(text(root.GetAttribute("xy")), "1");
+}
+
 TEST(Document, ChildrenAreElementsOnly)
 {
     const Document document = parse("<L>text<!-- c --><a i=\"1\"/>more<b/><text>t</text><a i=\"2\"/></L>");

@@ -105,8 +105,6 @@ const ReaderCase reader_cases[] = {
      R"(<Scene b="0"><A q:k="1" xmlns:q="urn:q" l="2"/><B xmlns="urn:d" m="3"/></Scene>)", "Scene",
      Outcome::loaded, {"@b=0", "<A", "@xmlns:q=urn:q", "@q:k=1", "@l=2", "/A", "<B", "@xmlns=urn:d", "@m=3", "/B",
                        "/Scene"}, ""},
-    {"a value made of text and an entity", "<!DOCTYPE Scene [<!ENTITY e \"ee\">]><Scene a=\"x&e;y\" b=\"\"/>",
-     "Scene", Outcome::loaded, {"@a=xeey", "@b=", "/Scene"}, ""},
     {"unknown element deep down logs only its name", "<Scene><A><xB/></A><D/></Scene>", "Scene",
      Outcome::refused, {"<A"}, "xB\n"},
     {"unknown attribute of a child", R"(<Scene><A xk="1"/></Scene>)", "Scene", Outcome::refused, {"<A"},

@@ -159,6 +159,10 @@ struct Wide : Object {
         results.push_back(writer.write_attribute_wide(u"n", plain.data(), plain.data() + plain.size()));
         results.push_back(writer.write_attribute_wide(u"Straße", quoted.data(), quoted.data() + quoted.size()));
         results.push_back(writer.write_attribute_wide(u"x", broken, broken + 3));
+        results.push_back(writer.write_attribute("w", WString(plain.data(), plain.data() + plain.size())));
+        results.push_back(writer.write_attribute("q", WString(u"it's \"1\"")));
+        results.push_back(writer.write_attribute("y", WString(broken, broken + 3)));
+        results.push_back(writer.write_attribute("\xff", WString(u"1")));
     }
 
     std::vector<bool> results;
@@ -170,8 +174,25 @@ TEST(StreamWriter, WritesWideTextAsUtf8)
     StreamWriter writer(out);
     Wide wide;
     EXPECT_TRUE(writer.write_element_wide(u"W", wide));
-    EXPECT_EQ(out.bytes, "<W n=\"Grüße😀\" Straße='\"ß\"'/>\n");
-    EXPECT_EQ(wide.results, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(out.bytes, "<W n=\"Grüße😀\" Straße='\"ß\"' w=\"Grüße😀\" q=\"it's &quot;1&quot;\"/>\n");
+    EXPECT_EQ(wide.results, (std::vector<bool>{true, true, false, true, true, false, false}));
+}
+
+// A UTF-16 value XML cannot hold is refused as 8-bit ones are, before any of
+// it is written.
+struct WideControl : Object {
+    void SaveAttributes(Writer& writer) override { writer.write_attribute("c", WString(u"a\u0001z")); }
+};
+
+TEST(StreamWriter, RefusesWideTextThatXmlCannotHold)
+{
+    MemoryOutputStream out;
+    StreamWriter writer(out);
+    WideControl control;
+    norv::testing_support::expect_gluck([&] { writer.write_element("W", control); },
+                                        "norv::xml::Writer::write_attribute",
+                                        "Attribute c holds a character XML cannot hold");
+    EXPECT_EQ(out.bytes, "<W");
 }
 
 } // namespace

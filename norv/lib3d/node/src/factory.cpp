@@ -9,6 +9,7 @@
 #include "norv/lib3d/node/camera_perspective.h"
 #include "norv/lib3d/node/light.h"
 #include "norv/lib3d/node/node.h"
+#include "norv/xml/root.h"
 #include "scene_file.h"
 
 namespace norv::lib3d::node {
@@ -76,6 +77,26 @@ Node* create_from_resource(const Atom& name, Node* parent, const FilesystemStrin
         throw GluckBadResource("norv::lib3d::node::create_from_resource", "error parsing resource", resource);
     return node.release();
 }
+
+bool load_scene_into(Node& node, const FilesystemString& resource)
+{
+    xml::Root root(node, "Scene");
+    try {
+        return load_scene(resource, root);
+    } catch (const SceneFailure&) {
+        throw;
+    } catch (const Gluck&) {
+        return false;
+    }
+}
+
+// One open level keeps the budget from starting afresh for each scene.
+SceneLoad::SceneLoad()
+    : level_(std::make_unique<SceneLevel>("norv::lib3d::node::SceneLoad", SceneLevel::Kind::merge))
+{
+}
+
+SceneLoad::~SceneLoad() = default;
 
 EngineNodeTypes::EngineNodeTypes()
 {

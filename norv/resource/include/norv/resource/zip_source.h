@@ -12,8 +12,9 @@ namespace norv::resource {
 
 class ZipSource : public Source {
 public:
-    // A missing archive holds nothing: every open answers null. An archive
-    // that exists but is not a sound zip throws GluckBadResource naming it.
+    // A missing archive holds nothing: every open answers null. So does an
+    // archive that exists but cannot be read as a zip, after one log line
+    // naming it and the reason.
     explicit ZipSource(const FilesystemString& path);
     ~ZipSource() override;
 

@@ -7,7 +7,10 @@
 // OnEndNode that answers false, fails the whole load. The refused name and a
 // line end go to the log, when one exists. Malformed XML throws
 // norv::GluckBadResource with libxml2's message and the resource's name, or a
-// plain norv::Gluck when the parser was not given a name.
+// plain norv::Gluck when the parser was not given a name. A document that
+// declares a DTD or entities, or holds more than limits.h allows, is refused
+// the same way with "error parsing resource" and the reason, before libxml2
+// reads the offending part. libxml2's own messages go to the log.
 
 #include <memory>
 

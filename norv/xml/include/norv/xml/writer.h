@@ -48,6 +48,9 @@ public:
     bool write_attribute(const String& name, double value);
     bool write_attribute(const String& name, int value);
     bool write_attribute(const String& name, const String& value);
+    // UTF-16 text, through the wide attribute operations; false, writing
+    // nothing, when the name is not UTF-8.
+    bool write_attribute(const String& name, const WString& value);
     // Without it a literal would pick the bool form.
     bool write_attribute(const String& name, const char* value);
 

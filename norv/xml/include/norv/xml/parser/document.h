@@ -1,7 +1,8 @@
 #pragma once
 // A whole XML document parsed at once from bytes in memory, for files that
 // are easier to walk than to stream. Malformed text is not reported: it
-// gives a null root.
+// gives a null root, and so does a document that declares a DTD or entities
+// or holds more than limits.h allows (the reason goes to the log).
 
 #include "norv/xml/parser/node.h"
 

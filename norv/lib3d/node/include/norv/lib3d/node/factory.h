@@ -3,12 +3,15 @@
 // which scene files make their nodes. It exists from the first registration
 // until the last type is removed. Main thread only.
 
+#include <memory>
+
 #include "norv/core/atom.h"
 #include "norv/core/filesystem_string.h"
 
 namespace norv::lib3d::node {
 
 class Node;
+class SceneLevel;
 
 // Makes a node of one type named name, appended to parent when there is one.
 using NodeCreator = Node* (*)(Node* parent, const Atom& name);
@@ -34,6 +37,25 @@ Node* create_by_type(Node* parent, const Atom& type, const Atom& name);
 // elements and included scenes at most 256 levels deep; beyond that it fails
 // the same way, naming the scene being read.
 Node* create_from_resource(const Atom& name, Node* parent, const FilesystemString& resource);
+
+// Parses the scene resource, whose document element must be "Scene", into an
+// existing node, within the same budget. False when the resource is missing
+// or does not load; throws norv::GluckBadResource when the budget runs out or
+// a scene it includes fails.
+bool load_scene_into(Node& node, const FilesystemString& resource);
+
+// Held around several loads that together form one: every scene read while
+// it lives shares one budget.
+class SceneLoad {
+public:
+    SceneLoad();
+    ~SceneLoad();
+    SceneLoad(const SceneLoad&) = delete;
+    SceneLoad& operator=(const SceneLoad&) = delete;
+
+private:
+    std::unique_ptr<SceneLevel> level_;
+};
 
 // Registers the engine's node types for its lifetime, in their fixed order,
 // and removes them in the reverse order.

@@ -1,0 +1,83 @@
+#pragma once
+// A live screen: one scene with its camera, its property bag, its backend
+// and its pointer input. The screen manager holds it; its backend sees it
+// through the ScreenSite.
+
+#include <memory>
+
+#include "game/input/pointing_device_input_manager.h"
+#include "game/screen_backend.h"
+#include "game/screen_site.h"
+#include "norv/lib3d/render_context.h"
+
+namespace norv::lib3d::node {
+class Camera;
+class RootNode;
+} // namespace norv::lib3d::node
+
+namespace game {
+
+class Properties;
+class Root;
+
+class ScreenImpl : public ScreenSite {
+public:
+    // Takes pointer input at once unless the application is loading; then
+    // from LoadingFinished on.
+    explicit ScreenImpl(Root& root);
+    // The backend dies before the scene it looks at.
+    ~ScreenImpl();
+    ScreenImpl(const ScreenImpl&) = delete;
+    ScreenImpl& operator=(const ScreenImpl&) = delete;
+
+    // The camera is a node of the scene, or null.
+    void TakeScene(std::unique_ptr<norv::lib3d::node::RootNode> root_node,
+                   std::unique_ptr<norv::lib3d::node::Camera> camera);
+    void TakeProperties(std::unique_ptr<Properties> properties);
+    // Attaches the backend, which posts its OnInitialized.
+    void TakeBackend(std::unique_ptr<ScreenBackend> backend);
+
+    // Updates the backend; true.
+    bool Update(double seconds);
+    // The scene through the camera, then what the backend adds, drawn into
+    // the hardware's back buffer. Without a camera nothing is drawn, and the
+    // log says so once.
+    void Render(norv::lib3d::hard::Hardware& hardware);
+
+    ScreenBackend* GetBackend() const { return backend_.get(); }
+    norv::lib3d::node::Camera* GetCamera() const { return camera_.get(); }
+    input::PointingDeviceInputManagerImpl& GetPointerInput() { return pointer_input_; }
+
+    norv::lib3d::node::RootNode* GetRootNode() override { return root_node_.get(); }
+    Properties* GetProperties() override { return properties_.get(); }
+    ServiceProvider& GetServiceProvider() override;
+    void SetInputEnabled(bool enabled) override;
+
+private:
+    input::PointingDeviceInputManagerImpl pointer_input_;
+    std::unique_ptr<norv::lib3d::node::RootNode> root_node_;
+    std::unique_ptr<norv::lib3d::node::Camera> camera_;
+    std::unique_ptr<Properties> properties_;
+    std::unique_ptr<ScreenBackend> backend_;
+    Root& root_;
+    int loading_connection_ = -1;
+    norv::lib3d::RenderContext context_;
+    bool reported_no_camera_ = false;
+};
+
+class Screen {
+public:
+    explicit Screen(std::unique_ptr<ScreenImpl> impl);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    Properties* GetProperties() const { return impl_->GetProperties(); }
+    void Render(norv::lib3d::hard::Hardware& hardware) { impl_->Render(hardware); }
+    ScreenImpl& GetImpl() const { return *impl_; }
+
+private:
+    std::unique_ptr<ScreenImpl> impl_;
+};
+
+} // namespace game

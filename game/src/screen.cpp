@@ -1,0 +1,97 @@
+#include "game/screen.h"
+
+#include "game/application_service.h"
+#include "game/properties.h"
+#include "game/root.h"
+#include "norv/core/log.h"
+#include "norv/lib3d/hard/hardware.h"
+#include "norv/lib3d/node/camera.h"
+#include "norv/lib3d/node/root_node.h"
+
+namespace game {
+
+ScreenImpl::ScreenImpl(Root& root) : root_(root)
+{
+    ApplicationService* application = root_.GetService<ApplicationService>();
+    if (application == nullptr) {
+        pointer_input_.Enable();
+        return;
+    }
+    loading_connection_ = application->LoadingFinished.connect([this] { pointer_input_.Enable(); });
+    if (!application->IsLoading())
+        pointer_input_.Enable();
+}
+
+ScreenImpl::~ScreenImpl()
+{
+    if (loading_connection_ >= 0) {
+        if (ApplicationService* application = root_.GetService<ApplicationService>())
+            application->LoadingFinished.disconnect(loading_connection_);
+    }
+    backend_.reset();
+    properties_.reset();
+    camera_.reset();
+    root_node_.reset();
+}
+
+void ScreenImpl::TakeScene(std::unique_ptr<norv::lib3d::node::RootNode> root_node,
+                           std::unique_ptr<norv::lib3d::node::Camera> camera)
+{
+    camera_.reset();
+    root_node_ = std::move(root_node);
+    camera_ = std::move(camera);
+    pointer_input_.SetCamera(camera_.get());
+}
+
+void ScreenImpl::TakeProperties(std::unique_ptr<Properties> properties)
+{
+    properties_ = std::move(properties);
+}
+
+void ScreenImpl::TakeBackend(std::unique_ptr<ScreenBackend> backend)
+{
+    backend_ = std::move(backend);
+    if (backend_ != nullptr)
+        backend_->SetSite(*this);
+}
+
+bool ScreenImpl::Update(double seconds)
+{
+    if (backend_ != nullptr)
+        backend_->Update(seconds);
+    return true;
+}
+
+void ScreenImpl::Render(norv::lib3d::hard::Hardware& hardware)
+{
+    context_.reset();
+    if (camera_ == nullptr) {
+        if (!reported_no_camera_)
+            norv::logs::log() << norv::logs::warning << "Screen has no camera; it draws nothing\n";
+        reported_no_camera_ = true;
+        return;
+    }
+    camera_->prepare_render(&hardware, context_);
+    if (backend_ != nullptr)
+        backend_->Render(hardware, context_);
+    hardware.render(context_, hardware);
+}
+
+ServiceProvider& ScreenImpl::GetServiceProvider()
+{
+    return root_;
+}
+
+void ScreenImpl::SetInputEnabled(bool enabled)
+{
+    if (enabled)
+        pointer_input_.Enable();
+    else
+        pointer_input_.Disable();
+}
+
+Screen::Screen(std::unique_ptr<ScreenImpl> impl) : impl_(std::move(impl)) {}
+
+Screen::~Screen() = default;
+
+} // namespace game

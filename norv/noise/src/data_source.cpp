@@ -1,0 +1,21 @@
+#include "norv/noise/data_source.h"
+
+#include "norv/noise/data_source_wav.h"
+
+namespace norv::noise {
+
+int channel_for_speaker(int speaker, int channels)
+{
+    const bool right_hand =
+        speaker == speaker::right || speaker == speaker::front_right || speaker == speaker::rear_right;
+    return channels == 2 && right_hand ? 1 : 0;
+}
+
+std::unique_ptr<DataSource> create_data_source(const FilesystemString& name)
+{
+    if (auto wav = std::make_unique<DataSourceWav>(name); wav->is_valid())
+        return wav;
+    return nullptr;
+}
+
+} // namespace norv::noise

@@ -1,0 +1,103 @@
+#include "document_screen.h"
+
+#include "norv/xml/limits.h"
+
+namespace norv::xml {
+
+bool DocumentScreen::take(const char* bytes, std::size_t count)
+{
+    if (!refusal_.empty())
+        return false;
+    if (count > static_cast<std::size_t>(max_document_bytes) - total_) {
+        refuse(String::format("the document is larger than %d bytes", max_document_bytes));
+        return false;
+    }
+    total_ += count;
+    const auto* first = reinterpret_cast<const unsigned char*>(bytes);
+    for (const unsigned char* p = first; p != first + count && refusal_.empty(); ++p)
+        take_byte(*p);
+    return refusal_.empty();
+}
+
+void DocumentScreen::decide(const unsigned char* head)
+{
+    const auto starts = [head](unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+        return head[0] == a && head[1] == b && head[2] == c && head[3] == d;
+    };
+    // UCS-4 holds NUL bytes, which bytes refuse; EBCDIC has none.
+    if (starts(0x4c, 0x6f, 0xa7, 0x94))
+        refuse("the document is neither UTF-8 nor UTF-16");
+    else if (starts(0x00, '<', 0x00, '?') || (head[0] == 0xfe && head[1] == 0xff))
+        units_ = Units::utf16_big;
+    else if (starts('<', 0x00, '?', 0x00) || (head[0] == 0xff && head[1] == 0xfe))
+        units_ = Units::utf16_little;
+    else
+        units_ = Units::bytes;
+}
+
+void DocumentScreen::take_byte(unsigned char byte)
+{
+    switch (units_) {
+    case Units::undecided:
+        head_[head_size_++] = byte;
+        if (head_size_ == 4) {
+            decide(head_);
+            for (int i = 0; i < 4 && refusal_.empty(); ++i)
+                take_byte(head_[i]);
+        }
+        return;
+    case Units::bytes:
+        take_unit(byte);
+        return;
+    case Units::utf16_big:
+    case Units::utf16_little:
+        if (high_or_low_ < 0) {
+            high_or_low_ = byte;
+            return;
+        }
+        take_unit(units_ == Units::utf16_big ? (static_cast<std::uint32_t>(high_or_low_) << 8) | byte
+                                             : (static_cast<std::uint32_t>(byte) << 8) | high_or_low_);
+        high_or_low_ = -1;
+        return;
+    }
+}
+
+void DocumentScreen::take_unit(std::uint32_t unit)
+{
+    if (unit == 0) {
+        refuse("the document holds a NUL character");
+        return;
+    }
+    if (expected_ != nullptr) {
+        if (unit != static_cast<unsigned char>(*expected_)) {
+            refuse("the document declares a DTD or entities");
+            return;
+        }
+        if (*++expected_ == '\0')
+            expected_ = nullptr;
+    } else if (after_bang_) {
+        // Comments and CDATA sections are the only markup "<!" may open
+        // outside a DTD.
+        if (unit == '-')
+            expected_ = "-";
+        else if (unit == '[')
+            expected_ = "CDATA[";
+        else
+            refuse("the document declares a DTD or entities");
+    }
+    after_bang_ = after_open_ && unit == '!';
+    after_open_ = unit == '<';
+    if (unit == '<') {
+        equals_ = 0;
+    } else if (unit == '=' && ++equals_ > max_attributes_per_element) {
+        refuse(String::format("an element has more than %d attributes", max_attributes_per_element));
+    }
+}
+
+void DocumentScreen::refuse(const String& why)
+{
+    if (refusal_.empty())
+        refusal_ = why;
+}
+
+} // namespace norv::xml

@@ -1,0 +1,23 @@
+#pragma once
+// The Direct3D 9-shaped runtime over OpenGL 2.1 fixed function. A device on
+// a window of a display draws into the window; without a display (no window,
+// or SDL_VIDEODRIVER=offscreen or dummy) it draws into an off-screen back
+// buffer of the window's client size through an EGL context that needs no
+// display at all. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9.h"
+
+namespace norv::platform::d3d9 {
+
+// Null when OpenGL cannot be opened on this machine.
+std::unique_ptr<RuntimeModule> load_gl_runtime();
+
+// The device's back buffer as R, G, B, A bytes, rows top first; false for a
+// device the OpenGL runtime did not make.
+bool read_back_buffer(Device& device, int& width, int& height, std::vector<std::uint8_t>& pixels);
+
+} // namespace norv::platform::d3d9

@@ -1,0 +1,43 @@
+#pragma once
+// An OpenGL 2.1 compatibility context: on an SDL window of a display, or
+// with no surface at all through EGL (Mesa's surfaceless platform), where
+// drawing goes to framebuffer objects only.
+
+#include <memory>
+
+#include <EGL/egl.h>
+#include <SDL.h>
+
+namespace norv::platform::d3d9 {
+
+class EglDisplay;
+
+class GlContext {
+public:
+    // Null when no context can be made.
+    static std::unique_ptr<GlContext> open_surfaceless();
+    static std::unique_ptr<GlContext> open_window(SDL_Window* window);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    void make_current();
+    // Shows the window's back buffer; nothing without a window.
+    void swap();
+    // The window's drawable size; false without a window.
+    bool drawable_size(int& width, int& height) const;
+    bool has_window() const { return window_ != nullptr; }
+
+private:
+    GlContext() = default;
+
+    std::shared_ptr<EglDisplay> display_;
+    EGLContext egl_context_ = EGL_NO_CONTEXT;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext sdl_context_ = nullptr;
+};
+
+// SDL draws into real windows (not the offscreen or dummy drivers).
+bool sdl_has_display();
+
+} // namespace norv::platform::d3d9

@@ -1,0 +1,131 @@
+#pragma once
+// The device over OpenGL 2.1 fixed function. It keeps the Direct3D state as
+// it was set and gives OpenGL what produces Direct3D's pictures: most render
+// states at once, matrices, lights and texture stages just before a draw.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "d3d9/gl_resources.h"
+#include "platform/d3d9.h"
+
+namespace norv::platform::d3d9 {
+
+class GlDevice : public Device {
+public:
+    // Null when no context can be made. Without a display the back buffer is
+    // an off-screen framebuffer of the window's client size.
+    static std::unique_ptr<GlDevice> create(WindowHandle window, PresentParameters& present,
+                                            std::uint32_t max_texture_size);
+    ~GlDevice() override;
+
+    HResult test_cooperative_level() override;
+    HResult reset(PresentParameters& present) override;
+    HResult begin_scene() override;
+    HResult end_scene() override;
+    HResult present() override;
+    std::uint32_t get_available_texture_mem() override;
+
+    std::shared_ptr<Surface> get_render_target(int index) override;
+    std::shared_ptr<Surface> get_depth_stencil_surface() override;
+    HResult set_render_target(int index, const std::shared_ptr<Surface>& surface) override;
+    HResult set_depth_stencil_surface(const std::shared_ptr<Surface>& surface) override;
+    std::shared_ptr<Surface> create_render_target(std::uint32_t width, std::uint32_t height, Format format,
+                                                  std::int32_t multi_sample, std::uint32_t quality,
+                                                  bool lockable) override;
+
+    HResult clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
+    HResult set_viewport(const Viewport& viewport) override;
+    HResult set_transform(TransformState state, const Matrix& matrix) override;
+    HResult set_render_state(RenderState state, std::uint32_t value) override;
+    HResult set_sampler_state(std::uint32_t sampler, SamplerState state, std::uint32_t value) override;
+    HResult set_texture_stage_state(std::uint32_t stage, TextureStageState state, std::uint32_t value) override;
+    HResult set_texture(std::uint32_t stage, const std::shared_ptr<BaseTexture>& texture) override;
+    HResult set_material(const Material& material) override;
+    HResult set_light(std::uint32_t index, const Light& light) override;
+    HResult light_enable(std::uint32_t index, bool enable) override;
+
+    HResult set_fvf(std::uint32_t fvf) override;
+    HResult set_stream_source(std::uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer,
+                              std::uint32_t offset, std::uint32_t stride) override;
+    HResult set_indices(const std::shared_ptr<IndexBuffer>& buffer) override;
+    HResult draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count) override;
+    HResult draw_indexed_primitive(PrimitiveType type, std::int32_t base_vertex, std::uint32_t min_index,
+                                   std::uint32_t vertex_count, std::uint32_t start_index,
+                                   std::uint32_t primitive_count) override;
+    HResult draw_primitive_up(PrimitiveType type, std::uint32_t primitive_count, const void* vertices,
+                              std::uint32_t stride) override;
+
+    std::shared_ptr<VertexBuffer> create_vertex_buffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                                                       Pool pool) override;
+    std::shared_ptr<IndexBuffer> create_index_buffer(std::uint32_t length, std::uint32_t usage, Format format,
+                                                     Pool pool) override;
+    std::shared_ptr<Texture> create_texture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                            std::uint32_t usage, Format format, Pool pool) override;
+    std::shared_ptr<CubeTexture> create_cube_texture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage,
+                                                     Format format, Pool pool) override;
+    HResult filter_texture(const std::shared_ptr<BaseTexture>& texture, std::uint32_t source_level) override;
+
+    void lose_device() override;
+
+    // The back buffer as R, G, B, A bytes, rows top first.
+    void read_back_buffer(int& width, int& height, std::vector<std::uint8_t>& pixels);
+
+private:
+    static constexpr int stages = 8;
+    enum class Lost { no, lost, not_reset };
+
+    GlDevice() = default;
+
+    // The window's drawable (or client) size.
+    void client_size(std::uint32_t& width, std::uint32_t& height) const;
+    // Direct3D's state after creation and after every reset.
+    void set_defaults();
+    void apply_viewport();
+    void apply_blend();
+    void apply_alpha_test();
+    // Everything a draw needs that waits for it.
+    void prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points);
+    void apply_matrices();
+    void apply_lights();
+    // The units the stages use; returns their count.
+    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride);
+    void apply_sampler(int stage, GlTextureObject& texture);
+    GlTextureObject* stage_texture(int stage);
+
+    std::shared_ptr<GlShared> shared_;
+    WindowHandle window_ = nullptr;
+    std::uint32_t max_texture_size_ = 0;
+    Lost lost_ = Lost::no;
+    bool in_scene_ = false;
+
+    std::shared_ptr<GlSurface> back_buffer_;
+    std::shared_ptr<GlSurface> depth_surface_;
+    std::shared_ptr<GlSurface> render_target_;
+    std::shared_ptr<Surface> depth_stencil_;
+    Viewport viewport_;
+
+    std::array<std::uint32_t, 160> render_states_{};
+    std::array<std::array<std::uint32_t, 8>, stages> sampler_states_{};
+    std::array<std::array<std::uint32_t, 33>, stages> stage_states_{};
+    std::array<std::shared_ptr<BaseTexture>, stages> textures_;
+    std::array<Matrix, stages> texture_matrices_;
+    Matrix world_ = Matrix::identity();
+    Matrix view_ = Matrix::identity();
+    Matrix projection_ = Matrix::identity();
+    std::array<Light, 8> lights_{};
+    std::array<bool, 8> light_enabled_{};
+    bool lights_dirty_ = true;
+
+    std::uint32_t fvf_ = 0;
+    std::shared_ptr<GlVertexBuffer> stream_;
+    std::uint32_t stream_offset_ = 0;
+    std::uint32_t stream_stride_ = 0;
+    std::shared_ptr<GlIndexBuffer> indices_;
+    int units_in_use_ = 0;
+    // Bound where a stage takes its argument from a texture it does not have.
+    std::unique_ptr<GlTexture> white_;
+};
+
+} // namespace norv::platform::d3d9

@@ -1,0 +1,184 @@
+#pragma once
+// The OpenGL objects behind the runtime's buffers, textures and surfaces.
+// Every object keeps its memory on the CPU as well: locks hand it out and
+// unlocks upload it. Default-pool objects are counted, so a reset can refuse
+// while any lives, as Direct3D does.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "d3d9/gl.h"
+#include "d3d9/gl_context.h"
+#include "d3d9/pixels.h"
+#include "platform/d3d9.h"
+
+namespace norv::platform::d3d9 {
+
+// What a device's objects share: the context their names live in, and the
+// count of live default-pool objects.
+struct GlShared {
+    std::unique_ptr<GlContext> context;
+    int default_pool_objects = 0;
+};
+
+class PoolEntry {
+public:
+    PoolEntry(std::shared_ptr<GlShared> shared, Pool pool);
+    ~PoolEntry();
+    PoolEntry(const PoolEntry&) = delete;
+    PoolEntry& operator=(const PoolEntry&) = delete;
+
+protected:
+    std::shared_ptr<GlShared> shared_;
+    Pool pool_;
+};
+
+// GL_BGRA-shaped upload parameters of a colour format.
+struct GlFormat {
+    GLint internal_format;
+    GLenum format;
+    GLenum type;
+};
+// False for a format OpenGL is not given.
+bool gl_format(Format format, GlFormat& result);
+
+// A buffer object of either kind with its memory on the CPU.
+template <class Interface>
+class GlBuffer : private PoolEntry, public Interface {
+public:
+    GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool, GLenum target);
+    ~GlBuffer() override;
+    HResult lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override;
+    HResult unlock() override;
+
+    GLuint name() const { return name_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    GLenum target_;
+    GLuint name_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+using GlVertexBuffer = GlBuffer<VertexBuffer>;
+
+class GlIndexBuffer : public GlBuffer<IndexBuffer> {
+public:
+    GlIndexBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Format format, Pool pool);
+
+    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT.
+    GLenum type() const { return type_; }
+    std::uint32_t index_size() const { return type_ == GL_UNSIGNED_INT ? 4 : 2; }
+
+private:
+    GLenum type_;
+};
+
+// Something to draw into: a framebuffer object (0: the window's).
+class GlSurface : public Surface {
+public:
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    GLuint framebuffer = 0;
+    // Texture surfaces keep rows top first in texture memory, so OpenGL draws
+    // them upside down.
+    bool flipped = false;
+    bool has_depth = false;
+
+    // Reads the pixels back; the memory stays until the next lock.
+    HResult lock_rect(LockedRect& locked, std::uint32_t flags) override;
+    HResult unlock_rect() override { return ok; }
+
+private:
+    std::vector<std::uint8_t> read_;
+};
+
+// A framebuffer with its own colour and depth storage.
+class GlTargetSurface : private PoolEntry, public GlSurface {
+public:
+    GlTargetSurface(std::shared_ptr<GlShared> shared, std::uint32_t width, std::uint32_t height, bool depth,
+                    Pool pool);
+    ~GlTargetSurface() override;
+    // The back buffer keeps its name across resizes.
+    void resize(std::uint32_t width, std::uint32_t height);
+
+private:
+    GLuint colour_ = 0;
+    GLuint depth_ = 0;
+    bool wants_depth_;
+};
+
+// The names a texture face needs to be drawn into.
+class GlTextureTargetSurface : public GlSurface {
+public:
+    GlTextureTargetSurface(GLuint texture, std::uint32_t width, std::uint32_t height);
+    ~GlTextureTargetSurface() override;
+
+private:
+    GLuint depth_ = 0;
+};
+
+class GlTextureObject {
+public:
+    GlTextureObject(GLenum target, Format format, std::uint32_t levels);
+    ~GlTextureObject();
+    GlTextureObject(const GlTextureObject&) = delete;
+    GlTextureObject& operator=(const GlTextureObject&) = delete;
+
+    GLenum target() const { return target_; }
+    GLuint name() const { return name_; }
+    std::uint32_t levels() const { return levels_; }
+    // Sampler values last written to the object, so a bind writes only changes.
+    std::uint32_t applied_sampler[4] = {0, 0, 0, 0};
+
+protected:
+    // Uploads a level of a face (face_target: the 2-D target or a cube face).
+    void upload(GLenum face_target, std::uint32_t level, const LevelMemory& memory, bool allocate);
+
+    GLenum target_;
+    Format format_;
+    GlFormat gl_;
+    GLuint name_ = 0;
+    std::uint32_t levels_;
+};
+
+class GlTexture : private PoolEntry, public Texture, public GlTextureObject {
+public:
+    GlTexture(std::shared_ptr<GlShared> shared, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+              std::uint32_t usage, Format format, Pool pool);
+    std::uint32_t get_level_count() const override { return levels_; }
+    HResult lock_rect(std::uint32_t level, LockedRect& locked, std::uint32_t flags) override;
+    HResult unlock_rect(std::uint32_t level) override;
+    std::shared_ptr<Surface> get_surface_level(std::uint32_t level) override;
+
+    HResult filter(std::uint32_t source_level);
+
+private:
+    std::vector<LevelMemory> memory_;
+    bool render_target_;
+    std::shared_ptr<GlTextureTargetSurface> surface_;
+};
+
+class GlCubeTexture : private PoolEntry,
+                      public CubeTexture,
+                      public GlTextureObject,
+                      public std::enable_shared_from_this<GlCubeTexture> {
+public:
+    GlCubeTexture(std::shared_ptr<GlShared> shared, std::uint32_t edge, std::uint32_t levels, bool auto_mipmaps,
+                  Format format, Pool pool);
+    std::uint32_t get_level_count() const override { return auto_mipmaps_ ? 1 : levels_; }
+    std::shared_ptr<Surface> get_cube_map_surface(int face, std::uint32_t level) override;
+
+    HResult filter(std::uint32_t source_level);
+    // Uploads a face level, and with automatic mipmaps the levels below it.
+    void unlock_face(int face, std::uint32_t level);
+
+private:
+    // memory_[face * levels + level]
+    std::vector<LevelMemory> memory_;
+    bool auto_mipmaps_;
+};
+
+} // namespace norv::platform::d3d9

@@ -1,0 +1,277 @@
+// The OpenGL runtime gives Direct3D's pictures, headless: each scene here
+// draws through the device calls and reads the back buffer.
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/d3d9_gl.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace norv::platform::d3d9 {
+namespace {
+
+std::intptr_t procedure(void*, WindowHandle window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    return default_window_proc(window, message, wparam, lparam);
+}
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// Pixels of the client area as positions: x right, y down, 1 unit a pixel.
+Matrix pixel_projection(float width, float height)
+{
+    Matrix m;
+    m.m[0] = 2 / width;
+    m.m[5] = -2 / height;
+    m.m[10] = 1;
+    m.m[12] = -1;
+    m.m[13] = 1;
+    m.m[15] = 1;
+    return m;
+}
+
+struct ColouredVertex {
+    float x, y, z;
+    std::uint8_t bgra[4];
+};
+
+class D3d9GlTest : public ::testing::Test {
+protected:
+    static constexpr int width = 16;
+    static constexpr int height = 12;
+
+    void SetUp() override
+    {
+        window = create_window("d3d9", width, height, true, procedure, nullptr);
+        ASSERT_NE(window, nullptr);
+        std::unique_ptr<RuntimeModule> module = load_gl_runtime();
+        ASSERT_NE(module, nullptr);
+        runtime = module->create(32);
+        ASSERT_NE(runtime, nullptr);
+        PresentParameters present;
+        present.windowed = true;
+        present.back_buffer_format = format_a8r8g8b8;
+        present.enable_auto_depth_stencil = true;
+        present.auto_depth_stencil_format = format_d24x8;
+        device = runtime->create_device(0, window, create_hardware_vertex_processing, present);
+        ASSERT_NE(device, nullptr);
+        device->set_render_state(rs_lighting, 0);
+        device->set_render_state(rs_cull_mode, cull_none);
+        device->set_transform(transform_projection, pixel_projection(width, height));
+        device->clear(clear_target | clear_zbuffer, 0xff000000u, 1, 0);
+    }
+
+    void TearDown() override
+    {
+        device.reset();
+        runtime.reset();
+        destroy_window(window);
+    }
+
+    Rgba pixel(int x, int y)
+    {
+        int w = 0;
+        int h = 0;
+        std::vector<std::uint8_t> pixels;
+        EXPECT_TRUE(read_back_buffer(*device, w, h, pixels));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    void draw(std::vector<ColouredVertex> vertices)
+    {
+        device->set_fvf(fvf_xyz | fvf_diffuse);
+        ASSERT_EQ(device->draw_primitive_up(primitive_triangle_list, static_cast<std::uint32_t>(vertices.size() / 3),
+                                            vertices.data(), sizeof(ColouredVertex)),
+                  ok);
+    }
+
+    // Two triangles over [x0, x1] x [y0, y1] in pixel positions.
+    void quad(float x0, float y0, float x1, float y1, float z, std::uint32_t argb)
+    {
+        const std::uint8_t c[4] = {static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 8),
+                                   static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 24)};
+        auto v = [&](float x, float y) {
+            return ColouredVertex{x, y, z, {c[0], c[1], c[2], c[3]}};
+        };
+        draw({v(x0, y0), v(x1, y0), v(x0, y1), v(x0, y1), v(x1, y0), v(x1, y1)});
+    }
+
+    WindowHandle window = nullptr;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<Device> device;
+};
+
+TEST_F(D3d9GlTest, ClearKeepsToTheViewportCountedFromTheTop)
+{
+    device->set_viewport({2, 1, 4, 3, 0, 1});
+    device->clear(clear_target, 0xffff0000u, 1, 0);
+    EXPECT_EQ(pixel(2, 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(5, 3), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(6, 3), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(2, 4), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(1, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(2, 0), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(D3d9GlTest, ClearOfDepthIgnoresTheDepthWriteMask)
+{
+    quad(0, 0, 16, 12, 0.2f, 0xff0000ffu);
+    // The transparent pass leaves depth writes off; a clear still clears.
+    device->set_render_state(rs_z_write_enable, 0);
+    device->clear(clear_zbuffer, 0, 1, 0);
+    device->set_render_state(rs_z_func, compare_less);
+    quad(0, 0, 16, 12, 0.5f, 0xff00ff00u);
+    EXPECT_EQ(pixel(8, 6), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(D3d9GlTest, PixelCentresLieOnIntegerCoordinates)
+{
+    // Under Direct3D a quad from -0.5 to 1.5 covers exactly pixels 0 and 1.
+    quad(-0.5f, -0.5f, 1.5f, 1.5f, 0.5f, 0xffffffffu);
+    EXPECT_EQ(pixel(0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(1, 1), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(2, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(1, 2), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(D3d9GlTest, VertexColoursAreBlueGreenRedAlphaBytes)
+{
+    const ColouredVertex red{-0.5f, -0.5f, 0.5f, {0, 0, 255, 255}};
+    const ColouredVertex green{24, -0.5f, 0.5f, {0, 255, 0, 255}};
+    const ColouredVertex blue{-0.5f, 18, 0.5f, {255, 0, 0, 255}};
+    draw({red, green, blue});
+    const Rgba near_red = pixel(0, 0);
+    EXPECT_GT(near_red.r, 230);
+    EXPECT_LT(near_red.b, 20);
+    const Rgba near_green = pixel(15, 0);
+    EXPECT_GT(near_green.g, near_green.r);
+    EXPECT_GT(near_green.g, near_green.b);
+    const Rgba near_blue = pixel(0, 11);
+    EXPECT_GT(near_blue.b, near_blue.r);
+    EXPECT_GT(near_blue.b, near_blue.g);
+}
+
+TEST_F(D3d9GlTest, CounterClockwiseOnScreenIsCulled)
+{
+    device->set_render_state(rs_cull_mode, cull_ccw);
+    const ColouredVertex a{0, 0, 0.5f, {255, 255, 255, 255}};
+    const ColouredVertex b{16, 0, 0.5f, {255, 255, 255, 255}};
+    const ColouredVertex c{0, 12, 0.5f, {255, 255, 255, 255}};
+    // Right, then down-left: clockwise to the eye, drawn.
+    draw({a, b, c});
+    EXPECT_EQ(pixel(2, 2), (Rgba{255, 255, 255, 255}));
+    device->clear(clear_target, 0xff000000u, 1, 0);
+    draw({a, c, b});
+    EXPECT_EQ(pixel(2, 2), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(D3d9GlTest, DepthIsClippedBelowZeroAsDirect3DClipsIt)
+{
+    quad(0, 0, 16, 12, -0.25f, 0xffffffffu);
+    EXPECT_EQ(pixel(8, 6), (Rgba{0, 0, 0, 255}));
+    quad(0, 0, 16, 12, 0.25f, 0xffffffffu);
+    EXPECT_EQ(pixel(8, 6), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(D3d9GlTest, AlphaTestEqualTo255DropsAlpha254)
+{
+    device->set_render_state(rs_alpha_test_enable, 1);
+    device->set_render_state(rs_alpha_func, compare_equal);
+    device->set_render_state(rs_alpha_ref, 255);
+    device->set_texture_stage_state(0, tss_color_op, top_select_arg1);
+    device->set_texture_stage_state(0, tss_color_arg1, ta_diffuse);
+    device->set_texture_stage_state(0, tss_alpha_op, top_select_arg1);
+    device->set_texture_stage_state(0, tss_alpha_arg1, ta_diffuse);
+    quad(0, 0, 8, 12, 0.5f, 0xfeff0000u);
+    quad(8, 0, 16, 12, 0.5f, 0xff00ff00u);
+    EXPECT_EQ(pixel(3, 6), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(12, 6), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(D3d9GlTest, MinifiedCheckerboardShowsTheBoxFilteredMean)
+{
+    std::shared_ptr<Texture> texture = device->create_texture(4, 4, 0, 0, format_a8r8g8b8, pool_managed);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->get_level_count(), 3u);
+    LockedRect locked;
+    ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            std::uint8_t* p = static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    texture->unlock_rect(0);
+    ASSERT_EQ(device->filter_texture(texture, 0), ok);
+    device->set_texture(0, texture);
+    for (SamplerState state : {ss_min_filter, ss_mag_filter, ss_mip_filter})
+        device->set_sampler_state(0, state, filter_linear);
+    struct TexturedVertex {
+        float x, y, z, u, v;
+    };
+    // The 4 x 4 picture on 1 x 1 pixel: the 1 x 1 level.
+    const TexturedVertex vertices[] = {{-0.5f, -0.5f, 0.5f, 0, 0}, {1.5f, -0.5f, 0.5f, 2, 0},
+                                       {-0.5f, 1.5f, 0.5f, 0, 2}};
+    device->set_fvf(fvf_xyz | fvf_tex1);
+    ASSERT_EQ(device->draw_primitive_up(primitive_triangle_list, 1, vertices, sizeof(TexturedVertex)), ok);
+    const Rgba mean = pixel(0, 0);
+    EXPECT_GE(mean.r, 126);
+    EXPECT_LE(mean.r, 129);
+}
+
+TEST_F(D3d9GlTest, EmptyAndUnsupportedTexturesFailToBeMade)
+{
+    EXPECT_EQ(device->create_texture(0, 0, 1, 0, format_a8r8g8b8, pool_managed), nullptr);
+    EXPECT_EQ(device->create_texture(4, 0, 1, 0, format_a8r8g8b8, pool_managed), nullptr);
+    EXPECT_EQ(device->create_texture(4, 4, 1, 0, format_r8g8b8, pool_managed), nullptr);
+    EXPECT_NE(device->create_texture(4, 4, 1, 0, format_a4r4g4b4, pool_managed), nullptr);
+}
+
+TEST_F(D3d9GlTest, LostDeviceStaysNotResetUntilAResetWithNoDefaultPoolObjects)
+{
+    std::shared_ptr<VertexBuffer> dynamic = device->create_vertex_buffer(64, usage_write_only, 0, pool_default);
+    std::shared_ptr<VertexBuffer> managed = device->create_vertex_buffer(64, usage_write_only, 0, pool_managed);
+    EXPECT_EQ(device->test_cooperative_level(), ok);
+    device->lose_device();
+    EXPECT_EQ(device->test_cooperative_level(), device_lost);
+    EXPECT_EQ(device->test_cooperative_level(), device_not_reset);
+    PresentParameters present;
+    EXPECT_EQ(device->reset(present), invalid_call);
+    EXPECT_EQ(device->test_cooperative_level(), device_not_reset);
+    dynamic.reset();
+    EXPECT_EQ(device->reset(present), ok);
+    EXPECT_EQ(device->test_cooperative_level(), ok);
+}
+
+TEST_F(D3d9GlTest, ResetTakesTheWindowsNewClientSize)
+{
+    move_window(window, 0, 0, 40, 30);
+    const Rect client = get_client_rect(window);
+    PresentParameters present;
+    ASSERT_EQ(device->reset(present), ok);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(read_back_buffer(*device, w, h, pixels));
+    EXPECT_EQ(w, client.width());
+    EXPECT_EQ(h, client.height());
+}
+
+} // namespace
+} // namespace norv::platform::d3d9

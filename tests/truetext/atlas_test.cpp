@@ -1,0 +1,259 @@
+// Glyph atlas pages: rows, gaps, outline pages, their pixels against
+// FreeType's, and strings turned into quads.
+
+#include <cmath>
+#include <cstring>
+
+#include "bare_freetype.h"
+#include "truetext/atlas.h"
+#include "truetext/atlas_text.h"
+#include "truetext_test_support.h"
+
+namespace {
+
+using namespace truetext_test;
+
+class AtlasTest : public TrueTextTest {
+protected:
+    void SetUp() override
+    {
+        TrueTextTest::SetUp();
+        font_ = font_of(sans, 32);
+        bare_ = std::make_unique<BareFreeType>(read_file(sans), 32);
+    }
+
+    TrueText::GlyphAtlas glyphs(const std::u16string& text, int page_width = -1)
+    {
+        TrueText::GlyphAtlas atlas(std::make_shared<TrueText::PlainAtlasLayouter>(font_), TrueText::ATLAS_GLYPHS);
+        atlas.set_text(text);
+        atlas.set_page_width(page_width);
+        return atlas;
+    }
+
+    TrueText::Font font_;
+    std::unique_ptr<BareFreeType> bare_;
+};
+
+TEST_F(AtlasTest, RecordsAreFreeTypesBoxesAtThePackingCursor)
+{
+    const auto records = glyphs(u"AgV").get_records();
+    EXPECT_EQ(records->line_height, 32);
+    int x = 0;
+    for (const char16_t c : std::u16string(u"AgV")) {
+        const FT_BBox box = bare_->box(c);
+        const TrueText::GlyphRecord& record = records->glyphs.at(c);
+        const TrueText::GlyphRecord expected{static_cast<int>((x * 64 + box.xMin) >> 6),
+                                             32,
+                                             static_cast<int>(bare_->advance(c)),
+                                             static_cast<int>(-box.yMin >> 6),
+                                             x,
+                                             static_cast<int>((32 * 64 - box.yMax) >> 6),
+                                             x + static_cast<int>((box.xMax - box.xMin) >> 6) - 1,
+                                             static_cast<int>((32 * 64 - box.yMin) >> 6)};
+        EXPECT_EQ(record, expected) << static_cast<char>(c);
+        // One pixel between neighbouring boxes.
+        x = record.right + 2;
+    }
+}
+
+TEST_F(AtlasTest, NarrowPagesPutEachGlyphOnARowOfItsOwn)
+{
+    const int a = static_cast<int>((bare_->box(u'A').xMax - bare_->box(u'A').xMin) >> 6);
+    const auto records = glyphs(u"ABC", a + 5).get_records();
+    int row = 1;
+    for (const char16_t c : std::u16string(u"ABC")) {
+        EXPECT_EQ(records->glyphs.at(c).baseline, 32 * row) << static_cast<char>(c);
+        EXPECT_EQ(records->glyphs.at(c).left, 0);
+        ++row;
+    }
+    // A glyph as wide as the page opens a row even when its row is empty.
+    const auto wide = glyphs(u"AB", a).get_records();
+    EXPECT_EQ(wide->glyphs.at(u'A').baseline, 64);
+    EXPECT_EQ(wide->glyphs.at(u'B').baseline, 96);
+}
+
+TEST_F(AtlasTest, ARepeatedCharacterKeepsItsFirstPlace)
+{
+    const auto records = glyphs(u"1A1").get_records();
+    EXPECT_EQ(records->glyphs.size(), 2u);
+    EXPECT_EQ(records->glyphs.at(u'1').left, 0);
+}
+
+TEST_F(AtlasTest, ThePageHoldsFreeTypesGlyphsAtTheirRecords)
+{
+    const TrueText::GlyphAtlas atlas = glyphs(u"Ag1,", 60);
+    const TrueText::AtlasSize size = atlas.get_size();
+    const auto records = atlas.get_records();
+    std::vector<unsigned char> page(static_cast<std::size_t>(size.width) * size.height * 4);
+    atlas.draw({page.data(), TrueText::PF_ARGB_WORD, size.width * 4, size.width, size.height});
+
+    std::vector<unsigned char> expected(page.size());
+    for (const auto& [c, record] : records->glyphs) {
+        const int origin = record.left - (record.bearing_position - record.left) + records->origin_x;
+        for (const TrueText::Span& span : bare_->spans(c, origin, record.baseline + records->origin_y)) {
+            for (int k = 0; k < span.length; ++k) {
+                const std::uint32_t word = static_cast<std::uint32_t>(span.coverage) << 24 | 0x00FFFFFFu;
+                std::memcpy(&expected[(static_cast<std::size_t>(span.y) * size.width + span.x + k) * 4], &word, 4);
+            }
+        }
+    }
+    EXPECT_EQ(page, expected);
+    int left = 1 << 30, top = 1 << 30, rows = 0;
+    for (const auto& [c, record] : records->glyphs) {
+        left = std::min(left, record.left);
+        top = std::min(top, record.top);
+        rows = std::max(rows, record.baseline / 32);
+    }
+    EXPECT_EQ(records->origin_x, -left);
+    EXPECT_EQ(records->origin_y, -top);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(atlas.get_bottom_margin(), size.height - 32 * rows);
+}
+
+TEST_F(AtlasTest, OutlinePagesHoldStrokedGlyphsInTallerRows)
+{
+    font_.outline().set_enabled(true);
+    font_.outline().set(2.5f, {255, 0, 0, 0});
+    TrueText::GlyphAtlasSet set(font_);
+    const TrueText::GlyphAtlas plain = set.get_glyph_atlas();
+    const TrueText::GlyphAtlas outline = set.get_outline_atlas();
+    ASSERT_TRUE(outline);
+    plain.set_text(u"0123456789");
+    outline.set_text(u"0123456789");
+    EXPECT_EQ(outline.get_records()->line_height, 32 + 3);
+    EXPECT_GT(outline.get_size().width, plain.get_size().width + 10 * 4);
+    EXPECT_GT(outline.get_size().height, plain.get_size().height + 4);
+    for (const char16_t c : std::u16string(u"0123456789")) {
+        const TrueText::GlyphRecord& stroked = outline.get_records()->glyphs.at(c);
+        const FT_BBox box = bare_->box(c, 2.5f);
+        EXPECT_EQ(stroked.right - stroked.left + 1, (box.xMax - box.xMin) >> 6);
+        EXPECT_EQ(stroked.baseline, 35);
+    }
+    // Drawn in the outline colour.
+    const TrueText::AtlasSize size = outline.get_size();
+    std::vector<unsigned char> page(static_cast<std::size_t>(size.width) * size.height * 4);
+    outline.draw({page.data(), TrueText::PF_ARGB_BYTES, size.width * 4, size.width, size.height});
+    int covered = 0;
+    for (std::size_t i = 0; i < page.size(); i += 4) {
+        if (page[i] != 0) {
+            ++covered;
+            EXPECT_EQ(page[i + 1] + page[i + 2] + page[i + 3], 0);
+        }
+    }
+    EXPECT_GT(covered, 100);
+
+    const TrueText::Font plain_font = font_of(sans, 32);
+    EXPECT_FALSE(TrueText::GlyphAtlasSet(plain_font).get_outline_atlas());
+}
+
+TEST_F(AtlasTest, QuadsOfAStringStartAtTheOriginAndStepByTheAdvances)
+{
+    const TrueText::GlyphAtlas atlas = glyphs(u"0123456789", 100);
+    const auto records = atlas.get_records();
+    TrueText::AtlasText text;
+    text.set_atlas(records);
+    text.set_text(u"123");
+    const std::vector<TrueText::AtlasQuad> quads = text.get_quads();
+    ASSERT_EQ(quads.size(), 3u);
+    int pen = 0;
+    std::vector<TrueText::AtlasQuad> expected;
+    for (const char16_t c : std::u16string(u"123")) {
+        const TrueText::GlyphRecord& r = records->glyphs.at(c);
+        expected.push_back({r.left + records->origin_x, r.top + records->origin_y, r.right + records->origin_x,
+                            r.bottom + records->origin_y, r.bearing_position - r.left + pen / 64,
+                            r.top - r.baseline + 32, r.descent});
+        pen += r.advance;
+    }
+    int min_x = expected[0].x, min_y = expected[0].y;
+    for (const auto& quad : expected) {
+        min_x = std::min(min_x, quad.x);
+        min_y = std::min(min_y, quad.y);
+    }
+    for (auto& quad : expected) {
+        quad.x -= min_x;
+        quad.y -= min_y;
+    }
+    EXPECT_EQ(quads, expected);
+    EXPECT_EQ(std::min({quads[0].x, quads[1].x, quads[2].x}), 0);
+    EXPECT_EQ(std::min({quads[0].y, quads[1].y, quads[2].y}), 0);
+    EXPECT_EQ(text.get_size().width, quads[2].x + quads[2].source_right - quads[2].source_left + 1 - quads[0].x);
+
+    // y up: measured from the baseline upwards.
+    text.set_y_up(true);
+    text.set_text(u"123");
+    const std::vector<TrueText::AtlasQuad> up = text.get_quads();
+    const TrueText::GlyphRecord& one = records->glyphs.at(u'1');
+    const TrueText::GlyphRecord& two = records->glyphs.at(u'2');
+    EXPECT_EQ(up[1].y - up[0].y, (two.baseline - two.bottom) - (one.baseline - one.bottom));
+    EXPECT_TRUE(text.get_y_up());
+    text.set_atlas(records);
+    EXPECT_FALSE(text.get_y_up());
+}
+
+TEST_F(AtlasTest, CharactersWithoutARecordAreSkipped)
+{
+    const auto records = glyphs(u"12").get_records();
+    TrueText::AtlasText plain;
+    plain.set_atlas(records);
+    plain.set_text(u"12");
+    TrueText::AtlasText gaps;
+    gaps.set_atlas(records);
+    gaps.set_text(u"x1\xD800y2z");
+    EXPECT_EQ(gaps.get_quads(), plain.get_quads());
+    TrueText::AtlasText none;
+    none.set_atlas(records);
+    none.set_text(u"xyz");
+    EXPECT_TRUE(none.get_quads().empty());
+    EXPECT_EQ(none.get_size().width, 0);
+    TrueText::AtlasText nothing;
+    nothing.set_text(u"12");
+    EXPECT_TRUE(nothing.get_quads().empty());
+}
+
+TEST_F(AtlasTest, OutlineQuadsFollowTheGlyphPen)
+{
+    font_.outline().set_enabled(true);
+    font_.outline().set(2.0f, {255, 0, 0, 0});
+    TrueText::GlyphAtlasSet set(font_);
+    set.get_glyph_atlas().set_text(u"12");
+    set.get_outline_atlas().set_text(u"12");
+    TrueText::AtlasText text;
+    text.set_atlas(set.get_glyph_atlas().get_records());
+    text.set_outline_atlas(set.get_outline_atlas().get_records());
+    text.set_text(u"212");
+    ASSERT_EQ(text.get_outline_quads().size(), 3u);
+    const auto& glyph = text.get_quads();
+    const auto& outline = text.get_outline_quads();
+    // The stroke reaches the width to the left of the glyph.
+    EXPECT_NEAR(glyph[1].x - outline[1].x, 2, 1);
+    EXPECT_EQ(glyph[2].x - glyph[0].x, outline[2].x - outline[0].x);
+}
+
+TEST_F(AtlasTest, EmptyTextsAndMissingFontsGiveEmptyPages)
+{
+    EXPECT_EQ(glyphs(u"").get_size().width, 0);
+    EXPECT_TRUE(glyphs(u"").get_records()->glyphs.empty());
+    const TrueText::PlainAtlasLayouter none{TrueText::Font()};
+    EXPECT_TRUE(none.layout(u"abc", 10).records->glyphs.empty());
+    const TrueText::GlyphAtlas atlas(std::make_shared<TrueText::PlainAtlasLayouter>(TrueText::Font()), 0);
+    atlas.set_text(u"abc");
+    EXPECT_EQ(atlas.get_size().height, 0);
+    unsigned char pixel[4] = {};
+    atlas.draw({pixel, TrueText::PF_ARGB_WORD, 4, 1, 1});
+}
+
+TEST_F(AtlasTest, PagesAreClippedToTheBufferTheyAreDrawnInto)
+{
+    const TrueText::GlyphAtlas atlas = glyphs(u"WWWW");
+    std::vector<unsigned char> memory(8 * 4 * 8, 0x44);
+    atlas.draw({memory.data() + 8 * 4 * 2, TrueText::PF_ARGB_WORD, 8 * 4, 4, 4});
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 8; ++x) {
+            if (row >= 2 && row < 6 && x < 4)
+                continue;
+            EXPECT_EQ(memory[(row * 8 + x) * 4], 0x44) << row << "," << x;
+        }
+    }
+}
+
+} // namespace

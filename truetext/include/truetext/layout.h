@@ -1,0 +1,41 @@
+#pragma once
+// A text split into lines of measured tokens, as the layouter makes it.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace TrueText {
+
+struct Token {
+    bool newline = false;
+    bool space = false;
+    std::size_t start = 0; // index of its first character in the text
+    std::size_t length = 0;
+};
+
+// Pixels; y grows upwards from the baseline. Spaces set only width.
+struct WordMetrics {
+    int width = 0;
+    int height = 0;
+    int descent = 0;
+    int ascent = 0;
+    int left = 0;
+    std::vector<int> positions; // pen x of each drawn glyph from the word's pen start
+};
+
+struct LineRecord {
+    int width = 0;
+    std::vector<WordMetrics> words; // one per token of the line
+};
+
+struct Layout {
+    std::u16string text;
+    std::vector<std::vector<Token>> token_lines;
+    std::vector<LineRecord> lines;
+    int line_height = 0;
+
+    int line_count() const { return static_cast<int>(lines.size()); }
+};
+
+} // namespace TrueText

@@ -1,0 +1,119 @@
+#include "truetext/atlas_text.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "numbers.h"
+
+namespace TrueText {
+
+namespace {
+
+AtlasQuad make_quad(const GlyphRecord& record, const GlyphRecords& records, int line_height, long long pen_x,
+                    long long pen_y, bool y_up)
+{
+    AtlasQuad quad;
+    quad.source_left = saturating_add(record.left, records.origin_x);
+    quad.source_top = saturating_add(record.top, records.origin_y);
+    quad.source_right = saturating_add(record.right, records.origin_x);
+    quad.source_bottom = saturating_add(record.bottom, records.origin_y);
+    quad.x = saturating_add(static_cast<long long>(record.bearing_position) - record.left, pen_x / 64);
+    if (y_up)
+        quad.y = saturating_add(static_cast<long long>(record.baseline) - record.bottom - line_height, pen_y / 64);
+    else
+        quad.y = saturating_add(static_cast<long long>(record.top) - record.baseline, pen_y / 64);
+    quad.descent = record.descent;
+    return quad;
+}
+
+void shift(std::vector<AtlasQuad>& quads, int dx, int dy)
+{
+    for (AtlasQuad& quad : quads) {
+        quad.x = saturating_add(quad.x, -static_cast<long long>(dx));
+        quad.y = saturating_add(quad.y, -static_cast<long long>(dy));
+    }
+}
+
+} // namespace
+
+void AtlasText::set_atlas(std::shared_ptr<const GlyphRecords> records)
+{
+    records_ = std::move(records);
+    dirty_ = true;
+    y_up_ = false;
+}
+
+void AtlasText::set_outline_atlas(std::shared_ptr<const GlyphRecords> records)
+{
+    outline_records_ = std::move(records);
+    dirty_ = true;
+    y_up_ = false;
+}
+
+void AtlasText::set_text(const std::u16string& text)
+{
+    text_ = text.substr(0, text.find(u'\0'));
+    dirty_ = true;
+}
+
+const std::vector<AtlasQuad>& AtlasText::get_quads()
+{
+    if (dirty_)
+        rebuild();
+    return glyph_quads_;
+}
+
+const std::vector<AtlasQuad>& AtlasText::get_outline_quads()
+{
+    if (dirty_)
+        rebuild();
+    return outline_quads_;
+}
+
+AtlasSize AtlasText::get_size()
+{
+    if (dirty_)
+        rebuild();
+    return size_;
+}
+
+void AtlasText::rebuild()
+{
+    glyph_quads_.clear();
+    outline_quads_.clear();
+    size_ = {};
+    dirty_ = false;
+    if (!records_)
+        return;
+    const int line_height = records_->line_height;
+    long long pen_x = 0;
+    const long long pen_y = static_cast<long long>(line_height) * 64;
+    for (const char16_t c : text_) {
+        // A character the atlas does not hold is skipped: no quad, no advance.
+        const auto glyph = records_->glyphs.find(c);
+        if (glyph == records_->glyphs.end())
+            continue;
+        glyph_quads_.push_back(make_quad(glyph->second, *records_, line_height, pen_x, pen_y, y_up_));
+        if (outline_records_) {
+            const auto outline = outline_records_->glyphs.find(c);
+            if (outline != outline_records_->glyphs.end())
+                outline_quads_.push_back(
+                    make_quad(outline->second, *outline_records_, line_height, pen_x, pen_y, y_up_));
+        }
+        pen_x += glyph->second.advance;
+    }
+    if (glyph_quads_.empty())
+        return;
+    long long min_x = LLONG_MAX, min_y = LLONG_MAX, max_x = LLONG_MIN, max_y = LLONG_MIN;
+    for (const AtlasQuad& quad : glyph_quads_) {
+        min_x = std::min<long long>(min_x, quad.x);
+        min_y = std::min<long long>(min_y, quad.y);
+        max_x = std::max<long long>(max_x, static_cast<long long>(quad.x) + quad.source_right - quad.source_left + 1);
+        max_y = std::max<long long>(max_y, static_cast<long long>(quad.y) + quad.source_bottom - quad.source_top + 1);
+    }
+    shift(glyph_quads_, static_cast<int>(min_x), static_cast<int>(min_y));
+    shift(outline_quads_, static_cast<int>(min_x), static_cast<int>(min_y));
+    size_ = {saturating_add(max_x - min_x, 0), saturating_add(max_y - min_y, 0)};
+}
+
+} // namespace TrueText
