@@ -15,6 +15,7 @@
 #include "norv/resource/resource_manager.h"
 #include "flow_command.h"
 #include "physics_command.h"
+#include "picture_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
@@ -50,7 +51,11 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             recording device and print each screen that becomes current and\n"
                      "             each backend event; FILE holds the window command's lines and\n"
                      "               exit NAME | replace NAME [first] | clear NAME [first] | restart\n"
-                     "               text CHAPTER SECTION PHRASE\n";
+                     "               text CHAPTER SECTION PHRASE\n"
+                     "  picture NAME --png OUT [--frame N]\n"
+                     "             load the picture with base name NAME as the game does (colour file\n"
+                     "             and \"_a\" alpha companion) and write frame N (0) as an RGBA PNG\n"
+                     "  atlas NAME list the frames of atlas NAME: index, name, X, Y, width, height\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -62,6 +67,8 @@ const std::map<std::string, Command> commands = {
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
     {"flow", quobble_tool::flow_command},
+    {"picture", quobble_tool::picture_command},
+    {"atlas", quobble_tool::atlas_command},
 };
 
 void print(const char* label, const norv::String& text)
