@@ -25,6 +25,7 @@ constexpr std::uint64_t always_allowed_pixels = 65536;
 // Progressive files may hold any number of scans, each a pass over the
 // whole picture; real files have a dozen.
 constexpr int max_scans = 1000;
+constexpr unsigned rows_per_read = 16;
 
 // libjpeg's fatal errors come back here instead of ending the process.
 struct ErrorManager {
@@ -155,9 +156,13 @@ DecompressorJpeg::DecompressorJpeg(const std::uint8_t* data, std::size_t size)
     height_ = static_cast<int>(info.output_height);
     image_.reset(new std::uint8_t[static_cast<std::size_t>(width_) * height_ * 4]);
     decoding = true;
+    // Several rows a call spare libjpeg a copy of each upsampled row.
+    JSAMPROW rows[rows_per_read];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image_.get() + static_cast<std::size_t>(info.output_scanline) * width_ * 4;
-        if (jpeg_read_scanlines(&info, &row, 1) == 0)
+        const unsigned count = std::min<unsigned>(rows_per_read, info.output_height - info.output_scanline);
+        for (unsigned i = 0; i < count; ++i)
+            rows[i] = image_.get() + static_cast<std::size_t>(info.output_scanline + i) * width_ * 4;
+        if (jpeg_read_scanlines(&info, rows, count) == 0)
             break;
     }
     fill_rows_from(info.output_scanline);
