@@ -200,3 +200,49 @@ TEST(TextureReflectionRep, makes_a_cube_from_six_stacked_faces)
 
 } // namespace
 } // namespace norv::lib3d::material
+
+namespace norv::lib3d::material {
+namespace {
+
+TEST(TextureSimple, animates_its_picture_and_wrap)
+{
+    MaterialStage stage({{"a.bmp", bmp_picture(2, 2, pattern)}, {"b.bmp", bmp_picture(4, 4, pattern)}});
+    TextureSimple texture(Atom("Diffuse"), TextureDefinition(FilesystemString("a", true), true));
+    static const Atom image("Image");
+    static const Atom wrap("Wrap");
+    EXPECT_TRUE(texture.change_attribute(image, FilesystemString("b", true)));
+    FilesystemString now;
+    EXPECT_TRUE(texture.get_attribute(image, now));
+    EXPECT_EQ(now, FilesystemString("b", true));
+    // Only the picture in use keeps a rep.
+    ASSERT_EQ(SimpleRepCache::get_map()->size(), 1u);
+    EXPECT_TRUE(texture.change_attribute(wrap, 0.25));
+    double value = 1;
+    EXPECT_TRUE(texture.get_attribute(wrap, value));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(texture.change_attribute(Atom("Speed"), 1.0));
+    stage.realise();
+    TextureSlot slot;
+    texture.get_hard_texture(&stage.hardware, slot);
+    ASSERT_NE(slot.texture, nullptr);
+    EXPECT_EQ(slot.texture->get_width(), 4);
+    EXPECT_FALSE(slot.wrap);
+    const auto copy = texture.clone();
+    EXPECT_EQ(copy->get_name(), Atom("Diffuse"));
+    EXPECT_FALSE(copy->get_wrap());
+}
+
+TEST(TextureRenderTarget, shows_the_device_target_of_its_name)
+{
+    MaterialStage stage({});
+    RenderTargetDefinition definition;
+    definition.name = Atom("mirror");
+    TextureRenderTarget texture(Atom("Diffuse"), definition);
+    const auto target = stage.hardware.create_render_target(Atom("mirror"), 32, 32);
+    TextureSlot slot;
+    texture.get_hard_texture(&stage.hardware, slot);
+    EXPECT_EQ(slot.texture, stage.hardware.find_render_target_texture(Atom("mirror")));
+}
+
+} // namespace
+} // namespace norv::lib3d::material
