@@ -49,8 +49,9 @@ bool TextureSequences::OnAttribute(xml::StreamResourceImpl&, const String& name,
     }
     if (name == "Manual") {
         bool manual = false;
-        if (converter::convert(value, &manual))
-            set_active(!manual);
+        if (!converter::convert(value, &manual))
+            return false;
+        set_active(!manual);
         return true;
     }
     return false;
