@@ -232,6 +232,24 @@ TEST(TextureSimple, animates_its_picture_and_wrap)
     EXPECT_FALSE(copy->get_wrap());
 }
 
+TEST(TextureSimpleRep, takes_over_a_ready_device_texture)
+{
+    MaterialStage stage({});
+    auto made = stage.hardware.create_texture(1, 0, 20, 10);
+    int pitch = 0;
+    made->lock(0, pitch);
+    made->unlock(0);
+    hard::Texture* texture = made.release();
+    TextureSimple simple(Atom(), TextureDefinition(FilesystemString("#glyphs", true), &stage.hardware, texture));
+    EXPECT_TRUE(simple.get_rep().is_realised());
+    EXPECT_EQ(simple.get_rep().get_width(true), 20);
+    EXPECT_EQ(simple.get_rep().get_height(true), 10);
+    TextureSlot slot;
+    simple.get_hard_texture(&stage.hardware, slot);
+    EXPECT_EQ(slot.texture, texture);
+    EXPECT_TRUE(slot.has_alpha);
+}
+
 TEST(TextureRenderTarget, shows_the_device_target_of_its_name)
 {
     MaterialStage stage({});
