@@ -1,9 +1,11 @@
 // The PNG and JPEG paths into 32-bit rows against bare decode loops of the
 // libraries on the same 1024 x 1024 files. Targets: PNG at least 0.9 times
-// and JPEG at least 0.95 times the bare loop's speed.
+// and JPEG at least 0.95 times the bare loop's speed. The bare JPEG loop
+// runs twice, to R, G, B and to 32-bit pixels.
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -76,6 +78,8 @@ void BM_OurJpeg(benchmark::State& state)
     state.SetLabel(jpegs[state.range(0)]);
 }
 
+// range(1): 0 decodes to R, G, B as libjpeg does by default; 1 to 32-bit
+// B, G, R, A pixels, the layout our path ends with.
 void BM_LibjpegTurbo(benchmark::State& state)
 {
     const auto file = bench::read_picture(jpegs[state.range(0)]);
@@ -87,6 +91,8 @@ void BM_LibjpegTurbo(benchmark::State& state)
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
         jpeg_read_header(&info, TRUE);
+        if (state.range(1) == 1)
+            info.out_color_space = JCS_EXT_BGRA;
         jpeg_start_decompress(&info);
         const std::size_t row_bytes = static_cast<std::size_t>(info.output_width) * info.output_components;
         rows.resize(row_bytes * info.output_height);
@@ -98,12 +104,12 @@ void BM_LibjpegTurbo(benchmark::State& state)
         jpeg_destroy_decompress(&info);
         benchmark::DoNotOptimize(rows.data());
     }
-    state.SetLabel(jpegs[state.range(0)]);
+    state.SetLabel(std::string(jpegs[state.range(0)]) + (state.range(1) == 1 ? " to BGRA" : " to RGB"));
 }
 
 BENCHMARK(BM_OurPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurJpeg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibjpegTurbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegTurbo)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
