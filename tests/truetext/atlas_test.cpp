@@ -79,35 +79,45 @@ TEST_F(AtlasTest, ARepeatedCharacterKeepsItsFirstPlace)
     EXPECT_EQ(records->glyphs.at(u'1').left, 0);
 }
 
+// Fractional sizes too: every row's glyphs are drawn on the row's recorded
+// baseline.
 TEST_F(AtlasTest, ThePageHoldsFreeTypesGlyphsAtTheirRecords)
 {
-    const TrueText::GlyphAtlas atlas = glyphs(u"Ag1,", 60);
-    const TrueText::AtlasSize size = atlas.get_size();
-    const auto records = atlas.get_records();
-    std::vector<unsigned char> page(static_cast<std::size_t>(size.width) * size.height * 4);
-    atlas.draw({page.data(), TrueText::PF_ARGB_WORD, size.width * 4, size.width, size.height});
+    for (const float size : {32.0f, 20.5f}) {
+        font_.set_size(size);
+        const BareFreeType bare(read_file(sans), size);
+        const int line = static_cast<int>(size);
+        const TrueText::GlyphAtlas atlas = glyphs(u"Ag1,W", 2 * line);
+        const TrueText::AtlasSize page_size = atlas.get_size();
+        const auto records = atlas.get_records();
+        std::vector<unsigned char> page(static_cast<std::size_t>(page_size.width) * page_size.height * 4);
+        atlas.draw({page.data(), TrueText::PF_ARGB_WORD, page_size.width * 4, page_size.width, page_size.height});
 
-    std::vector<unsigned char> expected(page.size());
-    for (const auto& [c, record] : records->glyphs) {
-        const int origin = record.left - (record.bearing_position - record.left) + records->origin_x;
-        for (const TrueText::Span& span : bare_->spans(c, origin, record.baseline + records->origin_y)) {
-            for (int k = 0; k < span.length; ++k) {
-                const std::uint32_t word = static_cast<std::uint32_t>(span.coverage) << 24 | 0x00FFFFFFu;
-                std::memcpy(&expected[(static_cast<std::size_t>(span.y) * size.width + span.x + k) * 4], &word, 4);
+        std::vector<unsigned char> expected(page.size());
+        for (const auto& [c, record] : records->glyphs) {
+            const int origin = record.left - (record.bearing_position - record.left) + records->origin_x;
+            for (const TrueText::Span& span : bare.spans(c, origin, record.baseline + records->origin_y)) {
+                for (int k = 0; k < span.length; ++k) {
+                    const std::uint32_t word = static_cast<std::uint32_t>(span.coverage) << 24 | 0x00FFFFFFu;
+                    std::memcpy(&expected[(static_cast<std::size_t>(span.y) * page_size.width + span.x + k) * 4],
+                                &word, 4);
+                }
             }
         }
+        EXPECT_EQ(page, expected) << size;
+        int left = 1 << 30, top = 1 << 30, rows = 0;
+        for (const auto& [c, record] : records->glyphs) {
+            left = std::min(left, record.left);
+            top = std::min(top, record.top);
+            EXPECT_EQ(record.baseline % line, 0) << size;
+            rows = std::max(rows, record.baseline / line);
+        }
+        EXPECT_EQ(records->line_height, line);
+        EXPECT_EQ(records->origin_x, -left);
+        EXPECT_EQ(records->origin_y, -top);
+        EXPECT_GE(rows, 2) << size;
+        EXPECT_EQ(atlas.get_bottom_margin(), page_size.height - static_cast<int>(size * rows)) << size;
     }
-    EXPECT_EQ(page, expected);
-    int left = 1 << 30, top = 1 << 30, rows = 0;
-    for (const auto& [c, record] : records->glyphs) {
-        left = std::min(left, record.left);
-        top = std::min(top, record.top);
-        rows = std::max(rows, record.baseline / 32);
-    }
-    EXPECT_EQ(records->origin_x, -left);
-    EXPECT_EQ(records->origin_y, -top);
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(atlas.get_bottom_margin(), size.height - 32 * rows);
 }
 
 TEST_F(AtlasTest, OutlinePagesHoldStrokedGlyphsInTallerRows)
@@ -240,6 +250,9 @@ TEST_F(AtlasTest, EmptyTextsAndMissingFontsGiveEmptyPages)
     EXPECT_EQ(atlas.get_size().height, 0);
     unsigned char pixel[4] = {};
     atlas.draw({pixel, TrueText::PF_ARGB_WORD, 4, 1, 1});
+    TrueText::GlyphAtlasSet no_font{TrueText::Font()};
+    EXPECT_FALSE(no_font.get_outline_atlas());
+    EXPECT_TRUE(no_font.get_glyph_atlas().get_records()->glyphs.empty());
 }
 
 TEST_F(AtlasTest, PagesAreClippedToTheBufferTheyAreDrawnInto)

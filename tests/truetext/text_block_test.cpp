@@ -271,6 +271,17 @@ TEST_F(TextBlockTest, SettersDropTheLayout)
     EXPECT_EQ(shared.get_text(), u"one two three");
 }
 
+TEST_F(TextBlockTest, ABlockWithoutAFontRefusesToLayOut)
+{
+    TrueText::TextBlock block{TrueText::Font()};
+    block.set_text(u"x");
+    EXPECT_EQ(TRUETEXT_ERROR_MESSAGE(block.get_metrics()), "Assertion failed. Unable to layout text without a font.");
+    unsigned char pixel[4] = {};
+    EXPECT_EQ(TRUETEXT_ERROR_MESSAGE(block.draw({pixel, 0, 4, 1, 1}, 0, 0)),
+              "Assertion failed. Unable to layout text without a font.");
+    EXPECT_FALSE(TrueText::Font().copy());
+}
+
 TEST_F(TextBlockTest, HugeSizesAndLongTextsStayBounded)
 {
     font_.set_size(5000);

@@ -19,6 +19,7 @@
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
+#include "text_command.h"
 #include "window_command.h"
 
 namespace {
@@ -46,6 +47,14 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             (60) by SECONDS (1/60) and print each body: kind, name, type,\n"
                      "             position in pixels, angle, awake or sleeping, scene node; --pick\n"
                      "             prints the body under the point\n"
+                     "  text --font FILE --size N [--width W] [--align 0|1|2] [--policy default|japanese]\n"
+                     "       [--outline WIDTH] [--shadow DX,DY] --png OUT TEXT\n"
+                     "             lay TEXT out with font file FILE at N pixels and draw it into the PNG OUT;\n"
+                     "             print the image's metrics and each line's width, baseline and words\n"
+                     "  glyphs --font FILE --size N [--outline WIDTH] --png OUT DICTIONARY\n"
+                     "             pack the characters of DICTIONARY into a glyph atlas page (the stroked\n"
+                     "             glyphs with --outline), draw it into the PNG OUT and print each\n"
+                     "             glyph's rectangle\n"
                      "  flow GAME [--script FILE] [--frames N] [--selector NAME=EXIT]...\n"
                      "             read game definition GAME, run its screen flow headless on the\n"
                      "             recording device and print each screen that becomes current and\n"
@@ -66,6 +75,8 @@ const std::map<std::string, Command> commands = {
     {"scene", quobble_tool::scene_command},
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
+    {"text", quobble_tool::text_command},
+    {"glyphs", quobble_tool::glyphs_command},
     {"flow", quobble_tool::flow_command},
     {"picture", quobble_tool::picture_command},
     {"atlas", quobble_tool::atlas_command},

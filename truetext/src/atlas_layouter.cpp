@@ -33,10 +33,15 @@ AtlasResult pack(const Font& font, const std::u16string& text, int page_width, c
     FT_Pos y = row_height;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const FT_UInt index = ftcache::glyph_index(font.get_face_id(), text[i]);
-        const OwnedGlyph glyph(ftcache::lookup_glyph(scaler, index, ftutils::atlas_layouter_path, 54), stroker,
-                               ftutils::atlas_layouter_path, 54);
+        const FT_Glyph cached = ftcache::lookup_glyph(scaler, index, ftutils::atlas_layouter_path, 54);
+        const FT_Pos advance = cached->advance.x >> 10;
         FT_BBox box;
-        FT_Glyph_Get_CBox(glyph.get(), FT_GLYPH_BBOX_GRIDFIT, &box);
+        if (stroker != nullptr) {
+            const OwnedGlyph stroked(cached, stroker, ftutils::atlas_layouter_path, 54);
+            FT_Glyph_Get_CBox(stroked.get(), FT_GLYPH_BBOX_GRIDFIT, &box);
+        } else {
+            FT_Glyph_Get_CBox(cached, FT_GLYPH_BBOX_GRIDFIT, &box);
+        }
         if (page_width > 0 && ((x + box.xMax - box.xMin) >> 6) >= page_width) {
             y += row_height;
             x = 0;
@@ -46,7 +51,7 @@ AtlasResult pack(const Font& font, const std::u16string& text, int page_width, c
         GlyphRecord record;
         record.bearing_position = shift6(x + box.xMin);
         record.baseline = shift6(y);
-        record.advance = truncate_to_int(static_cast<double>(glyph.get()->advance.x >> 10));
+        record.advance = truncate_to_int(static_cast<double>(advance));
         record.descent = shift6(-box.yMin);
         record.left = shift6(x);
         record.top = shift6(y - box.yMax);
@@ -84,7 +89,10 @@ AtlasResult PlainAtlasLayouter::layout(const std::u16string& text, int page_widt
     if (!font_)
         return empty_result();
     font_.impl().apply_size();
-    return pack(font_, text, page_width, nullptr, to_26_6(font_.get_size() * 72.0f / 72.0f));
+    // Rows are whole pixels: the layer that draws the page puts line i's
+    // baseline at (i + 1) x the line height in pixels, so the records must too.
+    const FT_Pos row_height = static_cast<FT_Pos>(truncate_to_int(font_.get_size() * 72.0 / 72.0)) * 64;
+    return pack(font_, text, page_width, nullptr, row_height);
 }
 
 AtlasResult OutlinedAtlasLayouter::layout(const std::u16string& text, int page_width) const

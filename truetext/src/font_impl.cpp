@@ -39,7 +39,7 @@ Font::Font(const Face& face) : impl_(std::make_shared<FontImpl>(face)) {}
 
 Font Font::copy() const
 {
-    return Font(std::make_shared<FontImpl>(*impl_));
+    return impl_ ? Font(std::make_shared<FontImpl>(*impl_)) : Font();
 }
 
 } // namespace TrueText

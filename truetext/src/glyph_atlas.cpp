@@ -89,7 +89,7 @@ GlyphAtlas GlyphAtlasSet::get_glyph_atlas()
 
 GlyphAtlas GlyphAtlasSet::get_outline_atlas()
 {
-    if (!font_.outline().enabled)
+    if (!font_ || !font_.outline().enabled)
         return {};
     if (!outline_)
         outline_ = GlyphAtlas(std::make_shared<OutlinedAtlasLayouter>(font_), ATLAS_OUTLINE);

@@ -9,7 +9,6 @@
 
 #include "ftutils.h"
 #include "numbers.h"
-#include "truetext/break_policy.h"
 #include "truetext/error.h"
 
 namespace TrueText {
@@ -132,33 +131,11 @@ void render_layout(const Layout& layout, const Font& font, const Stroker* stroke
 {
     font.impl().apply_size();
     GlyphSpanCache glyphs(font, stroker, path, line);
-    const std::size_t lines = std::min(layout.token_lines.size(), layout.lines.size());
-    for (std::size_t i = 0; i < lines; ++i) {
-        const long long line_y = static_cast<long long>(i) * layout.line_height;
-        const long long baseline = line_y + layout.line_height;
-        const std::vector<Token>& tokens = layout.token_lines[i];
-        const std::vector<WordMetrics>& words = layout.lines[i].words;
-        long long pen_x = 0;
-        for (std::size_t k = 0; k < tokens.size() && k < words.size(); ++k) {
-            const Token& token = tokens[k];
-            const WordMetrics& word = words[k];
-            if (token.space || token.length == 0) {
-                pen_x += word.width;
-                continue;
-            }
-            const long long word_x = pen_x + word.left;
-            std::size_t drawn = 0;
-            for (std::size_t j = token.start; j < token.start + token.length && j < layout.text.size(); ++j) {
-                if (is_newline(layout.text[j]) || drawn >= word.positions.size())
-                    continue;
-                const long long glyph_x = word_x + word.positions[drawn++];
-                const FT_UInt index = ftcache::glyph_index(font.get_face_id(), layout.text[j]);
-                for (const Span& span : glyphs.get(index))
-                    sink.add({clamp_int(glyph_x + span.x), clamp_int(baseline - span.y), span.length, span.coverage});
-            }
-            pen_x = word_x + word.width;
-        }
-    }
+    for_each_glyph_place(layout, [&](const GlyphPlace& place) {
+        const FT_UInt index = ftcache::glyph_index(font.get_face_id(), layout.text[place.index]);
+        for (const Span& span : glyphs.get(index))
+            sink.add({clamp_int(place.x + span.x), clamp_int(place.baseline - span.y), span.length, span.coverage});
+    });
 }
 
 } // namespace TrueText

@@ -44,7 +44,10 @@ int line_height_of(const Font& font)
 WordMetrics Layouter::measure_word(const std::u16string& text, std::size_t start, std::size_t length) const
 {
     const FTC_ScalerRec scaler = ftcache::scaler(font_.get_face_id(), font_.get_size());
-    font_.impl().apply_size();
+    // Valid for this call only: lookups of this one face and size never
+    // make the cache close them.
+    const FT_Face face = ftcache::lookup_size(scaler, ftutils::font_path, 92)->face;
+    const bool kerning = FT_HAS_KERNING(face);
     WordMetrics metrics;
     FT_Pos pen_x = 0;
     FT_UInt previous = 0;
@@ -56,15 +59,11 @@ WordMetrics Layouter::measure_word(const std::u16string& text, std::size_t start
         if (is_newline(c))
             continue;
         const FT_UInt index = ftcache::glyph_index(font_.get_face_id(), c);
-        if (previous != 0 && index != 0) {
-            // The face is looked up afresh: the cache may have closed it.
-            const FT_Face face = ftcache::lookup_size(scaler, ftutils::layouter_path, 72)->face;
-            if (FT_HAS_KERNING(face)) {
-                FT_Vector kerning{};
-                ftcache::check(FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning),
-                               ftutils::layouter_path, 72);
-                pen_x += kerning.x;
-            }
+        if (kerning && previous != 0 && index != 0) {
+            FT_Vector delta{};
+            ftcache::check(FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta), ftutils::layouter_path,
+                           72);
+            pen_x += delta.x;
         }
         metrics.positions.push_back(pixels(pen_x));
         const FT_Glyph glyph = ftcache::lookup_glyph(scaler, index, ftutils::layouter_path, 80);

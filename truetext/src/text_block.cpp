@@ -11,7 +11,10 @@ namespace TrueText {
 TextBlockImpl::TextBlockImpl(const Font& font) : font_(font), policy_(&DefaultBreakPolicy::instance())
 {
     auto text = std::make_shared<TextDrawer>(font);
-    if (font.outline().enabled) {
+    // Without a font the layout refuses at the first use.
+    if (!font) {
+        layers_ = {text};
+    } else if (font.outline().enabled) {
         text->set_blend_mode(BLEND_ALPHA_OVER);
         layers_ = {std::make_shared<OutlineDrawer>(font), text};
     } else if (font.shadow().enabled) {

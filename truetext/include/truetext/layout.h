@@ -2,6 +2,7 @@
 // A text split into lines of measured tokens, as the layouter makes it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,18 @@ struct Layout {
 
     int line_count() const { return static_cast<int>(lines.size()); }
 };
+
+// Where a glyph of a layout is drawn: its character's index in the text and
+// its origin, rows growing downwards.
+struct GlyphPlace {
+    std::size_t index = 0;
+    long long x = 0;
+    long long baseline = 0;
+};
+
+// Line i has its baseline at row (i + 1) x line height; a word's glyph j sits
+// at pen + left + positions[j]; the pen grows by left + width after a word
+// and by width after a space.
+void for_each_glyph_place(const Layout& layout, const std::function<void(const GlyphPlace&)>& visit);
 
 } // namespace TrueText
