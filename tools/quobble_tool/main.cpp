@@ -15,6 +15,7 @@
 #include "norv/resource/resource_manager.h"
 #include "flow_command.h"
 #include "physics_command.h"
+#include "picture_command.h"
 #include "render_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
@@ -72,7 +73,11 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             channel of the manual mixer and write the mix (22050 Hz, 16-bit\n"
                      "             stereo) to OUT; --source writes what the source decodes instead, at\n"
                      "             its own rate and channels; --seconds stops after S seconds; --play\n"
-                     "             plays it on the sound device\n";
+                     "             plays it on the sound device\n"
+                     "  picture NAME --png OUT [--frame N]\n"
+                     "             load the picture with base name NAME as the game does (colour file\n"
+                     "             and \"_a\" alpha companion) and write frame N (0) as an RGBA PNG\n"
+                     "  atlas NAME list the frames of atlas NAME: index, name, X, Y, width, height\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -88,6 +93,8 @@ const std::map<std::string, Command> commands = {
     {"glyphs", quobble_tool::glyphs_command},
     {"flow", quobble_tool::flow_command},
     {"sound", quobble_tool::sound_command},
+    {"picture", quobble_tool::picture_command},
+    {"atlas", quobble_tool::atlas_command},
 };
 
 void print(const char* label, const norv::String& text)
