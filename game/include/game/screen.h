@@ -20,7 +20,7 @@ namespace game {
 class Properties;
 class Root;
 
-class ScreenImpl : public ScreenSite {
+class ScreenImpl final : public ScreenSite {
 public:
     // Takes pointer input at once unless the application is loading; then
     // from LoadingFinished on.
