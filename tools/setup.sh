@@ -21,6 +21,7 @@ packages=(
   clang-16 libclang-rt-16-dev
   locales
   lame mpg123 libmpg123-dev sox
+  libxmp-dev xmp openmpt123 python3
 )
 
 as_root() {

@@ -1,6 +1,7 @@
 #include "norv/noise/data_source.h"
 
 #include "norv/noise/data_source_wav.h"
+#include "norv/noise/data_source_xm.h"
 
 namespace norv::noise {
 
@@ -15,6 +16,8 @@ std::unique_ptr<DataSource> create_data_source(const FilesystemString& name)
 {
     if (auto wav = std::make_unique<DataSourceWav>(name); wav->is_valid())
         return wav;
+    if (auto xm = std::make_unique<DataSourceXm>(name); xm->is_valid())
+        return xm;
     return nullptr;
 }
 
