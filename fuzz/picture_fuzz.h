@@ -15,7 +15,7 @@ int fuzz_picture(const std::uint8_t* data, std::size_t size)
     // size, so any read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     Decoder decoder(bytes.data(), bytes.size());
-    std::int64_t budget = std::int64_t(1) << 22;
+    std::int64_t budget = std::int64_t(1) << 18;
     std::vector<std::uint8_t> row;
     for (int frame = 0; frame < decoder.get_frame_count() + 1; ++frame) {
         for (int format = 0; format < norv::pictureformat::format_count; ++format) {

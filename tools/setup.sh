@@ -21,7 +21,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   locales
   lame mpg123 libmpg123-dev sox
-  libxmp-dev xmp openmpt123 python3
+  python3 python3-pil
+  libxmp-dev xmp openmpt123
 )
 
 as_root() {

@@ -64,17 +64,19 @@ bool ScreenImpl::Update(double seconds)
 
 void ScreenImpl::Render(norv::lib3d::hard::Hardware& hardware)
 {
-    context_.reset();
+    if (context_ == nullptr)
+        context_ = std::make_unique<norv::lib3d::RenderContext>();
+    context_->reset();
     if (camera_ == nullptr) {
         if (!reported_no_camera_)
             norv::logs::log() << norv::logs::warning << "Screen has no camera; it draws nothing\n";
         reported_no_camera_ = true;
         return;
     }
-    camera_->prepare_render(&hardware, context_);
+    camera_->prepare_render(&hardware, *context_);
     if (backend_ != nullptr)
-        backend_->Render(hardware, context_);
-    hardware.render(context_, hardware);
+        backend_->Render(hardware, *context_);
+    hardware.render(*context_, hardware);
 }
 
 ServiceProvider& ScreenImpl::GetServiceProvider()

@@ -102,6 +102,10 @@ void ScreenManager::Restart()
     }
     TellDebugView(*current_entry_);
     ScreenReference* reference = current_entry_->GetScreenReference();
+    if (reference == nullptr) {
+        Report("Flow entry didn't return screen reference", file, __LINE__);
+        return;
+    }
     PostSwitch([this, reference] { SwitchReplacing(*reference, false, false); });
 }
 

@@ -22,6 +22,8 @@ QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::St
 
 bool QuobbleApplication::update(double seconds)
 {
+    norv::noise::Manager::Creator::update(seconds);
+    norv::noise::hard::directx8::Creator::update(seconds);
     norv::input::Manager::dispatch_events();
     return norv::lib3d::Application::update(std::min(seconds, longest_step));
 }

@@ -273,5 +273,60 @@ TEST_F(D3d9GlTest, ResetTakesTheWindowsNewClientSize)
     EXPECT_EQ(h, client.height());
 }
 
+TEST_F(D3d9GlTest, TextureCoordinatesPickTheirTexels)
+{
+    std::shared_ptr<Texture> texture = device->create_texture(2, 1, 0, 0, format_a8r8g8b8, pool_managed);
+    ASSERT_NE(texture, nullptr);
+    LockedRect locked;
+    ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
+    const std::uint32_t texels[2] = {0xffff0000u, 0xff0000ffu};
+    std::memcpy(locked.bits, texels, 8);
+    texture->unlock_rect(0);
+    device->filter_texture(texture, 0);
+    device->set_texture(0, texture);
+    // The scale binding gives textures: here the whole texture.
+    Matrix scale = Matrix::identity();
+    device->set_transform(transform_texture0, scale);
+    device->set_texture_stage_state(0, tss_texture_transform_flags, ttff_count2);
+    for (SamplerState state : {ss_min_filter, ss_mag_filter, ss_mip_filter})
+        device->set_sampler_state(0, state, filter_none);
+    // Point sprites leave triangles' coordinates alone.
+    device->set_render_state(rs_point_sprite_enable, 1);
+    struct TexturedVertex {
+        float x, y, z, u, v;
+    };
+    const TexturedVertex vertices[] = {{-0.5f, -0.5f, 0.5f, 0, 0},  {15.5f, -0.5f, 0.5f, 1, 0},
+                                       {-0.5f, 11.5f, 0.5f, 0, 1},  {-0.5f, 11.5f, 0.5f, 0, 1},
+                                       {15.5f, -0.5f, 0.5f, 1, 0},  {15.5f, 11.5f, 0.5f, 1, 1}};
+    device->set_fvf(fvf_xyz | fvf_tex1);
+    std::shared_ptr<VertexBuffer> buffer = device->create_vertex_buffer(sizeof vertices, 0, 0, pool_managed);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->lock(0, 0, data, 0), ok);
+    std::memcpy(data, vertices, sizeof vertices);
+    buffer->unlock();
+    device->set_stream_source(0, buffer, 0, sizeof(TexturedVertex));
+    ASSERT_EQ(device->draw_primitive(primitive_triangle_list, 0, 2), ok);
+    EXPECT_EQ(pixel(2, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(13, 5), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(D3d9GlTest, DepthWrittenSinceTheClearStillHidesWhatLiesBehind)
+{
+    device->clear(clear_zbuffer, 0, 1, 0);
+    quad(0, 0, 8, 12, 0.2f, 0xffff0000u);
+    device->set_render_state(rs_z_write_enable, 0);
+    device->set_render_state(rs_z_func, compare_less_equal);
+    quad(0, 0, 16, 12, 0.6f, 0xff00ff00u);
+    EXPECT_EQ(pixel(4, 6), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(12, 6), (Rgba{0, 255, 0, 255}));
+    // A partial clear leaves the rest of the depth as it was.
+    device->set_viewport({8, 0, 8, 12, 0, 1});
+    device->clear(clear_zbuffer, 0, 1, 0);
+    device->set_viewport({0, 0, 16, 12, 0, 1});
+    quad(0, 0, 16, 12, 0.6f, 0xff0000ffu);
+    EXPECT_EQ(pixel(4, 6), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(12, 6), (Rgba{0, 0, 255, 255}));
+}
+
 } // namespace
 } // namespace norv::platform::d3d9

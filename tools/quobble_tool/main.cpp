@@ -15,9 +15,12 @@
 #include "norv/resource/resource_manager.h"
 #include "flow_command.h"
 #include "physics_command.h"
+#include "picture_command.h"
+#include "render_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
+#include "sound_command.h"
 #include "text_command.h"
 #include "window_command.h"
 
@@ -34,9 +37,14 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             animation at that time first; --camera draws it through that camera\n"
                      "             and prints the items in drawing order and the lights; --save writes\n"
                      "             the scene back as XML\n"
+                     "  render SCENE --camera NODE [--at SECONDS] [--size WxH] --png OUT\n"
+                     "             draw one frame of scene SCENE through camera NODE on the graphics\n"
+                     "             device, off screen, after running its souls SECONDS (0), at WxH\n"
+                     "             pixels (800x600), and write it to OUT as an RGBA PNG file\n"
                      "  window [--frames N] [--script FILE]\n"
-                     "             open the game's window and log each input event until it closes\n"
-                     "             or N frames have run. FILE feeds events, one a line, FRAME EVENT:\n"
+                     "             open the game's window on the graphics device, drawing frames, and\n"
+                     "             log each input event until it closes or N frames have run. FILE\n"
+                     "             feeds events, one a line, FRAME EVENT:\n"
                      "               key down|up|repeat NAME   (NAME as SDL names keys: A, Return, Left Shift)\n"
                      "               text TEXT | mouse move X Y | mouse down|up left|right X Y\n"
                      "               focus gained|lost | expose | minimize | restore | close | quit\n"
@@ -59,7 +67,17 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             recording device and print each screen that becomes current and\n"
                      "             each backend event; FILE holds the window command's lines and\n"
                      "               exit NAME | replace NAME [first] | clear NAME [first] | restart\n"
-                     "               text CHAPTER SECTION PHRASE\n";
+                     "               text CHAPTER SECTION PHRASE\n"
+                     "  sound NAME --wav OUT [--seconds S] [--source] | sound NAME --play [--seconds S]\n"
+                     "             open sound NAME as the game does (.wav, .mp3, .xm), play it on a \"2D\"\n"
+                     "             channel of the manual mixer and write the mix (22050 Hz, 16-bit\n"
+                     "             stereo) to OUT; --source writes what the source decodes instead, at\n"
+                     "             its own rate and channels; --seconds stops after S seconds; --play\n"
+                     "             plays it on the sound device\n"
+                     "  picture NAME --png OUT [--frame N]\n"
+                     "             load the picture with base name NAME as the game does (colour file\n"
+                     "             and \"_a\" alpha companion) and write frame N (0) as an RGBA PNG\n"
+                     "  atlas NAME list the frames of atlas NAME: index, name, X, Y, width, height\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -68,11 +86,15 @@ const std::map<std::string, Command> commands = {
     {"xml", quobble_tool::xml_command},
     {"crash", quobble_tool::crash_command},
     {"scene", quobble_tool::scene_command},
+    {"render", quobble_tool::render_command},
     {"window", quobble_tool::window_command},
     {"physics", quobble_tool::physics_command},
     {"text", quobble_tool::text_command},
     {"glyphs", quobble_tool::glyphs_command},
     {"flow", quobble_tool::flow_command},
+    {"sound", quobble_tool::sound_command},
+    {"picture", quobble_tool::picture_command},
+    {"atlas", quobble_tool::atlas_command},
 };
 
 void print(const char* label, const norv::String& text)

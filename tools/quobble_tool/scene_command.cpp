@@ -101,16 +101,6 @@ void print_tree(std::FILE* out, Node& top)
     }
 }
 
-// The camera of that name in the root's camera list, the first if several.
-norv::lib3d::node::Camera& find_camera(norv::lib3d::node::RootNode& root, const Options& options)
-{
-    for (norv::lib3d::node::Camera* camera : root.get_cameras()) {
-        if (name_of(*camera) == options.camera)
-            return *camera;
-    }
-    throw norv::GluckBadResource(where, "Camera not found", norv::FilesystemString(options.scene.c_str(), true));
-}
-
 void print_item(std::FILE* out, int position, const RenderItem& item, bool opaque)
 {
     const norv::math::Vector3<float> at{item.world(0, 3), item.world(1, 3), item.world(2, 3)};
@@ -192,6 +182,16 @@ void pose(std::FILE* out, Node& scene, const Options& options)
 
 } // namespace
 
+norv::lib3d::node::Camera& find_camera(norv::lib3d::node::RootNode& root, const std::string& scene,
+                                       const std::string& name)
+{
+    for (norv::lib3d::node::Camera* camera : root.get_cameras()) {
+        if (name_of(*camera) == name)
+            return *camera;
+    }
+    throw norv::GluckBadResource(where, "Camera not found", norv::FilesystemString(scene.c_str(), true));
+}
+
 int scene_command(const Arguments& arguments)
 {
     const Options options = read_options(arguments);
@@ -206,7 +206,7 @@ int scene_command(const Arguments& arguments)
         pose(report, scene, options);
     print_tree(report, scene);
     if (!options.camera.empty())
-        render(report, find_camera(root, options));
+        render(report, find_camera(root, options.scene, options.camera));
     if (options.save)
         save(scene);
     std::fflush(stdout);

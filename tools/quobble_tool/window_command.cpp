@@ -8,6 +8,10 @@
 #include "norv/input/event.h"
 #include "norv/input/hard/windows/creator.h"
 #include "norv/input/listener.h"
+#include "norv/lib3d/hard/directx8/creator.h"
+#include "norv/lib3d/hard/directx8/hardware.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/render_context.h"
 #include "quobble/quobble_application.h"
 #include "quobble/resource_configuration.h"
 #include "window_script.h"
@@ -41,6 +45,43 @@ public:
     }
 };
 
+// The graphics device on the main window, clearing each frame to a colour
+// that slowly turns, so frames show; a resize goes through the device's
+// reset and drawing goes on at the new size.
+class Frames {
+public:
+    explicit Frames(norv::Window& window)
+    {
+        const auto& hardwares = norv::lib3d::hard::directx8::Creator::get_hardwares();
+        if (hardwares.empty() || !hardwares[0]->set_mode(window, {"No (Window mode)", "0", "0", "None"}))
+            throw norv::Gluck(where, "Could not set a video mode");
+        hardware_ = hardwares[0];
+    }
+    ~Frames() { hardware_->stop_mode(); }
+    Frames(const Frames&) = delete;
+    Frames& operator=(const Frames&) = delete;
+
+    void draw(int frame)
+    {
+        if (!hardware_->start_frame())
+            return;
+        context_.reset();
+        context_.viewport = {-1, 1, 1, -1};
+        context_.fog_range = 1;
+        const float phase = static_cast<float>(frame % 240) / 240.0f;
+        context_.fog_colour = {phase, 0.3f, 1 - phase};
+        hardware_->render(context_, *hardware_);
+        hardware_->end_frame();
+        ++drawn_;
+    }
+    int frames_drawn() const { return drawn_; }
+
+private:
+    norv::lib3d::hard::directx8::Hardware* hardware_ = nullptr;
+    norv::lib3d::RenderContext context_;
+    int drawn_ = 0;
+};
+
 class WindowApplication : public QuobbleApplication {
 public:
     WindowApplication(int frames, Script script)
@@ -50,11 +91,13 @@ public:
           norv::input::hard::windows::Creator(true, true),
           QuobbleApplication(norv::String("Quobble"), norv::String()),
           frames_(frames),
-          script_(std::move(script))
+          script_(std::move(script)),
+          drawing_(get_window())
     {
     }
 
     int frames_run() const { return frame_; }
+    int frames_drawn() const { return drawing_.frames_drawn(); }
 
     bool update(double seconds) override
     {
@@ -65,6 +108,7 @@ public:
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
         QuobbleApplication::update(seconds);
+        drawing_.draw(frame_);
         return frame_ != frames_;
     }
 
@@ -73,6 +117,9 @@ private:
     const int frames_;
     const Script script_;
     int frame_ = 0;
+    const norv::lib3d::hard::Manager::Creator manager_;
+    const norv::lib3d::hard::directx8::Creator devices_;
+    Frames drawing_;
 };
 
 } // namespace
@@ -95,6 +142,7 @@ int window_command(const Arguments& arguments)
     WindowApplication application(frames, std::move(script));
     application.run();
     norv::logs::log() << "frames " << application.frames_run() << "\n";
+    norv::logs::log() << "drawn " << application.frames_drawn() << "\n";
     return 0;
 }
 

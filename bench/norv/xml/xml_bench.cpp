@@ -197,6 +197,13 @@ private:
     std::vector<std::unique_ptr<norv::xml::Object>> children_;
 };
 
+// On a shared machine the fastest of several runs is the one least
+// disturbed: compare those (--benchmark_repetitions=N).
+double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
 void set_bytes(benchmark::State& state)
 {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scene_document().size()));
@@ -221,7 +228,7 @@ void BM_ObjectModelLoad(benchmark::State& state)
     }
     set_bytes(state);
 }
-BENCHMARK(BM_ObjectModelLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectModelLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 int read_view(void* context, char* buffer, int length)
 {
@@ -242,6 +249,6 @@ void BM_BareReaderLoop(benchmark::State& state)
     }
     set_bytes(state);
 }
-BENCHMARK(BM_BareReaderLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReaderLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 } // namespace

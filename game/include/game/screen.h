@@ -61,7 +61,8 @@ private:
     std::unique_ptr<ScreenBackend> backend_;
     Root& root_;
     int loading_connection_ = -1;
-    norv::lib3d::RenderContext context_;
+    // Made by the first render: it reserves room for a whole frame.
+    std::unique_ptr<norv::lib3d::RenderContext> context_;
     bool reported_no_camera_ = false;
 };
 

@@ -24,7 +24,8 @@ class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    bool has(std::size_t count) const { return size_ - position_ >= count; }
+    bool has(std::size_t count) const { return left() >= count; }
+    std::size_t left() const { return size_ - position_; }
     std::uint8_t byte() { return data_[position_++]; }
     unsigned word()
     {
@@ -94,9 +95,7 @@ std::vector<std::uint8_t> join_sub_blocks(Bytes& bytes)
         const std::size_t length = bytes.byte();
         if (length == 0)
             break;
-        std::size_t present = length;
-        while (present > 0 && !bytes.has(present))
-            --present;
+        const std::size_t present = std::min(length, bytes.left());
         joined.insert(joined.end(), bytes.here(), bytes.here() + present);
         if (present < length)
             break;

@@ -16,7 +16,6 @@
 namespace norv::pictureformat {
 namespace {
 
-constexpr std::size_t source_buffer_size = 4096;
 // The densest JPEG spends a bit or two on a block of 64 pixels; a header
 // that claims far more pixels than that for its file is refused before its
 // memory is taken. Small pictures always pass.
@@ -25,6 +24,7 @@ constexpr std::uint64_t always_allowed_pixels = 65536;
 // Progressive files may hold any number of scans, each a pass over the
 // whole picture; real files have a dozen.
 constexpr int max_scans = 1000;
+constexpr unsigned rows_per_read = 16;
 
 // libjpeg's fatal errors come back here instead of ending the process.
 struct ErrorManager {
@@ -48,13 +48,14 @@ void limit_scans(j_common_ptr info)
     }
 }
 
-// Serves the file in pieces of up to 4096 bytes; at its end libjpeg is told
-// that no data is there, which stops the decoding where it is.
+// Serves the whole file at once, straight from its bytes: libjpeg's fast
+// Huffman path then runs to the end instead of slowing at every refill. At
+// the end libjpeg is told that no data is there, which stops the decoding
+// where it is.
 struct MemorySource {
     jpeg_source_mgr base;
     const std::uint8_t* data;
     std::size_t remaining;
-    std::uint8_t buffer[source_buffer_size];
 };
 
 void init_source(j_decompress_ptr info)
@@ -68,12 +69,10 @@ boolean fill_input_buffer(j_decompress_ptr info)
     auto* source = reinterpret_cast<MemorySource*>(info->src);
     if (source->data == nullptr || source->remaining == 0)
         return FALSE;
-    const std::size_t count = std::min(source_buffer_size, source->remaining);
-    std::memcpy(source->buffer, source->data, count);
-    source->data += count;
-    source->remaining -= count;
-    source->base.next_input_byte = source->buffer;
-    source->base.bytes_in_buffer = count;
+    source->base.next_input_byte = source->data;
+    source->base.bytes_in_buffer = source->remaining;
+    source->data += source->remaining;
+    source->remaining = 0;
     return TRUE;
 }
 
@@ -155,9 +154,13 @@ DecompressorJpeg::DecompressorJpeg(const std::uint8_t* data, std::size_t size)
     height_ = static_cast<int>(info.output_height);
     image_.reset(new std::uint8_t[static_cast<std::size_t>(width_) * height_ * 4]);
     decoding = true;
+    // Several rows a call spare libjpeg a copy of each upsampled row.
+    JSAMPROW rows[rows_per_read];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image_.get() + static_cast<std::size_t>(info.output_scanline) * width_ * 4;
-        if (jpeg_read_scanlines(&info, &row, 1) == 0)
+        const unsigned count = std::min<unsigned>(rows_per_read, info.output_height - info.output_scanline);
+        for (unsigned i = 0; i < count; ++i)
+            rows[i] = image_.get() + static_cast<std::size_t>(info.output_scanline + i) * width_ * 4;
+        if (jpeg_read_scanlines(&info, rows, count) == 0)
             break;
     }
     fill_rows_from(info.output_scanline);

@@ -100,6 +100,8 @@ void DecompressorPng::decode(const std::uint8_t* data, std::size_t size)
         png_set_tRNS_to_alpha(png);
     if (bit_depth_ == 16)
         png_set_strip_16(png);
+    // Blue first, as textures want it: rows in format 0 are then plain copies.
+    png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     bit_depth_ = png_get_bit_depth(png, info);
@@ -130,9 +132,9 @@ void DecompressorPng::unpack_scanline(std::uint8_t* buffer)
     if (row_ >= 0 && row_ < height_) {
         const std::uint8_t* row = image_.get() + static_cast<std::size_t>(row_) * width_ * channels_;
         if (channels_ == 4)
-            convert_scanline_rgba(format_, row, buffer, width_);
+            convert_scanline(format_, row, buffer, width_);
         else
-            convert_scanline_rgb(format_, row, buffer, width_);
+            convert_scanline_bgr(format_, row, buffer, width_);
     }
     ++row_;
 }

@@ -34,12 +34,21 @@ private:
     // picks the encoding.
     void decide(const unsigned char* head);
     void take_byte(unsigned char byte);
+    // Bytes once the units are bytes.
+    void take_bytes(const unsigned char* p, const unsigned char* end);
+    // Most of a document is plain bytes and tags: skips them sixteen at a
+    // time, counting '=', up to a NUL, a '<' that does not open a tag name,
+    // too many '=' or the last whole block.
+    const unsigned char* skip_plain_blocks(const unsigned char* p, const unsigned char* end);
     void take_unit(std::uint32_t unit);
+    void refuse_nul();
+    void refuse_attributes();
     void refuse(const String& why);
 
     String refusal_;
     std::size_t total_ = 0;
     Units units_ = Units::undecided;
+    // A document shorter than this cannot hold anything refused.
     unsigned char head_[4] = {};
     int head_size_ = 0;
     // The first byte of a UTF-16 unit.

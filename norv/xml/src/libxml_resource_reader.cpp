@@ -14,8 +14,10 @@ LibxmlResourceReader::LibxmlResourceReader(resource::Resource* resource) : resou
     // An error left from earlier work must not be reported as this document's.
     xmlResetLastError();
     // Encoding declarations are ignored so that libxml2 decodes what the
-    // screen looked at.
-    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC);
+    // screen looked at. Text never reaches an object, so libxml2 need not
+    // make nodes of the blanks between elements (a good part of the time).
+    constexpr int options = XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC | XML_PARSE_NOBLANKS;
+    reader_ = xmlReaderForIO(read_stream, nullptr, this, nullptr, nullptr, options);
     // libxml2 reads the first bytes already.
     if (stream_failure_) {
         xmlFreeTextReader(reader_);
@@ -55,19 +57,6 @@ bool LibxmlResourceReader::has_document_element()
     if (document_ == nullptr)
         document_ = xmlTextReaderCurrentDoc(reader_);
     return document_ != nullptr && xmlDocGetRootElement(document_) != nullptr;
-}
-
-bool LibxmlResourceReader::has_plain_attributes(const xmlNode* node)
-{
-    if (node->nsDef != nullptr)
-        return false;
-    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-        const xmlNode* text = attribute->children;
-        if ((attribute->ns != nullptr && attribute->ns->prefix != nullptr) || text == nullptr ||
-            text->type != XML_TEXT_NODE || text->next != nullptr)
-            return false;
-    }
-    return true;
 }
 
 int LibxmlResourceReader::read_stream(void* context, char* buffer, int length)

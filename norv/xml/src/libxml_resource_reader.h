@@ -66,10 +66,14 @@ private:
         return text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
     static int read_stream(void* context, char* buffer, int length);
-    // No namespace declaration, no prefix, and every value one piece of
-    // text: the names and values are the node's own, exactly as the
-    // reader's calls would hand them out one at a time.
-    static bool has_plain_attributes(const xmlNode* node);
+    // No prefix, and the value one piece of text: the name and value are the
+    // node's own, exactly as the reader's calls would hand them out.
+    static bool is_plain(const xmlAttr* attribute)
+    {
+        const xmlNode* text = attribute->children;
+        return (attribute->ns == nullptr || attribute->ns->prefix == nullptr) && text != nullptr &&
+               text->type == XML_TEXT_NODE && text->next == nullptr;
+    }
     bool has_document_element();
 
     resource::Resource* resource_;
@@ -84,27 +88,29 @@ private:
 template <class Visit>
 int LibxmlResourceReader::for_each_attribute(Visit&& visit)
 {
-    // Nearly every element takes this way, which saves several calls into
-    // libxml2 for each attribute.
     const xmlNode* node = xmlTextReaderCurrentNode(reader_);
-    if (node != nullptr && node->type == XML_ELEMENT_NODE && has_plain_attributes(node)) {
-        for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+    if (node == nullptr || node->type != XML_ELEMENT_NODE)
+        return 1;
+    // Nearly every attribute is plain and handed over as libxml2 holds it,
+    // which saves several calls into libxml2 each. From the first that is
+    // not (namespace declarations come first), the reader's calls take over.
+    int index = 0;
+    if (node->nsDef == nullptr) {
+        const xmlAttr* attribute = node->properties;
+        for (; attribute != nullptr && is_plain(attribute); attribute = attribute->next, ++index) {
             if (!visit(names_.get(text_or_empty(attribute->name)), text_or_empty(attribute->children->content)))
                 return 0;
         }
-        return 1;
+        if (attribute == nullptr)
+            return 1;
     }
-    if (xmlTextReaderHasAttributes(reader_) != 1)
-        return 1;
-    for (;;) {
-        const int result = xmlTextReaderMoveToNextAttribute(reader_);
-        if (result < 0)
-            return result;
-        if (result == 0)
-            break;
+    int result = xmlTextReaderMoveToAttributeNo(reader_, index);
+    for (; result == 1; result = xmlTextReaderMoveToNextAttribute(reader_)) {
         if (!visit(name(), value()))
             return 0;
     }
+    if (result < 0)
+        return result;
     xmlTextReaderMoveToElement(reader_);
     return 1;
 }

@@ -13,8 +13,9 @@
 
 namespace norv::platform::d3d9 {
 
-// Null when OpenGL cannot be opened on this machine.
-std::unique_ptr<RuntimeModule> load_gl_runtime();
+// Null when OpenGL cannot be opened on this machine. Headless: devices draw
+// off screen even where a display exists.
+std::unique_ptr<RuntimeModule> load_gl_runtime(bool headless = false);
 
 // The device's back buffer as R, G, B, A bytes, rows top first; false for a
 // device the OpenGL runtime did not make.

@@ -23,6 +23,8 @@ struct RecordingScript {
         bool caps_fail = false;
         std::vector<DisplayMode> modes;
         Format display_format = format_x8r8g8b8;
+        // GetAdapterIdentifier fails for the adapter.
+        bool description_fails = false;
     };
     std::vector<Adapter> adapters;
     // Display / back-buffer pairs CheckDeviceType accepts.

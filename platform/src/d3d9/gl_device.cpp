@@ -166,10 +166,10 @@ GLint min_filter(std::uint32_t min, std::uint32_t mip, bool mipmapped)
 } // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(WindowHandle window, PresentParameters& present,
-                                           std::uint32_t max_texture_size)
+                                           std::uint32_t max_texture_size, bool headless)
 {
     auto shared = std::make_shared<GlShared>();
-    if (window != nullptr && sdl_has_display())
+    if (window != nullptr && !headless && sdl_has_display())
         shared->context = GlContext::open_window(window->sdl);
     if (shared->context == nullptr)
         shared->context = GlContext::open_surfaceless();
@@ -223,6 +223,7 @@ void GlDevice::client_size(std::uint32_t& width, std::uint32_t& height) const
 
 void GlDevice::set_defaults()
 {
+    depth_at_far_ = false;
     textures_ = {};
     stream_.reset();
     indices_.reset();
@@ -372,6 +373,7 @@ HResult GlDevice::set_render_target(int index, const std::shared_ptr<Surface>& s
     if (index != 0 || target == nullptr)
         return invalid_call;
     render_target_ = target;
+    depth_at_far_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     viewport_ = {0, 0, target->width, target->height, 0, 1};
     apply_viewport();
@@ -421,6 +423,9 @@ HResult GlDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::
         glDepthMask(GL_TRUE);
         glClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
+        // Only a clear of the whole target leaves nothing but that value.
+        depth_at_far_ = z >= 1 && viewport_.x == 0 && viewport_.y == 0 &&
+                        viewport_.width == render_target_->width && viewport_.height == render_target_->height;
     }
     glClear(mask);
     glDepthMask(render_states_[rs_z_write_enable] ? GL_TRUE : GL_FALSE);
@@ -460,9 +465,6 @@ HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
         return invalid_call;
     render_states_[static_cast<std::size_t>(state)] = value;
     switch (state) {
-    case rs_z_enable:
-        enable(GL_DEPTH_TEST, value != 0);
-        break;
     case rs_z_write_enable:
         glDepthMask(value ? GL_TRUE : GL_FALSE);
         break;
@@ -497,9 +499,6 @@ HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
     }
     case rs_normalize_normals:
         enable(GL_NORMALIZE, value != 0);
-        break;
-    case rs_point_sprite_enable:
-        enable(GL_POINT_SPRITE, value != 0);
         break;
     default:
         // Read at the next draw.
@@ -716,18 +715,44 @@ void GlDevice::apply_sampler(int stage, GlTextureObject& texture)
     }
 }
 
-int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride)
+bool GlDevice::is_identity(const std::array<std::uint32_t, 33>& state, const GlTextureObject& texture) const
+{
+    auto white = [&](std::uint32_t argument) {
+        switch (argument) {
+        case ta_texture:
+            return texture.all_white;
+        case ta_tfactor:
+            return render_states_[rs_texture_factor] == 0xffffffffu;
+        case ta_constant:
+            return state[tss_constant] == 0xffffffffu;
+        default:
+            return false;
+        }
+    };
+    auto keeps = [&](std::uint32_t op, std::uint32_t first, std::uint32_t second) {
+        return op == top_modulate && ((first == ta_current && white(second)) || (second == ta_current && white(first)));
+    };
+    return keeps(state[tss_color_op], state[tss_color_arg1], state[tss_color_arg2]) &&
+           keeps(state[tss_alpha_op], state[tss_alpha_arg1], state[tss_alpha_arg2]);
+}
+
+int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+                           bool point_sprites)
 {
     int units = 0;
     for (int stage = 0; stage < stages; ++stage) {
         const auto& state = stage_states_[static_cast<std::size_t>(stage)];
         if (state[tss_color_op] == top_disable)
             break;
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
         // A stage without a texture of its own still combines: OpenGL only
         // runs the environment of an enabled unit with a complete texture.
         GlTextureObject* texture = stage_texture(stage);
+        // A stage that multiplies by white changes nothing and costs a unit.
+        if (is_identity(state, *texture))
+            continue;
+        const int unit = units++;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glDisable(texture->target() == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
         glEnable(texture->target());
         glBindTexture(texture->target(), texture->name());
@@ -741,10 +766,10 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
 
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         set_combiner(make_combiner(state[tss_color_op], state[tss_color_arg0], state[tss_color_arg1],
-                                   state[tss_color_arg2], stage, false),
+                                   state[tss_color_arg2], unit, false),
                      false);
         set_combiner(make_combiner(state[tss_alpha_op], ta_current, state[tss_alpha_arg1], state[tss_alpha_arg2],
-                                   stage, true),
+                                   unit, true),
                      true);
         float constant[4] = {0, 0, 0, 0};
         if (uses(state, ta_tfactor))
@@ -752,7 +777,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
         else if (uses(state, ta_constant))
             colour_floats(state[tss_constant], constant);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
-        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, render_states_[rs_point_sprite_enable] ? GL_TRUE : GL_FALSE);
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, point_sprites ? GL_TRUE : GL_FALSE);
 
         // Every vertex format here has one coordinate set, whatever index a
         // stage names.
@@ -762,7 +787,6 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
-        units = stage + 1;
     }
     for (int unit = units; unit < units_in_use_; ++unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -778,7 +802,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coo
     return units;
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool)
+void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points)
 {
     apply_matrices();
     const std::uint32_t cull = render_states_[rs_cull_mode];
@@ -789,6 +813,17 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
         glCullFace(GL_BACK);
         glFrontFace(cull_counter_clockwise ? GL_CW : GL_CCW);
     }
+
+    // While the depth buffer holds only the far value, a draw that writes
+    // no depth and passes whatever is not beyond it is not tested at all:
+    // the same picture, without reading the depth of every fragment.
+    const bool depth = render_states_[rs_z_enable] != 0;
+    const bool writes_depth = depth && render_states_[rs_z_write_enable] != 0;
+    const std::uint32_t compare = render_states_[rs_z_func];
+    const bool always_passes = compare == compare_less_equal || compare == compare_always;
+    enable(GL_DEPTH_TEST, depth && !(depth_at_far_ && !writes_depth && always_passes));
+    if (writes_depth)
+        depth_at_far_ = false;
 
     const bool has_normal = (fvf & fvf_normal) != 0;
     const bool has_colour = (fvf & fvf_diffuse) != 0;
@@ -827,7 +862,11 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
     }
-    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride);
+    // Mesa replaces the coordinates of every primitive while point sprites
+    // are on, so they are on for point draws only.
+    const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
+    enable(GL_POINT_SPRITE, point_sprites);
+    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
 }
 
 HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)

@@ -14,10 +14,10 @@ namespace norv::platform::d3d9 {
 
 class GlDevice : public Device {
 public:
-    // Null when no context can be made. Without a display the back buffer is
-    // an off-screen framebuffer of the window's client size.
+    // Null when no context can be made. Headless or without a display the
+    // back buffer is an off-screen framebuffer of the window's client size.
     static std::unique_ptr<GlDevice> create(WindowHandle window, PresentParameters& present,
-                                            std::uint32_t max_texture_size);
+                                            std::uint32_t max_texture_size, bool headless);
     ~GlDevice() override;
 
     HResult test_cooperative_level() override;
@@ -90,8 +90,11 @@ private:
     void apply_matrices();
     void apply_lights();
     // The units the stages use; returns their count.
-    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride);
+    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+                     bool point_sprites);
     void apply_sampler(int stage, GlTextureObject& texture);
+    // The stage multiplies what comes before by white in colour and alpha.
+    bool is_identity(const std::array<std::uint32_t, 33>& state, const GlTextureObject& texture) const;
     GlTextureObject* stage_texture(int stage);
 
     std::shared_ptr<GlShared> shared_;
@@ -124,6 +127,8 @@ private:
     std::uint32_t stream_stride_ = 0;
     std::shared_ptr<GlIndexBuffer> indices_;
     int units_in_use_ = 0;
+    // Since the last full clear of depth to the far value nothing wrote depth.
+    bool depth_at_far_ = false;
     // Bound where a stage takes its argument from a texture it does not have.
     std::unique_ptr<GlTexture> white_;
 };

@@ -1,5 +1,6 @@
 #include "d3d9/gl_resources.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace norv::platform::d3d9 {
@@ -227,6 +228,11 @@ HResult GlTexture::unlock_rect(std::uint32_t level)
     if (level >= levels_ || render_target_)
         return invalid_call;
     upload(GL_TEXTURE_2D, level, memory_[level], false);
+    if (level == 0) {
+        const std::vector<std::uint8_t>& bytes = memory_[0].bytes;
+        all_white = format_ == format_a8r8g8b8 &&
+                    std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0xff; });
+    }
     return ok;
 }
 

@@ -132,6 +132,8 @@ public:
     std::uint32_t levels() const { return levels_; }
     // Sampler values last written to the object, so a bind writes only changes.
     std::uint32_t applied_sampler[4] = {0, 0, 0, 0};
+    // Every texel of the largest level is opaque white.
+    bool all_white = false;
 
 protected:
     // Uploads a level of a face (face_target: the 2-D target or a cube face).

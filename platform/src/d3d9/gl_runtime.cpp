@@ -64,7 +64,10 @@ Caps query_caps()
 
 class GlRuntime : public Runtime {
 public:
-    GlRuntime(const Caps& caps, std::string description) : caps_(caps), description_(std::move(description)) {}
+    GlRuntime(const Caps& caps, std::string description, bool headless)
+        : caps_(caps), description_(std::move(description)), headless_(headless)
+    {
+    }
 
     int get_adapter_count() override { return 1; }
 
@@ -155,16 +158,19 @@ public:
     {
         if (adapter != 0)
             return nullptr;
-        return GlDevice::create(window, present, std::min(caps_.max_texture_width, caps_.max_texture_height));
+        return GlDevice::create(window, present, std::min(caps_.max_texture_width, caps_.max_texture_height),
+                                headless_);
     }
 
 private:
     Caps caps_;
     std::string description_;
+    bool headless_;
 };
 
 class GlRuntimeModule : public RuntimeModule {
 public:
+    explicit GlRuntimeModule(bool headless) : headless_(headless) {}
     bool has_entry_point() override { return true; }
 
     std::unique_ptr<Runtime> create(int version) override
@@ -176,17 +182,20 @@ public:
         if (probe == nullptr)
             return nullptr;
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        return std::make_unique<GlRuntime>(query_caps(), renderer != nullptr ? renderer : "");
+        return std::make_unique<GlRuntime>(query_caps(), renderer != nullptr ? renderer : "", headless_);
     }
+
+private:
+    bool headless_;
 };
 
 } // namespace
 
-std::unique_ptr<RuntimeModule> load_gl_runtime()
+std::unique_ptr<RuntimeModule> load_gl_runtime(bool headless)
 {
     if (GlContext::open_surfaceless() == nullptr)
         return nullptr;
-    return std::make_unique<GlRuntimeModule>();
+    return std::make_unique<GlRuntimeModule>(headless);
 }
 
 bool read_back_buffer(Device& device, int& width, int& height, std::vector<std::uint8_t>& pixels)

@@ -344,7 +344,7 @@ HResult RecordingRuntime::get_device_caps(int adapter, Caps& caps)
 
 HResult RecordingRuntime::get_adapter_description(int adapter, std::string& description)
 {
-    if (adapter < 0 || adapter >= get_adapter_count())
+    if (adapter < 0 || adapter >= get_adapter_count() || script_.adapters[adapter].description_fails)
         return invalid_call;
     description = script_.adapters[adapter].description;
     return ok;

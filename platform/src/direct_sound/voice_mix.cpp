@@ -83,6 +83,36 @@ int mix_aligned(Voice& voice, float* mix, int frames)
     return n;
 }
 
+// Linear interpolation of 16-bit frames while the next frame is in the
+// buffer; the last frame goes through mix_resampled.
+template <int Channels>
+int mix_interpolated16(Voice& voice, float* mix, int frames)
+{
+    const auto* samples = reinterpret_cast<const std::int16_t*>(voice.memory->bytes.data());
+    const std::uint64_t last = static_cast<std::uint64_t>(voice.frames - 1) << 32;
+    std::uint64_t position = voice.position;
+    int i = 0;
+    for (; i < frames && position < last; ++i) {
+        const std::int16_t* a = samples + static_cast<std::size_t>(position >> 32) * Channels;
+        const float fraction = static_cast<float>(position & (one_frame - 1)) * (1.0f / 4294967296.0f);
+        const float left = a[0] + (a[Channels] - a[0]) * fraction;
+        const float right = Channels == 1 ? left : a[1] + (a[3] - a[1]) * fraction;
+        mix[2 * i] += left * voice.gain_left;
+        mix[2 * i + 1] += right * voice.gain_right;
+        position += voice.step;
+    }
+    voice.position = position;
+    return i;
+}
+
+// Whether the fast interpolation can mix at least one frame.
+bool is_interpolable_16(const Voice& voice)
+{
+    const SoundFormat& f = voice.memory->format;
+    return f.bits == 16 && f.channels <= 2 && voice.frames > 1 &&
+           voice.position < static_cast<std::uint64_t>(voice.frames - 1) << 32;
+}
+
 // Linear interpolation at the voice's rate, up to its end.
 int mix_resampled(Voice& voice, float* mix, int frames)
 {
@@ -114,8 +144,15 @@ void mix_voice(Voice& voice, float* mix, int frames)
             voice.playing = false;
             break;
         }
-        done += is_aligned_16(voice) ? mix_aligned(voice, mix + 2 * done, frames - done)
-                                     : mix_resampled(voice, mix + 2 * done, frames - done);
+        float* at = mix + 2 * done;
+        const int left = frames - done;
+        if (is_aligned_16(voice))
+            done += mix_aligned(voice, at, left);
+        else if (is_interpolable_16(voice))
+            done += voice.memory->format.channels == 1 ? mix_interpolated16<1>(voice, at, left)
+                                                        : mix_interpolated16<2>(voice, at, left);
+        else
+            done += mix_resampled(voice, at, left);
         if (voice.position < end)
             continue;
         if (voice.looping) {

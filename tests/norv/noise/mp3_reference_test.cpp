@@ -1,11 +1,14 @@
-// The decoder against mpg123 for streams lame makes: every sample rate,
-// channel mode and bit-rate kind, with and without CRC.
+// MP3 music through the data-source factory against mpg123, for streams lame
+// makes: every sample rate, channel mode and bit-rate kind, with and without
+// CRC.
 
 #include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "mp3_streams.h"
+#include "norv/noise/data_source.h"
+#include "sound_content.h"
 
 namespace norv::noise::mp3::testing {
 namespace {
@@ -45,16 +48,22 @@ TEST_P(Mp3ReferenceTest, MatchesMpg123) {
     const std::vector<std::int16_t> expected = reference(folder, stream);
     ASSERT_FALSE(expected.empty());
 
-    int channels = 0;
-    const std::vector<std::int16_t> decoded = decode(stream, &channels);
-    EXPECT_EQ(channels, c.channels);
-    ASSERT_EQ(decoded.size(), expected.size());
-    // The data source drops the first 1105 sample frames, so they are held
-    // to nothing.
+    // Through the game's data-source path, which drops the first 1105
+    // sample frames.
+    norv::testing_support::SoundContent content;
+    content.files["data/music/theme.mp3"] = std::string(stream.begin(), stream.end());
+    const auto source = create_data_source(FilesystemString("data/music/theme", true));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->get_frequency(), c.rate);
+    bool speakers_agree = false;
+    const std::vector<std::int16_t> decoded = decode_source(*source, c.channels, &speakers_agree);
+    EXPECT_TRUE(speakers_agree);
     const std::size_t skipped = 1105 * std::size_t(c.channels);
-    const Agreement agreement = compare(decoded.data() + skipped, expected.data() + skipped, decoded.size() - skipped);
+    ASSERT_EQ(decoded.size(), expected.size() - skipped);
+    const Agreement agreement = compare(decoded.data(), expected.data() + skipped, decoded.size());
     EXPECT_GE(agreement.within_two, 0.999);
     EXPECT_GE(agreement.snr, 80.0);
+    EXPECT_LE(agreement.largest, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Mp3ReferenceTest, ::testing::ValuesIn(cases),

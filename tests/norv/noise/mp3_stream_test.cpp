@@ -232,6 +232,22 @@ TEST_F(Mp3StreamTest, TheLengthIsEstimatedFromTheStreamSizeAndFrameLength) {
     EXPECT_EQ(decoder.estimate_length(), int(frames * 26.12245 / 1000.0 * 44100));
 }
 
+TEST(Mp3InfoFrameTest, TheEncodersInfoFrameDecodesAsOneFrameOfSilence) {
+    if (!tools_installed()) GTEST_SKIP() << "sox, lame or mpg123 is not installed";
+    norv::testing_support::TempFolder folder;
+    // -T writes the Info frame again, which mpg123 skips.
+    const std::vector<char> stream = make_stream(folder, 44100, 2, "-b 128 -m j -T");
+    ASSERT_FALSE(stream.empty());
+    const std::vector<std::int16_t> expected = reference(folder, stream);
+    const std::vector<std::int16_t> decoded = decode(stream);
+    const std::size_t frame = 1152 * 2;
+    ASSERT_EQ(decoded.size(), expected.size() + frame);
+    EXPECT_TRUE(std::all_of(decoded.begin(), decoded.begin() + std::ptrdiff_t(frame), [](std::int16_t s) { return s == 0; }));
+    const Agreement agreement = compare(decoded.data() + frame, expected.data(), expected.size());
+    EXPECT_GE(agreement.within_two, 0.999);
+    EXPECT_GE(agreement.snr, 80.0);
+}
+
 TEST(Mp3HostileStreamTest, StreamsWithoutFramesEndQuietly) {
     const std::uint32_t word = 0xFFFB9064;
     std::vector<char> headers_only;

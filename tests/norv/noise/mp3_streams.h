@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "norv/core/temp_folder.h"
+#include "norv/noise/data_source.h"
 #include "norv/noise/mp3/decoder.h"
 #include "norv/resource/memory_resource.h"
 
@@ -25,11 +26,13 @@ inline std::vector<char> bytes_of(const std::string& text) { return {text.begin(
 // the second, then noise bursts that make the encoder switch to short blocks.
 inline std::vector<char> make_stream(const norv::testing_support::TempFolder& folder, int rate, int channels,
                                      const std::string& lame_arguments) {
+    // lame would choose a lower rate for low bit rates unless told.
+    const std::string kilohertz = rate == 22050 ? "22.05" : rate == 44100 ? "44.1" : std::to_string(rate / 1000);
     const std::string sox = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 ";
     const std::string command =
         "cd '" + folder.path() + "' && " + sox + "tones.wav synth 1.4 sine 300-5000 sine 440 gain -3 && " + sox +
         "bursts.wav synth 0.03 whitenoise gain -4 pad 0.1 0.07 repeat 2 && sox tones.wav bursts.wav in.wav && "
-        "lame --quiet -t " + lame_arguments + " in.wav out.mp3";
+        "lame --quiet -t --resample " + kilohertz + " " + lame_arguments + " in.wav out.mp3";
     if (std::system(command.c_str()) != 0) return {};
     return bytes_of(folder.read("out.mp3"));
 }
@@ -61,6 +64,29 @@ inline std::vector<std::int16_t> decode(const std::vector<char>& stream, int* ch
     for (;;) {
         const int frames = decoder.fill(buffer.data(), window);
         samples.insert(samples.end(), buffer.begin(), buffer.begin() + frames * decoder.channels());
+        if (frames < window) return samples;
+    }
+}
+
+// Everything a data source gives through speakers 1 and 2 in windows of an
+// odd size, interleaved as the stream's channels; for a mono stream the
+// right speaker must repeat the left.
+inline std::vector<std::int16_t> decode_source(DataSource& source, int channels, bool* speakers_agree = nullptr) {
+    std::vector<std::int16_t> samples;
+    if (speakers_agree) *speakers_agree = true;
+    constexpr int window = 999;
+    for (;;) {
+        const int frames = source.skip(window);
+        std::vector<std::int16_t> both(2 * std::size_t(frames));
+        source.decode(speaker::left, both.data(), 4, 16);
+        source.decode(speaker::right, both.data() + 1, 4, 16);
+        for (int i = 0; i < frames; ++i) {
+            samples.push_back(both[2 * std::size_t(i)]);
+            if (channels == 2) samples.push_back(both[2 * std::size_t(i) + 1]);
+            if (channels == 1 && speakers_agree && both[2 * std::size_t(i)] != both[2 * std::size_t(i) + 1]) {
+                *speakers_agree = false;
+            }
+        }
         if (frames < window) return samples;
     }
 }

@@ -49,6 +49,17 @@ INSTANTIATE_TEST_SUITE_P(Pictures, MatchesImageMagick,
                              return name;
                          });
 
+TEST(LargePictures, match_image_magick_through_full_lzw_tables_and_interlaced_png)
+{
+    for (const char* name : {"noise.gif", "noise.png"}) {
+        const Bytes file = read_fixture(name);
+        const auto decoder = decoder_for(name, file);
+        ASSERT_EQ(decoder->get_width(0), 300) << name;
+        ASSERT_EQ(decoder->get_height(0), 200) << name;
+        EXPECT_EQ(decode_rgba_top_first(*decoder), reference_pixels(name)) << name;
+    }
+}
+
 // Interlaced rows stay in the order the file stores them: all rows of pass
 // 1 (every 8th from 0), then pass 2 (every 8th from 4), 3 and 4.
 TEST(GifDecoder, keeps_interlaced_rows_in_stored_order)

@@ -149,6 +149,10 @@ def main(folder):
     run('convert', '-seed', '5', '-size', '16x256', 'xc:gray', '+noise', 'Random', 'tall.ppm')
     run('sh', '-c', 'cjpeg -quality 90 tall.ppm > tall.jpg')
 
+    # Noise fills the LZW table up to 4096 codes and makes the encoder clear it.
+    run('convert', '-seed', '3', '-size', '300x200', 'xc:gray', '+noise', 'Random', '-colors', '256', 'noise.gif')
+    run('convert', 'noise.gif', '-interlace', 'PNG', 'noise.png')
+
     # A colour picture with a grey alpha companion of the same size.
     run('convert', 'rgba.pam', '-alpha', 'extract', '-colorspace', 'Gray', 'GIF87:alpha_a.gif')
 
@@ -177,7 +181,7 @@ def main(folder):
     for name in ('rgba.png', 'rgb.png', 'palette_trns.png', 'grey.png', 'grey_alpha.png', 'sixteen.png',
                  'interlaced.png', 'rgb24.bmp', 'argb32.bmp', 'rgb87.gif', 'rgb89.gif', 'interlaced.gif',
                  'p6.ppm', 'baseline.jpg', 'tall.jpg', 'progressive.jpg', 'grey.jpg', 'alpha_a.gif', 'local_table.gif',
-                 'level0.bmp', 'level1.bmp', 'level2.bmp', 'level0.ppm', 'level1.ppm', 'level2.ppm'):
+                 'level0.bmp', 'level1.bmp', 'level2.bmp', 'level0.ppm', 'level1.ppm', 'level2.ppm', 'noise.gif', 'noise.png'):
         reference(name)
 
 

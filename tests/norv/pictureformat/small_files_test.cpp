@@ -9,6 +9,7 @@
 #include "norv/pictureformat/decompressor_bmp.h"
 #include "norv/pictureformat/decompressor_png.h"
 #include "norv/pictureformat/decompressor_ppm.h"
+#include "picture_files.h"
 #include "picture_fixtures.h"
 
 namespace norv::pictureformat {
@@ -75,27 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Header{"only_p", "P"}),
     [](const testing::TestParamInfo<Header>& info) { return std::string(info.param.name); });
 
-void put(Bytes& bytes, std::size_t at, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// A BMP with the classic 54-byte headers and the given pixel bytes.
 Bytes bmp(std::int32_t width, std::int32_t height, int bit_count, const Bytes& pixels)
 {
-    Bytes file(54, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    put(file, 2, static_cast<std::uint32_t>(54 + pixels.size()), 4);
-    put(file, 10, 54, 4);
-    put(file, 14, 40, 4);
-    put(file, 18, static_cast<std::uint32_t>(width), 4);
-    put(file, 22, static_cast<std::uint32_t>(height), 4);
-    put(file, 26, 1, 2);
-    put(file, 28, static_cast<std::uint32_t>(bit_count), 2);
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
+    return testing_support::bmp_file(width, height, bit_count, pixels);
 }
 
 TEST(BmpDecoder, pads_24_bit_rows_to_four_bytes)

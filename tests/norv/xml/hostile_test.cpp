@@ -2,6 +2,7 @@
 // refuse them before they cost more than a linear pass, and neither hands on
 // any expanded content.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,68 @@ TEST(HostileDocument, TheStreamingReaderRefusesItNamingTheResource)
             EXPECT_EQ(text(failure.get_resource().get_text()), "data/hostile.scene");
         }
         EXPECT_LT(target.longest, 100u);
+    }
+}
+
+// However the bytes are cut, the same refusal: what the screen looks for may
+// straddle two reads.
+TEST(HostileDocument, TheRefusalDoesNotDependOnHowTheBytesArrive)
+{
+    for (const HostileCase& c : hostile_cases()) {
+        if (c.document.size() > 100000)
+            continue;
+        for (const int piece : {1, 3, 7, 16, 17, 4096}) {
+            SCOPED_TRACE(std::string(c.label) + ", pieces of " + std::to_string(piece));
+            testing_support::PiecesResource stream(c.document, piece);
+            StreamResource parser(&stream);
+            Anything target;
+            Root root(target, "Scene");
+            try {
+                parser.parse(root);
+                ADD_FAILURE() << "no norv::Gluck was thrown";
+            } catch (const Gluck& failure) {
+                EXPECT_EQ(text(failure.get_what()), c.why);
+            }
+        }
+    }
+}
+
+// The bound counts every '=' between one '<' and the next, wherever it falls
+// in the bytes and however they are cut: text of exactly 1,000 loads, one
+// more is refused.
+TEST(HostileDocument, EveryEqualsSignCountsTowardsTheBound)
+{
+    std::uint32_t state = 7;
+    const auto next = [&state](int bound) {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7fff) % bound;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const int equals = max_attributes_per_element + round % 2;
+        std::string content;
+        for (int i = 0; i < equals; ++i) {
+            content += std::string(static_cast<std::size_t>(next(40)), "ab \n\t\"'"[next(7)]);
+            content += '=';
+        }
+        const std::string document = "<Scene>" + content + "</Scene>";
+        const int piece = 1 + next(5000);
+        SCOPED_TRACE("round " + std::to_string(round) + ", pieces of " + std::to_string(piece));
+        testing_support::PiecesResource stream(document, piece);
+        StreamResource parser(&stream);
+        Anything target;
+        Root root(target, "Scene");
+        if (equals <= max_attributes_per_element) {
+            EXPECT_TRUE(parser.parse(root));
+        } else {
+            try {
+                parser.parse(root);
+                ADD_FAILURE() << "no norv::Gluck was thrown";
+            } catch (const Gluck& failure) {
+                EXPECT_EQ(text(failure.get_what()), "error parsing resource (an element has more than 1000 attributes)");
+            }
+        }
+        EXPECT_EQ(static_cast<bool>(parser::Document(document.data(), static_cast<int>(document.size())).GetRoot()),
+                  equals <= max_attributes_per_element);
     }
 }
 

@@ -105,6 +105,8 @@ const ReaderCase reader_cases[] = {
      R"(<Scene b="0"><A q:k="1" xmlns:q="urn:q" l="2"/><B xmlns="urn:d" m="3"/></Scene>)", "Scene",
      Outcome::loaded, {"@b=0", "<A", "@xmlns:q=urn:q", "@q:k=1", "@l=2", "/A", "<B", "@xmlns=urn:d", "@m=3", "/B",
                        "/Scene"}, ""},
+    {"plain attributes, then one with a prefix", R"(<Scene xmlns:q="urn:q"><A l="2" q:k="1" m="3"/></Scene>)",
+     "Scene", Outcome::loaded, {"@xmlns:q=urn:q", "<A", "@l=2", "@q:k=1", "@m=3", "/A", "/Scene"}, ""},
     {"unknown element deep down logs only its name", "<Scene><A><xB/></A><D/></Scene>", "Scene",
      Outcome::refused, {"<A"}, "xB\n"},
     {"unknown attribute of a child", R"(<Scene><A xk="1"/></Scene>)", "Scene", Outcome::refused, {"<A"},
@@ -291,39 +293,12 @@ TEST(StreamResource, ARefusalFailsTheLoadAlsoWithoutALog)
     EXPECT_FALSE(load("<Other/>", target, "Scene"));
 }
 
-// Hands out at most one byte per read; throws once it has handed out
-// fail_after bytes (never when negative).
-class TrickleResource : public resource::Resource {
-public:
-    TrickleResource(std::string bytes, int fail_after) : bytes_(std::move(bytes)), fail_after_(fail_after) {}
-
-    int read(char* buffer, int count) override
-    {
-        if (position_ == fail_after_)
-            throw Gluck("test::TrickleResource::read", "disk failed");
-        if (count <= 0 || position_ == static_cast<int>(bytes_.size()))
-            return 0;
-        buffer[0] = bytes_[position_++];
-        return 1;
-    }
-    int skip(int) override { return 0; }
-    bool is_valid() override { return true; }
-    int get_size() override { return static_cast<int>(bytes_.size()); }
-    int get_position() override { return position_; }
-    void set_position(int position) override { position_ = position; }
-
-private:
-    std::string bytes_;
-    int fail_after_;
-    int position_ = 0;
-};
-
 TEST(StreamResource, ReadsThroughTheStream)
 {
     const std::string document = R"(<Scene Name="a"><A k="1"/></Scene>)";
     std::vector<std::string> calls;
     Recorder target("Scene", calls);
-    TrickleResource trickle(document, -1);
+    testing_support::PiecesResource trickle(document, 1);
     StreamResource parser(&trickle);
     Root root(target, "Scene");
     EXPECT_TRUE(parser.parse(root));
@@ -334,10 +309,10 @@ TEST(StreamResource, ReadsThroughTheStream)
     // whether libxml2 is starting or well into the document.
     for (const int fail_after : {0, 12}) {
         SCOPED_TRACE(fail_after);
-        TrickleResource failing(document, fail_after);
+        testing_support::PiecesResource failing(document, 1, fail_after);
         StreamResource failing_parser(&failing);
         Root failing_root(target, "Scene");
-        norv::testing_support::expect_gluck([&] { failing_parser.parse(failing_root); }, "test::TrickleResource::read",
+        norv::testing_support::expect_gluck([&] { failing_parser.parse(failing_root); }, "test::PiecesResource::read",
                                             "disk failed");
     }
 

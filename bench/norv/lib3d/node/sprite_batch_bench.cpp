@@ -14,6 +14,7 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/render_context.h"
+#include "../sprite_quad.h"
 
 namespace {
 
@@ -31,17 +32,8 @@ std::vector<RenderSprite> make_sprites(hard::Texture* texture, int depths)
         RenderSprite& s = sprites[static_cast<std::size_t>(i)];
         const float x = static_cast<float>((i * 37) % 944) - 512.3f;
         const float y = static_cast<float>((i * 53) % 688) - 384.6f;
-        s.corners[0] = {x, y, 0};
-        s.corners[1] = {x, y + sprite_size, 0};
-        s.corners[2] = {x + sprite_size, y, 0};
-        s.corners[3] = {x + sprite_size, y + sprite_size, 0};
-        s.texture_coordinates[0] = {0, 1};
-        s.texture_coordinates[1] = {0, 0};
-        s.texture_coordinates[2] = {1, 1};
-        s.texture_coordinates[3] = {1, 0};
+        s = norv::bench::sprite_quad(x, y, sprite_size, texture);
         s.depth = static_cast<float>(i % depths);
-        s.colour = {1, 1, 1};
-        s.texture.texture = texture;
     }
     return sprites;
 }

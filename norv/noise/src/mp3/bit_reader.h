@@ -3,6 +3,7 @@
 // so corrupt lengths give wrong values, never a read outside the range.
 
 #include <cstdint>
+#include <cstring>
 
 namespace norv::noise::mp3 {
 
@@ -30,8 +31,9 @@ private:
     std::uint32_t window() const {
         const int byte = position_ >> 3;
         if (byte + 4 <= size_) {
-            return std::uint32_t(data_[byte]) << 24 | std::uint32_t(data_[byte + 1]) << 16 |
-                   std::uint32_t(data_[byte + 2]) << 8 | data_[byte + 3];
+            std::uint32_t value;
+            std::memcpy(&value, data_ + byte, 4);
+            return __builtin_bswap32(value);
         }
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) value = value << 8 | (byte + i < size_ ? data_[byte + i] : 0u);

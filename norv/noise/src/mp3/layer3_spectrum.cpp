@@ -34,21 +34,25 @@ int signed_value(BitReader& bits, int magnitude) { return magnitude && bits.read
 void Layer3Decoder::read_huffman(BitReader& bits, const GranuleChannel& info, int end, int channel) {
     int* values = values_[channel];
     const int big_end = info.big_values * 2;
+    const int region_ends[3] = {std::min(info.region1_start, big_end), std::min(info.region2_start, big_end), big_end};
     int line = 0;
-    for (; line < big_end; line += 2) {
-        const int region = line < info.region1_start ? 0 : line < info.region2_start ? 1 : 2;
+    for (int region = 0; region < 3; ++region) {
         const PairTable& pair = pair_table(info.table_select[region]);
+        const int region_end = std::max(region_ends[region], line);
         if (pair.table->empty()) {
-            values[line] = values[line + 1] = 0;
+            std::fill(values + line, values + region_end, 0);
+            line = region_end;
             continue;
         }
-        const int symbol = pair.table->decode(bits);
-        int x = symbol >> 4;
-        int y = symbol & 15;
-        if (pair.linbits && x == 15) x += bits.read(pair.linbits);
-        values[line] = signed_value(bits, x);
-        if (pair.linbits && y == 15) y += bits.read(pair.linbits);
-        values[line + 1] = signed_value(bits, y);
+        for (; line < region_end; line += 2) {
+            const int symbol = pair.table->decode(bits);
+            int x = symbol >> 4;
+            int y = symbol & 15;
+            if (pair.linbits && x == 15) x += bits.read(pair.linbits);
+            values[line] = signed_value(bits, x);
+            if (pair.linbits && y == 15) y += bits.read(pair.linbits);
+            values[line + 1] = signed_value(bits, y);
+        }
     }
     const HuffmanTable& quads = quad_table(info.count1_table);
     while (line + 4 <= 576 && bits.position() < end) {

@@ -86,7 +86,8 @@ PolyphaseFilter::PolyphaseFilter() {
     window();
 }
 
-void PolyphaseFilter::synthesize(const float subbands[32], std::int16_t pcm[32]) {
+// Flattened so that the DCT's stages inline into one body.
+[[gnu::flatten]] void PolyphaseFilter::synthesize(const float subbands[32], std::int16_t pcm[32]) {
     float x[32];
     dct<32>(subbands, x, dct_coefficients());
 

@@ -138,5 +138,26 @@ TEST_F(SceneBudgetTest, EveryLoadHasABudgetOfItsOwn)
     EXPECT_EQ(holder.get_children().size(), 2u);
 }
 
+TEST_F(SceneBudgetTest, AScenePartLoadsIntoAnExistingNodeAndLoadsHeldTogetherShareOneBudget)
+{
+    const FilesystemString part("part.scene", true);
+    const FilesystemString big("big.scene", true);
+    serve({{"part.scene", "<Scene><Node Name='x'/></Scene>"},
+           {"other.scene", "<Other/>"},
+           {"big.scene", "<Scene>" + repeat(60000, "<Node/>") + "</Scene>"}});
+    RootNode target("target");
+    EXPECT_TRUE(load_scene_into(target, part));
+    EXPECT_NE(target.find_node("x", false), nullptr);
+    EXPECT_FALSE(load_scene_into(target, FilesystemString("other.scene", true)));
+    EXPECT_FALSE(load_scene_into(target, FilesystemString("none.scene", true)));
+    // Each load of its own fits the budget; held together, two do not.
+    EXPECT_TRUE(load_scene_into(target, big));
+    EXPECT_TRUE(load_scene_into(target, big));
+    const SceneLoad load;
+    RootNode shared("shared");
+    EXPECT_TRUE(load_scene_into(shared, big));
+    EXPECT_THROW(load_scene_into(shared, big), GluckBadResource);
+}
+
 } // namespace
 } // namespace norv::lib3d::node

@@ -1,9 +1,9 @@
 #pragma once
 // JPEG files through libjpeg, decoded whole at construction into 32-bit
 // 0xFFRRGGBB words (grey pictures are made RGB). A file whose header does
-// not read, or whose colours cannot be made RGB, has size 0 x 0; a file cut
-// short or damaged later keeps the rows decoded before the fault, the rest
-// staying black.
+// not read, or whose colours cannot be made RGB, has size 0 x 0, and so has
+// a progressive file cut short; any other file cut short or damaged keeps
+// the rows decoded before the fault, the rest staying black.
 
 #include <cstddef>
 #include <cstdint>

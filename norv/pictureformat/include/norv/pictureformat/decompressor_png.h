@@ -1,6 +1,6 @@
 #pragma once
-// PNG files through libpng, decoded whole at construction into 8-bit R, G,
-// B or R, G, B, A samples (grey is made RGB, a palette is expanded, a tRNS
+// PNG files through libpng, decoded whole at construction into 8-bit B, G,
+// R or B, G, R, A samples (grey is made colour, a palette is expanded, a tRNS
 // chunk becomes alpha, 16-bit samples are cut to 8 bits, interlaced files
 // are joined). A file libpng refuses leaves the picture empty.
 

@@ -26,6 +26,8 @@ public:
     // For a device that goes while objects it made still live: empties the
     // list, and the entries no longer touch it when they go.
     static void detach_all(List& resources);
+    // Still in its device's list: the device lives.
+    bool is_attached() const { return resources_ != nullptr; }
 
 private:
     List* resources_;

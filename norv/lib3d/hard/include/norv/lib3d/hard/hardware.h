@@ -50,6 +50,8 @@ public:
 
     // format: the pixel-format kind (0 to 8) of the source picture.
     virtual std::unique_ptr<Texture> create_texture(int level_count, int format, int width, int height) = 0;
+    // One level of pixel format 0: 32-bit words 0xAARRGGBB.
+    std::unique_ptr<Texture> create_texture(int width, int height) { return create_texture(1, 0, width, height); }
     virtual std::unique_ptr<TextureCubic> create_texture_cubic(int level_count, int format, int width,
                                                                int height) = 0;
     // dynamic: refilled often, and dropped by a device reset.

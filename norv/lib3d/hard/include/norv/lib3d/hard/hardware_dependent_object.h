@@ -52,6 +52,8 @@ protected:
     HardwareDependentObject() = default;
 
     void add_data(Device* hardware, std::unique_ptr<T> data) { pairs_.push_back({hardware, std::move(data)}); }
+    // For a derived class that makes a device's data later than its pair.
+    std::vector<Pair>& get_mutable_pairs() { return pairs_; }
 
 private:
     std::vector<Pair> pairs_;

@@ -47,6 +47,7 @@ public:
     // a scene.
     int render(RenderContext& context, hard::RenderTarget& target) override;
 
+    using hard::Hardware::create_texture;
     std::unique_ptr<hard::Texture> create_texture(int level_count, int format, int width, int height) override;
     std::unique_ptr<hard::TextureCubic> create_texture_cubic(int level_count, int format, int width,
                                                              int height) override;

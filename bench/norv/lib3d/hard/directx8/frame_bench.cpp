@@ -1,0 +1,282 @@
+// 2,000 sprites of 80 x 80 pixels and one texture on the Direct3D 9 device.
+//
+// BM_SpriteSubmission: the CPU time of one frame's batching and submission,
+// the rasteriser's work excluded: reset the render context, hand it every
+// sprite, and let the device draw it (the batch fills its vertex buffer, the
+// context is culled and sorted, the device is given its states and draws).
+// Over the recording runtime it is the engine's work alone; over the OpenGL
+// runtime the driver's work on the calling thread is in it too. Target:
+// under 1 ms per frame.
+//
+// BM_EngineFrame and BM_HandWrittenFrame: a whole frame of those sprites,
+// blended at half transparency, at 960 x 640 on the headless OpenGL device,
+// waited for to the end; against a minimal OpenGL 2.1 program drawing the
+// same quads from one vertex array in one call. Target: the engine at least
+// 0.9 times the hand-written frame rate.
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include "norv/application/window.h"
+#include "norv/core/log.h"
+#include "norv/lib3d/hard/directx8/creator.h"
+#include "norv/lib3d/hard/directx8/hardware.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/render_context.h"
+#include "../../sprite_quad.h"
+#include "platform/d3d9_gl.h"
+#include "platform/d3d9_recording.h"
+#include "platform/messages.h"
+
+namespace {
+
+using norv::lib3d::RenderContext;
+using norv::lib3d::RenderSprite;
+namespace hard = norv::lib3d::hard;
+namespace d3d = norv::platform::d3d9;
+
+constexpr int sprite_count = 2000;
+constexpr float sprite_size = 80;
+constexpr int frame_width = 960;
+constexpr int frame_height = 640;
+
+// Spread over the frame, y up from its middle, each at its own place.
+float sprite_x(int i)
+{
+    return static_cast<float>((i * 37) % (frame_width - 80)) - frame_width / 2.0f;
+}
+
+float sprite_y(int i)
+{
+    return static_cast<float>((i * 53) % (frame_height - 80)) - frame_height / 2.0f;
+}
+
+std::vector<RenderSprite> make_sprites(hard::Texture* texture, double transparency)
+{
+    std::vector<RenderSprite> sprites(sprite_count);
+    for (int i = 0; i < sprite_count; ++i) {
+        RenderSprite& s = sprites[static_cast<std::size_t>(i)];
+        s = norv::bench::sprite_quad(sprite_x(i), sprite_y(i), sprite_size, texture);
+        s.transparency = transparency;
+        s.filter = true;
+    }
+    return sprites;
+}
+
+// 1 unit a pixel, y up, the origin in the middle.
+norv::math::Matrix4<float> pixel_projection()
+{
+    norv::math::Matrix4<float> projection;
+    projection(0, 0) = 2.0f / frame_width;
+    projection(1, 1) = 2.0f / frame_height;
+    projection(2, 2) = 0;
+    projection(2, 3) = 0.5f;
+    return projection;
+}
+
+std::intptr_t procedure(void*, norv::platform::WindowHandle window, unsigned message, std::uintptr_t wparam,
+                        std::intptr_t lparam)
+{
+    return norv::platform::default_window_proc(window, message, wparam, lparam);
+}
+
+std::vector<std::uint32_t> sprite_picture()
+{
+    std::vector<std::uint32_t> texels(128 * 128);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    return texels;
+}
+
+// The device on a hidden window of the frame's size, with the log muted.
+class Device {
+public:
+    explicit Device(std::unique_ptr<d3d::RuntimeModule> module)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        handle_ = norv::platform::create_window("bench", frame_width, frame_height, false, procedure, nullptr);
+        window_ = std::make_unique<norv::Window>(handle_);
+        creator_ = std::make_unique<hard::directx8::Creator>(std::move(module));
+        hardware = hard::directx8::Creator::get_hardwares().at(0);
+        hardware->set_mode(*window_, {"No (Window mode)", "0", "0", "None"});
+        texture = hardware->create_texture(128, 128);
+        int pitch = 0;
+        std::uint8_t* bits = texture->lock(0, pitch);
+        const std::vector<std::uint32_t> texels = sprite_picture();
+        for (int y = 0; y < 128; ++y)
+            std::memcpy(bits + y * pitch, &texels[static_cast<std::size_t>(y) * 128], 128 * 4);
+        texture->unlock(0);
+    }
+    ~Device()
+    {
+        texture.reset();
+        creator_.reset();
+        window_.reset();
+        norv::platform::destroy_window(handle_);
+    }
+
+    void frame(RenderContext& context, std::vector<RenderSprite>& sprites)
+    {
+        if (!hardware->start_frame())
+            return;
+        context.reset();
+        context.projection = pixel_projection();
+        context.viewport = {-1, 1, 1, -1};
+        for (RenderSprite& sprite : sprites)
+            context.add_sprite(&sprite);
+        hardware->render(context, *hardware);
+        hardware->end_frame();
+    }
+
+    hard::directx8::Hardware* hardware = nullptr;
+    std::unique_ptr<hard::Texture> texture;
+
+private:
+    norv::platform::WindowHandle handle_ = nullptr;
+    std::unique_ptr<norv::Window> window_;
+    std::unique_ptr<hard::directx8::Creator> creator_;
+};
+
+std::unique_ptr<d3d::RuntimeModule> recording_runtime()
+{
+    d3d::RecordingScript script;
+    d3d::RecordingScript::Adapter adapter;
+    adapter.caps.pixel_shader_version = 0xffff0104u;
+    adapter.caps.max_simultaneous_textures = 8;
+    adapter.caps.max_texture_width = adapter.caps.max_texture_height = 4096;
+    adapter.description = "bench adapter";
+    script.adapters.push_back(adapter);
+    return std::make_unique<d3d::RecordingModule>(true, std::make_unique<d3d::RecordingRuntime>(script));
+}
+
+// range(0): 0 the recording runtime, 1 the OpenGL one.
+void BM_SpriteSubmission(benchmark::State& state)
+{
+    const norv::logs::Creator log("bench");
+    const hard::Manager::Creator manager;
+    Device device(state.range(0) == 0 ? recording_runtime() : d3d::load_gl_runtime(true));
+    std::vector<RenderSprite> sprites = make_sprites(device.texture.get(), 0);
+    {
+        RenderContext context;
+        for (auto _ : state)
+            device.frame(context, sprites);
+    }
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpriteSubmission)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrame(benchmark::State& state)
+{
+    const norv::logs::Creator log("bench");
+    const hard::Manager::Creator manager;
+    Device device(d3d::load_gl_runtime(true));
+    std::vector<RenderSprite> sprites = make_sprites(device.texture.get(), 0.5);
+    {
+        RenderContext context;
+        for (auto _ : state) {
+            device.frame(context, sprites);
+            glFinish();
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame as plainly as OpenGL 2.1 draws it: an off-screen
+// framebuffer, one texture, the quads of every sprite in one client vertex
+// array, half transparency through the vertex colour, one draw call.
+class HandWritten {
+public:
+    HandWritten()
+    {
+        auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        display_ = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        eglInitialize(display_, nullptr, nullptr);
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+        context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame_width, frame_height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glViewport(0, 0, frame_width, frame_height);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        const std::vector<std::uint32_t> texels = sprite_picture();
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(-frame_width / 2.0, frame_width / 2.0, -frame_height / 2.0, frame_height / 2.0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glColor4f(1, 1, 1, 0.5f);
+        for (int i = 0; i < sprite_count; ++i) {
+            const float x = sprite_x(i);
+            const float y = sprite_y(i);
+            const float corners[6][4] = {{x, y, 0, 1},
+                                         {x, y + sprite_size, 0, 0},
+                                         {x + sprite_size, y, 1, 1},
+                                         {x + sprite_size, y, 1, 1},
+                                         {x, y + sprite_size, 0, 0},
+                                         {x + sprite_size, y + sprite_size, 1, 0}};
+            for (const auto& corner : corners)
+                vertices_.insert(vertices_.end(), std::begin(corner), std::end(corner));
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    ~HandWritten()
+    {
+        glDeleteTextures(1, &texture_);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteFramebuffers(1, &framebuffer_);
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+
+    void frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glVertexPointer(2, GL_FLOAT, 16, vertices_.data());
+        glTexCoordPointer(2, GL_FLOAT, 16, vertices_.data() + 2);
+        glDrawArrays(GL_TRIANGLES, 0, sprite_count * 6);
+        glFinish();
+    }
+
+private:
+    EGLDisplay display_;
+    EGLContext context_;
+    GLuint framebuffer_ = 0;
+    GLuint colour_ = 0;
+    GLuint texture_ = 0;
+    std::vector<float> vertices_;
+};
+
+void BM_HandWrittenFrame(benchmark::State& state)
+{
+    HandWritten program;
+    for (auto _ : state)
+        program.frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HandWrittenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,135 @@
+// A scene drawn by the game's own graphics device, headless, into a PNG file.
+#include "render_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "norv/animate/soul.h"
+#include "norv/application/window.h"
+#include "norv/core/converter.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/hard/directx8/creator.h"
+#include "norv/lib3d/hard/directx8/hardware.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/render_context.h"
+#include "platform/d3d9_gl.h"
+#include "platform/messages.h"
+#include "png_file.h"
+#include "scene_command.h"
+
+namespace quobble_tool {
+namespace {
+
+const char where[] = "quobble_tool::render_command";
+
+struct Options {
+    std::string scene;
+    std::string camera;
+    double at = 0;
+    int width = 800;
+    int height = 600;
+    std::string png;
+};
+
+[[noreturn]] void usage()
+{
+    throw norv::Gluck(where, "usage: render SCENE --camera NODE [--at SECONDS] [--size WxH] --png OUT");
+}
+
+Options read_options(const Arguments& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--camera" && has_value) {
+            options.camera = arguments[++i];
+        } else if (argument == "--at" && has_value) {
+            if (!norv::converter::convert(norv::String(arguments[++i].c_str()), &options.at) || !(options.at >= 0))
+                throw norv::Gluck(where, "--at takes a number of seconds");
+        } else if (argument == "--size" && has_value) {
+            char end = 0;
+            if (std::sscanf(arguments[++i].c_str(), "%dx%d%c", &options.width, &options.height, &end) != 2 ||
+                options.width < 1 || options.height < 1 || options.width > 8192 || options.height > 8192)
+                throw norv::Gluck(where, "--size takes WIDTHxHEIGHT, each 1 to 8192");
+        } else if (argument == "--png" && has_value) {
+            options.png = arguments[++i];
+        } else if (options.scene.empty() && !argument.starts_with("--")) {
+            options.scene = argument;
+        } else {
+            usage();
+        }
+    }
+    if (options.scene.empty() || options.camera.empty() || options.png.empty())
+        usage();
+    return options;
+}
+
+std::intptr_t procedure(void*, norv::platform::WindowHandle window, unsigned message, std::uintptr_t wparam,
+                        std::intptr_t lparam)
+{
+    return norv::platform::default_window_proc(window, message, wparam, lparam);
+}
+
+// A hidden window of the frame's size, for the device to draw off screen.
+class FrameWindow {
+public:
+    FrameWindow(int width, int height)
+        : handle_(norv::platform::create_window("quobble-tool render", width, height, false, procedure, nullptr))
+    {
+        if (handle_ == nullptr)
+            throw norv::Gluck(where, "Could not create a window");
+        window_ = std::make_unique<norv::Window>(handle_);
+    }
+    ~FrameWindow() { norv::platform::destroy_window(handle_); }
+    FrameWindow(const FrameWindow&) = delete;
+    FrameWindow& operator=(const FrameWindow&) = delete;
+
+    norv::Window& get() { return *window_; }
+
+private:
+    norv::platform::WindowHandle handle_;
+    std::unique_ptr<norv::Window> window_;
+};
+
+} // namespace
+
+int render_command(const Arguments& arguments)
+{
+    const Options options = read_options(arguments);
+    const norv::animate::Soul::Creator souls;
+    const norv::lib3d::node::EngineNodeTypes types;
+    norv::lib3d::node::RootNode root("root");
+    norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
+                                            norv::FilesystemString(options.scene.c_str(), true));
+    norv::lib3d::node::Camera& camera = find_camera(root, options.scene, options.camera);
+    if (options.at > 0)
+        norv::animate::Soul::update_all(options.at);
+
+    FrameWindow window(options.width, options.height);
+    const norv::lib3d::hard::Manager::Creator manager;
+    const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
+    if (norv::lib3d::hard::directx8::Creator::get_hardwares().empty())
+        throw norv::Gluck(where, "No graphics device");
+    norv::lib3d::hard::directx8::Hardware& hardware = *norv::lib3d::hard::directx8::Creator::get_hardwares()[0];
+    if (!hardware.set_mode(window.get(), {"No (Window mode)", "0", "0", "None"}) || !hardware.start_frame())
+        throw norv::Gluck(where, "Could not start a frame");
+    {
+        norv::lib3d::RenderContext context;
+        camera.prepare_render(&hardware, context);
+        hardware.render(context, hardware);
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    norv::platform::d3d9::read_back_buffer(*hardware.get_device(), width, height, pixels);
+    hardware.end_frame();
+    hardware.stop_mode();
+    write_png(options.png, width, height, pixels);
+    std::printf("wrote %s, %dx%d\n", options.png.c_str(), width, height);
+    return 0;
+}
+
+} // namespace quobble_tool
