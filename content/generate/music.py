@@ -130,8 +130,9 @@ def main(table_path, root):
         if entry.name.endswith(".mp3"):
             main_theme(table.tool("sox", "sox", SOURCE), table.tool("lame", "lame", SOURCE),
                        table.output(root, entry.name))
-        else:
-            table.fail(f"{SOURCE} makes MP3 themes only, not {entry.name} (names.table line {entry.line})")
+        elif not entry.name.endswith(".xm"):  # modules are module.py's
+            table.fail(f"{SOURCE} makes \".mp3\" and module.py \".xm\" themes, not {entry.name} "
+                       f"(names.table line {entry.line})")
 
 
 if __name__ == "__main__":
