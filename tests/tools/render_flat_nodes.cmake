@@ -2,12 +2,14 @@
 # checks the colours of chosen pixels (x, y from the top-left, as R,G,B) with
 # ImageMagick.
 # cmake -DTOOL=... -DFIXTURES=... -DPNG=... -P render_flat_nodes.cmake
-execute_process(COMMAND ${TOOL} --app-path ${FIXTURES} render scene/flat.scene --camera Camera --size 64x48
+execute_process(COMMAND ${TOOL} --app-path ${FIXTURES} render scene/flat.scene --camera Camera --at 0.1 --size 64x48
                         --png ${PNG}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(expected
   # The sprite's quadrants around (16, 24).
-  "8 31 255,0,0" "23 31 0,255,0" "8 16 0,0,255" "23 16 255,255,255" "7 24 0,0,0" "24 24 0,0,0")
+  "8 31 255,0,0" "23 31 0,255,0" "8 16 0,0,255" "23 16 255,255,255" "7 24 0,0,0" "24 24 0,0,0"
+  # The emitter's one particle, 12 units wide around (48, 24), added.
+  "45 20 0,0,255" "51 20 255,255,255" "45 28 255,0,0" "51 28 0,255,0" "40 24 0,0,0" "56 24 0,0,0")
 foreach(check IN LISTS expected)
   separate_arguments(parts UNIX_COMMAND "${check}")
   list(GET parts 0 x)

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/sprite.h"
 
@@ -16,6 +17,7 @@ struct FlatType {
 
 const FlatType flat_types[] = {
     {&Sprite::type, &create_node<Sprite>},
+    {&Emitter::type, &create_node<Emitter>},
 };
 
 } // namespace
