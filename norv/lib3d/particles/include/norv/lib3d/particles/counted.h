@@ -12,11 +12,7 @@ public:
     virtual ~Counted() = default;
 
     void add_ref() { ++references_; }
-    void release()
-    {
-        if (--references_ == 0)
-            delete this;
-    }
+    void release();
 
 private:
     int references_ = 1;
