@@ -2,14 +2,16 @@
 # checks the colours of chosen pixels (x, y from the top-left, as R,G,B) with
 # ImageMagick.
 # cmake -DTOOL=... -DFIXTURES=... -DPNG=... -P render_flat_nodes.cmake
-execute_process(COMMAND ${TOOL} --app-path ${FIXTURES} render scene/flat.scene --camera Camera --at 0.1 --size 64x48
+execute_process(COMMAND ${TOOL} --app-path ${FIXTURES} render scene/flat.scene --camera Camera --at 0.1 --size 128x96
                         --png ${PNG}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(expected
   # The sprite's quadrants around (16, 24).
-  "8 31 255,0,0" "23 31 0,255,0" "8 16 0,0,255" "23 16 255,255,255" "7 24 0,0,0" "24 24 0,0,0"
+  "8 79 255,0,0" "23 79 0,255,0" "8 64 0,0,255" "23 64 255,255,255" "7 72 0,0,0" "24 72 0,0,0"
   # The emitter's one particle, 12 units wide around (48, 24), added.
-  "45 20 0,0,255" "51 20 255,255,255" "45 28 255,0,0" "51 28 0,255,0" "40 24 0,0,0" "56 24 0,0,0")
+  "45 68 0,0,255" "51 68 255,255,255" "45 76 255,0,0" "51 76 0,255,0" "40 72 0,0,0" "56 72 0,0,0"
+  # The image hanging from (80, 40).
+  "84 67 255,0,0" "92 67 0,255,0" "84 59 0,0,255" "92 59 255,255,255" "78 64 0,0,0")
 foreach(check IN LISTS expected)
   separate_arguments(parts UNIX_COMMAND "${check}")
   list(GET parts 0 x)

@@ -4,6 +4,7 @@
 
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/image.h"
 #include "norv/lib3d/node/sprite.h"
 
 namespace norv::lib3d::node {
@@ -16,6 +17,7 @@ struct FlatType {
 };
 
 const FlatType flat_types[] = {
+    {&Image::type, &create_node<Image>},
     {&Sprite::type, &create_node<Sprite>},
     {&Emitter::type, &create_node<Emitter>},
 };
