@@ -1,6 +1,7 @@
 #include "norv/lib3d/particles/particle_system.h"
 
 #include <cmath>
+#include <memory>
 
 #include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
@@ -34,6 +35,14 @@ bool read_vector(const String& text, math::Vector2<float>* target)
     *target = value;
     return true;
 }
+
+struct Release {
+    void operator()(Counted* counted) const { counted->release(); }
+};
+
+// One reference, until the owner takes it.
+template <class T>
+using Held = std::unique_ptr<T, Release>;
 
 // Reads the one attribute of a "FrameRect".
 class FrameRectReader : public xml::ObjectANSI {
@@ -147,22 +156,23 @@ bool ParticleSystem::OnNode(xml::StreamResourceImpl& parser, const String& name)
 {
     Initializer::Kind initializer_kind{};
     if (Initializer::kind_of(name, &initializer_kind)) {
-        auto* initializer = new Initializer(initializer_kind);
-        if (!parser.ParseObject(*initializer)) {
-            initializer->release();
+        // Released when the element is refused or the document breaks off.
+        Held<Initializer> initializer(new Initializer(initializer_kind));
+        if (!parser.ParseObject(*initializer))
             return false;
-        }
-        initializers_.push_back(initializer);
+        initializers_.reserve(initializers_.size() + 1);
+        initializers_.push_back(initializer.release());
         return true;
     }
     EventKind event_kind{};
     if (Event::kind_of(name, &event_kind)) {
-        auto* event = new Event(event_kind);
-        if (!parser.ParseObject(*event)) {
-            event->release();
+        Held<Event> event(new Event(event_kind));
+        if (!parser.ParseObject(*event))
             return false;
-        }
-        insert_key(tracks_[static_cast<int>(event_kind)], event->get_time(), event);
+        Track& track = tracks_[static_cast<int>(event_kind)];
+        track.reserve(track.size() + 1);
+        const float time = event->get_time();
+        insert_key(track, time, event.release());
         return true;
     }
     if (name == "FrameRect") {

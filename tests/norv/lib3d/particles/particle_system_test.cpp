@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/core/gluck.h"
 #include "norv/lib3d/material/material_stage.h"
 #include "norv/pictureformat/picture_files.h"
 #include "platform/random.h"
@@ -194,6 +195,20 @@ TEST(ParticleSystem, RefusesWhatItDoesNotKnowAndWhatIsTooLarge)
         EXPECT_EQ(parse("", children), nullptr);
     }
     EXPECT_NE(parse("MaxParticles='100000' BlendMode='BM_ADD_ALPHA'"), nullptr);
+}
+
+TEST(ParticleSystem, ADocumentBrokenOffInsideAKeyLosesNothingAndLeaksNothing)
+{
+    for (const char* document : {"<ParticleSystem><AlphaEvent Time='1'><x></ParticleSystem>",
+                                 "<ParticleSystem><StartSize Base='1 1'>", "<ParticleSystem><GravityEvent"}) {
+        SCOPED_TRACE(document);
+        System system(new ParticleSystem(String()));
+        try {
+            EXPECT_FALSE(load_xml(document, *system, "ParticleSystem"));
+        } catch (const Gluck&) {
+            // Malformed documents may also throw.
+        }
+    }
 }
 
 // Frames need the picture's size: the recording device and a picture held in
