@@ -11,7 +11,9 @@ set(expected
   # The emitter's one particle, 12 units wide around (48, 24), added.
   "45 68 0,0,255" "51 68 255,255,255" "45 76 255,0,0" "51 76 0,255,0" "40 72 0,0,0" "56 72 0,0,0"
   # The image hanging from (80, 40).
-  "84 67 255,0,0" "92 67 0,255,0" "84 59 0,0,255" "92 59 255,255,255" "78 64 0,0,0")
+  "84 67 255,0,0" "92 67 0,255,0" "84 59 0,0,255" "92 59 255,255,255" "78 64 0,0,0"
+  # The yellow band in the right-top corner.
+  "100 4 255,255,0" "124 12 255,255,0" "94 8 0,0,0" "100 18 0,0,0")
 foreach(check IN LISTS expected)
   separate_arguments(parts UNIX_COMMAND "${check}")
   list(GET parts 0 x)

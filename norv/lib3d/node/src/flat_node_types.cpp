@@ -4,6 +4,7 @@
 
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/gradient.h"
 #include "norv/lib3d/node/image.h"
 #include "norv/lib3d/node/sprite.h"
 
@@ -20,6 +21,7 @@ const FlatType flat_types[] = {
     {&Image::type, &create_node<Image>},
     {&Sprite::type, &create_node<Sprite>},
     {&Emitter::type, &create_node<Emitter>},
+    {&Gradient::type, &create_node<Gradient>},
 };
 
 } // namespace
