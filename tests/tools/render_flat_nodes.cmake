@@ -13,7 +13,11 @@ set(expected
   # The image hanging from (80, 40).
   "84 67 255,0,0" "92 67 0,255,0" "84 59 0,0,255" "92 59 255,255,255" "78 64 0,0,0"
   # The yellow band in the right-top corner.
-  "100 4 255,255,0" "124 12 255,255,0" "94 8 0,0,0" "100 18 0,0,0")
+  "100 4 255,255,0" "124 12 255,255,0" "94 8 0,0,0" "100 18 0,0,0"
+  # The magenta plane, 24 x 16 from (8, 56).
+  "10 37 255,0,255" "30 25 255,0,255" "34 30 0,0,0"
+  # The billboard's sprite around (48, 64), upright although the node turns.
+  "44 35 255,0,0" "52 27 255,255,255" "44 27 0,0,255" "52 35 0,255,0")
 foreach(check IN LISTS expected)
   separate_arguments(parts UNIX_COMMAND "${check}")
   list(GET parts 0 x)

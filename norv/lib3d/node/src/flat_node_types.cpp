@@ -2,10 +2,12 @@
 
 #include <iterator>
 
+#include "norv/lib3d/node/billboard.h"
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/gradient.h"
 #include "norv/lib3d/node/image.h"
+#include "norv/lib3d/node/plane.h"
 #include "norv/lib3d/node/sprite.h"
 
 namespace norv::lib3d::node {
@@ -18,7 +20,9 @@ struct FlatType {
 };
 
 const FlatType flat_types[] = {
+    {&Billboard::type, &create_node<Billboard>},
     {&Image::type, &create_node<Image>},
+    {&Plane::type, &create_node<Plane>},
     {&Sprite::type, &create_node<Sprite>},
     {&Emitter::type, &create_node<Emitter>},
     {&Gradient::type, &create_node<Gradient>},
