@@ -9,6 +9,7 @@
 #include "norv/lib3d/node/image.h"
 #include "norv/lib3d/node/plane.h"
 #include "norv/lib3d/node/sprite.h"
+#include "norv/lib3d/node/sprite_grouper.h"
 
 namespace norv::lib3d::node {
 
@@ -24,6 +25,7 @@ const FlatType flat_types[] = {
     {&Image::type, &create_node<Image>},
     {&Plane::type, &create_node<Plane>},
     {&Sprite::type, &create_node<Sprite>},
+    {&SpriteGrouper::type, &create_node<SpriteGrouper>},
     {&Emitter::type, &create_node<Emitter>},
     {&Gradient::type, &create_node<Gradient>},
 };

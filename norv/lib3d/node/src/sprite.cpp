@@ -258,8 +258,7 @@ void Sprite::render_to_list(hard::Hardware* hardware, RenderContext& context)
         previous_texture_.reset();
         geometry_dirty_ = false;
     }
-    TextureHandle* shown = previous_texture_ ? previous_texture_.get() : texture_.get();
-    if (shown != nullptr && shows(*shown)) {
+    if (TextureHandle* shown = get_shown_texture()) {
         transparency_ = std::clamp(transparency_, 0.0001, 0.9999);
         if (transparency_ < 0.998) {
             record_.transparency = transparency_;
@@ -271,6 +270,24 @@ void Sprite::render_to_list(hard::Hardware* hardware, RenderContext& context)
         }
     }
     Node::render_to_list(hardware, context);
+}
+
+bool Sprite::render_in_group(hard::Hardware* hardware, RenderContext& context)
+{
+    world_ = get_local_matrix();
+    world_dirty_ = true;
+    const bool ready = texture_ready();
+    if (ready)
+        rebuild_geometry();
+    if (!get_children().empty())
+        Node::render_to_list(hardware, context);
+    return ready;
+}
+
+TextureHandle* Sprite::get_shown_texture() const
+{
+    TextureHandle* shown = previous_texture_ ? previous_texture_.get() : texture_.get();
+    return shown != nullptr && shows(*shown) ? shown : nullptr;
 }
 
 bool Sprite::change_attribute(const Atom& name, double value)

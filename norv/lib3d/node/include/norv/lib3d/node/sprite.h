@@ -72,6 +72,15 @@ public:
     // Drawn unfiltered when the matrix keeps pixels one to one.
     static bool needs_filtering(const math::Matrix4<float>& world);
 
+    // For a group that draws its sprites itself: the sprite is placed by its
+    // local transform alone, its quad is rebuilt when its picture is ready
+    // (answering whether it was) and its children are drawn as usual.
+    bool render_in_group(hard::Hardware* hardware, RenderContext& context);
+    bool get_filter_texture() const { return filter_texture_; }
+    const math::Vector3<float>& get_color() const { return color_; }
+    // The texture on screen: the previous one while a new one loads.
+    material::TextureHandle* get_shown_texture() const;
+
 private:
     bool texture_ready() const;
     void replace_texture(std::unique_ptr<material::TextureHandle> texture);
