@@ -8,6 +8,7 @@
 #include "norv/lib3d/node/gradient.h"
 #include "norv/lib3d/node/image.h"
 #include "norv/lib3d/node/plane.h"
+#include "norv/lib3d/node/plume2d.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/sprite_grouper.h"
 
@@ -24,6 +25,7 @@ const FlatType flat_types[] = {
     {&Billboard::type, &create_node<Billboard>},
     {&Image::type, &create_node<Image>},
     {&Plane::type, &create_node<Plane>},
+    {&Plume2D::type, &create_node<Plume2D>},
     {&Sprite::type, &create_node<Sprite>},
     {&SpriteGrouper::type, &create_node<SpriteGrouper>},
     {&Emitter::type, &create_node<Emitter>},
