@@ -19,7 +19,9 @@ set(expected
   # The billboard's sprite around (48, 64), upright although the node turns.
   "44 35 255,0,0" "52 27 255,255,255" "44 27 0,0,255" "52 35 0,255,0"
   # The grouper's two sprites side by side from (60, 80), placed by their own positions.
-  "64 11 255,0,0" "72 11 0,255,0" "80 11 255,0,0" "88 3 255,255,255" "58 8 0,0,0")
+  "64 11 255,0,0" "72 11 0,255,0" "80 11 255,0,0" "88 3 255,255,255" "58 8 0,0,0"
+  # The flip-book's one frame centred on (112, 48).
+  "108 51 255,0,0" "116 43 255,255,255" "102 47 0,0,0")
 foreach(check IN LISTS expected)
   separate_arguments(parts UNIX_COMMAND "${check}")
   list(GET parts 0 x)

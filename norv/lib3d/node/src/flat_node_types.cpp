@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "norv/lib3d/node/animation2d.h"
 #include "norv/lib3d/node/billboard.h"
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
@@ -22,6 +23,7 @@ struct FlatType {
 };
 
 const FlatType flat_types[] = {
+    {&Animation2D::type, &create_node<Animation2D>},
     {&Billboard::type, &create_node<Billboard>},
     {&Image::type, &create_node<Image>},
     {&Plane::type, &create_node<Plane>},
