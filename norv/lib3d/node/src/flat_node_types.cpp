@@ -12,6 +12,7 @@
 #include "norv/lib3d/node/plume2d.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/sprite_grouper.h"
+#include "norv/lib3d/node/trace.h"
 
 namespace norv::lib3d::node {
 
@@ -30,6 +31,7 @@ const FlatType flat_types[] = {
     {&Plume2D::type, &create_node<Plume2D>},
     {&Sprite::type, &create_node<Sprite>},
     {&SpriteGrouper::type, &create_node<SpriteGrouper>},
+    {&Trace::type, &create_node<Trace>},
     {&Emitter::type, &create_node<Emitter>},
     {&Gradient::type, &create_node<Gradient>},
 };
