@@ -139,6 +139,29 @@ TEST_F(SpriteTest, AtlasFramesByNameAndByIndex)
     EXPECT_EQ(at(-4, -8), rgb(red));
 }
 
+TEST_F(SpriteTest, AnAnimationOfItsParentFlipsFramesAndFadesIt)
+{
+    const std::string animation =
+        "<Animation><double>"
+        "<PrimitiveAnimation Target='s' Param='FrameIndex'><Envelope><Keys><Key Time='0' Value='1'/>"
+        "<Key Time='1' Value='0'/></Keys></Envelope></PrimitiveAnimation>"
+        "<PrimitiveAnimation Target='s' Param='Transparency'><Envelope><Keys><Key Time='0' Value='0'/>"
+        "<Key Time='1' Value='0.9'/></Keys></Envelope></PrimitiveAnimation>"
+        "</double></Animation>";
+    Node* scene = load("<Node Animation='a.anim' AnimationLooped='0'><Sprite Name='s' Atlas='a.atlas' Frame='left'/></Node>",
+                       {{"sheet.bmp", quadrants()}, {"a.atlas", sheet_atlas}, {"a.anim", animation}});
+    Sprite& s = *node_cast<Sprite>(scene->find_node(Atom("s"), true));
+    animate::Soul::update_all(0.01);
+    draw();
+    EXPECT_EQ(at(-4, -8), rgb(green));
+    animate::Soul::update_all(1.5);
+    draw();
+    // Back to the left frame, and nine tenths transparent.
+    EXPECT_NEAR(s.get_transparency(), 0.9, 1e-6);
+    EXPECT_NEAR(at(-4, -8).r, 26, 3);
+    EXPECT_EQ(at(-4, -8).g, 0);
+}
+
 TEST_F(SpriteTest, AFrameIndexBeyondIntSelectsNothing)
 {
     Sprite& s = sprite("Atlas=\"a.atlas\" Frame=\"right\"", {{"sheet.bmp", quadrants()}, {"a.atlas", sheet_atlas}});
