@@ -53,7 +53,7 @@ public:
     // leaves it unbound.
     virtual void ResolveNode();
     virtual Properties& GetProperties();
-    virtual norv::lib3d::node::Node* GetNode() const { return bound_node_; }
+    norv::lib3d::node::Node* GetNode() const { return bound_node_; }
     virtual ControlStatesImpl* GetStates() { return nullptr; }
     virtual void OnNodeNameChanged();
 
