@@ -74,6 +74,9 @@ protected:
     SetRect& MutableSetRect() { return set_rect_; }
 
 private:
+    // A linked node that is a sprite, or whose first visible child is one,
+    // lends its world rectangle; false when there is none.
+    bool FollowSprite();
     void TrackPosition();
 
     Control& facade_;
