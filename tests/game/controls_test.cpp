@@ -317,5 +317,25 @@ TEST_F(ControlsTest, FailuresSayWhatAndWhere)
                                         "AnimationRoot must not be null in ControlStateLoader constructor"}));
 }
 
+TEST_F(ControlsTest, ACollectionFindsTheFirstOfANameAndSignalsItsChanges)
+{
+    controls::ControlCollection collection;
+    Log log;
+    collection.ControlAdded.connect([&](controls::Control* c) { log.push_back("added " + text(c->GetName().get_name())); });
+    collection.ControlRemoved.connect(
+        [&](controls::Control* c) { log.push_back("removed " + text(c->GetName().get_name())); });
+    for (auto& control : read("<Controls><Slider Name='a'/><PanArea Name='b'/><Slider Name='a'/></Controls>"))
+        collection.AddControl(std::move(control));
+    EXPECT_EQ(collection.FindControl(norv::Atom("a")), collection.GetControls()[0].get());
+    EXPECT_EQ(collection.FindControl(norv::Atom("z")), nullptr);
+
+    Slider stranger;
+    EXPECT_EQ(collection.RemoveControl(&stranger), nullptr);
+    auto removed = collection.RemoveControl(collection.FindControl(norv::Atom("b")));
+    EXPECT_NE(removed, nullptr);
+    EXPECT_FALSE(collection.Contains(removed.get()));
+    EXPECT_EQ(log, (Log{"added a", "added b", "added a", "removed b"}));
+}
+
 } // namespace
 } // namespace game::testing_support
