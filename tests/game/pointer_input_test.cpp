@@ -250,6 +250,29 @@ TEST_F(PointerTest, ARemovedControlLeavesTheCancelList)
     EXPECT_EQ(log, (Log{"A Press"}));
 }
 
+TEST_F(PointerTest, AnotherCollectionStartsAfresh)
+{
+    add("A", 0.0f, 0.0f, 0.5f, 0.5f);
+    mouse.point(0.25f, 0.25f);
+    mouse.press();
+    controls::ControlCollection other;
+    pointer.AttachCollection(&other);
+    EXPECT_TRUE(pointer.GetPressed().empty());
+    mouse.release();
+    mouse.point(0.3f, 0.3f);
+    mouse.press();
+    mouse.release();
+    EXPECT_EQ(log, (Log{"A Press"}));
+    // Back to the first one: a control removed from it still leaves the sets.
+    pointer.AttachCollection(&collection);
+    pointer.AttachCollection(&collection);
+    mouse.point(0.25f, 0.25f);
+    mouse.press();
+    collection.RemoveControl(collection.FindControl(norv::Atom("A"))).reset();
+    EXPECT_TRUE(pointer.GetPressed().empty());
+    EXPECT_TRUE(pointer.GetHover().empty());
+}
+
 TEST_F(PointerTest, ControlsAddedLaterAreHit)
 {
     add("A", 0.0f, 0.0f, 0.5f, 0.5f);
