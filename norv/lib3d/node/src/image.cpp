@@ -3,6 +3,7 @@
 #include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/lib3d/material/texture.h"
+#include "norv/lib3d/node/bounds_query.h"
 #include "norv/lib3d/node/image_impl.h"
 #include "norv/xml/writer.h"
 #include "flat_values.h"
@@ -116,6 +117,18 @@ bool Image::OnAttribute(xml::StreamResourceImpl& parser, const String& name, con
         return true;
     }
     return Node::OnAttribute(parser, name, value);
+}
+
+void Image::report_bounds(BoundsQuery& query)
+{
+    if (!query.accepts(*this))
+        return;
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+    const bool sized = impl_->get_rectangle(x0, y0, x1, y1);
+    report_rectangle(query, get_world_matrix(), x0, y0, x1, y1, sized);
 }
 
 void Image::SaveAttributes(xml::Writer& writer)

@@ -88,6 +88,19 @@ bool ImageImpl::picture_ready() const
     return texture_ && texture_->get_rep().get_width(true) != 0 && texture_->get_rep().get_height(true) != 0;
 }
 
+bool ImageImpl::get_rectangle(float& x0, float& y0, float& x1, float& y1) const
+{
+    if (!texture_)
+        return false;
+    const auto w = static_cast<float>(width < 0 ? texture_->get_rep().get_width(true) : width);
+    const auto h = static_cast<float>(height < 0 ? texture_->get_rep().get_height(true) : height);
+    x0 = align_offset_x(align_x, w);
+    y0 = align_offset_y(align_y, h);
+    x1 = x0 + w;
+    y1 = y0 + h;
+    return w != 0 && h != 0;
+}
+
 void ImageImpl::fill_vb(hard::VertexBuffer& buffer)
 {
     const float w = width < 0 ? static_cast<float>(texture_->get_rep().get_width(false)) : static_cast<float>(width);

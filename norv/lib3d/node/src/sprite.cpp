@@ -9,6 +9,7 @@
 #include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/lib3d/material/texture_handle.h"
+#include "norv/lib3d/node/bounds_query.h"
 #include "norv/lib3d/render_context.h"
 #include "flat_values.h"
 
@@ -368,6 +369,16 @@ bool Sprite::OnAttribute(xml::StreamResourceImpl& parser, const String& name, co
     if (name == "AutoFiltration" || name == "AutoFilter")
         return converter::convert(value, &auto_filter_);
     return Node::OnAttribute(parser, name, value);
+}
+
+void Sprite::report_bounds(BoundsQuery& query)
+{
+    if (!query.accepts(*this))
+        return;
+    const math::Vector2<float> offset = get_anchor_offset();
+    const auto w = static_cast<float>(get_width());
+    const auto h = static_cast<float>(get_height());
+    report_rectangle(query, get_world_matrix(), offset.x, offset.y, offset.x + w, offset.y + h, w != 0 && h != 0);
 }
 
 bool Sprite::OnEndNode(xml::StreamResourceImpl&)

@@ -9,6 +9,7 @@
 
 #include "flat_stage.h"
 #include "norv/core/gluck.h"
+#include "norv/lib3d/node/bounds_query.h"
 #include "norv/lib3d/node/image_impl.h"
 #include "norv/xml/stream_writer.h"
 #include "norv/xml/xml_test_support.h"
@@ -133,6 +134,25 @@ TEST_F(ImageTest, SavesWhatDiffersFromTheDefaults)
     std::unique_ptr<Node> copy(set.clone());
     EXPECT_EQ(saved(*node_cast<Image>(copy.get())),
               "<Image Transparency=\"0.5\" Width=\"5\" AlignX=\"CENTER\" Src=\"pic\" Name=\"i\"/>\n");
+}
+
+TEST_F(ImageTest, ReportsItsWorldBoundsAndEmptyWithoutASize)
+{
+    Image& i = image("AlignX='RIGHT'");
+    draw();
+    BoundsQuery query;
+    i.report_bounds(query);
+    EXPECT_FALSE(query.empty);
+    EXPECT_FLOAT_EQ(query.left, 32 - 16);
+    EXPECT_FLOAT_EQ(query.right, 32);
+    EXPECT_FLOAT_EQ(query.top, 24);
+    EXPECT_FLOAT_EQ(query.bottom, 24 - 16);
+    root.delete_children();
+    Image& flat = image("Width='0'");
+    draw();
+    BoundsQuery none;
+    flat.report_bounds(none);
+    EXPECT_TRUE(none.empty);
 }
 
 TEST_F(ImageTest, RefusesWordsNotInTheTableAndValuesNotFinite)

@@ -42,6 +42,8 @@ public:
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
     // The values that differ from the defaults and the picture, then Node's.
     void SaveAttributes(xml::Writer& writer) override;
+    // The picture's world rectangle; empty while it has no size.
+    void report_bounds(BoundsQuery& query) override;
 
 private:
     std::unique_ptr<ImageImpl> impl_;

@@ -42,6 +42,9 @@ public:
     // Keeps the old picture on screen until the new one is ready.
     void change_texture(const FilesystemString& src);
     bool is_built() const { return built_; }
+    // The rectangle the picture takes in the node's plane, asking for the
+    // picture's size; false while it has none.
+    bool get_rectangle(float& x0, float& y0, float& x1, float& y1) const;
     material::TextureSimple* get_texture() const { return texture_.get(); }
 
     // "LEFT" and "TOP": the origin at the picture's left-top corner.

@@ -68,6 +68,8 @@ public:
     // Makes the texture from Atlas and Frame, else from Src. The sprite's
     // animation is not bound.
     bool OnEndNode(xml::StreamResourceImpl& parser) override;
+    // The whole sprite's world rectangle; empty while it has no size.
+    void report_bounds(BoundsQuery& query) override;
 
     // Drawn unfiltered when the matrix keeps pixels one to one.
     static bool needs_filtering(const math::Matrix4<float>& world);
