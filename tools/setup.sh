@@ -22,6 +22,7 @@ packages=(
   locales
   lame mpg123 libmpg123-dev sox
   python3 python3-pil
+  libxmp-dev xmp openmpt123
 )
 
 as_root() {

@@ -1,6 +1,8 @@
 #include "game/screen.h"
 
 #include "game/application_service.h"
+#include "game/controls/control.h"
+#include "game/controls/control_impl.h"
 #include "game/properties.h"
 #include "game/root.h"
 #include "norv/core/log.h"
@@ -12,6 +14,7 @@ namespace game {
 
 ScreenImpl::ScreenImpl(Root& root) : root_(root)
 {
+    pointer_input_.AttachCollection(&controls_);
     ApplicationService* application = root_.GetService<ApplicationService>();
     if (application == nullptr) {
         pointer_input_.Enable();
@@ -28,6 +31,8 @@ ScreenImpl::~ScreenImpl()
         if (ApplicationService* application = root_.GetService<ApplicationService>())
             application->LoadingFinished.disconnect(loading_connection_);
     }
+    context_.reset();
+    controls_.Clear();
     backend_.reset();
     properties_.reset();
     camera_.reset();
@@ -57,6 +62,12 @@ void ScreenImpl::TakeBackend(std::unique_ptr<ScreenBackend> backend)
 
 bool ScreenImpl::Update(double seconds)
 {
+    // By index: an update may add controls.
+    const auto& controls = controls_.GetControls();
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        if (controls::ControlImpl* impl = controls[index]->GetImpl())
+            impl->Update(seconds);
+    }
     if (backend_ != nullptr)
         backend_->Update(seconds);
     return true;

@@ -1,5 +1,6 @@
 #include "game/screen_definition.h"
 
+#include "game/controls/control.h"
 #include "game/properties.h"
 #include "game/screen.h"
 #include "norv/core/gluck.h"
@@ -10,17 +11,11 @@
 
 namespace game {
 
-namespace {
-
-// A "Controls" element; it holds no controls yet.
-class ControlsLoader : public norv::xml::ObjectANSI {};
-
-} // namespace
-
 ScreenDefinition::ScreenDefinition(const ScreenBackendFactory& backends) : backends_(backends) {}
 
 ScreenDefinition::~ScreenDefinition()
 {
+    controls_.clear();
     backend_.reset();
     camera_.reset();
 }
@@ -35,6 +30,9 @@ std::unique_ptr<Screen> ScreenDefinition::CreateScreen(Root& root)
     auto screen = std::make_unique<Screen>(std::move(impl));
     screen_impl.TakeScene(std::move(root_node_), std::move(camera_));
     screen_impl.TakeProperties(std::move(properties_));
+    for (auto& control : controls_)
+        screen_impl.GetControls().AddControl(std::move(control));
+    controls_.clear();
     screen_impl.TakeBackend(std::move(backend_));
     return screen;
 }
@@ -63,8 +61,13 @@ bool ScreenDefinition::OnNode(norv::xml::StreamResourceImpl& parser, const norv:
         if (root_node_ == nullptr)
             throw norv::Gluck("game::ScreenDefinition::OnNode",
                               "Cannot load animations if a root screen node isn't defined");
-        ControlsLoader controls;
-        return parser.ParseObject(controls);
+        const controls::ControlCollectionLoaderImpl::FileChain no_files;
+        controls::ControlCollectionLoaderImpl controls(root_node_.get(), no_files);
+        if (!parser.ParseObject(controls))
+            return false;
+        for (auto& control : controls.Take())
+            controls_.push_back(std::move(control));
+        return true;
     }
     if (name == "Properties") {
         auto properties = std::make_unique<Properties>();

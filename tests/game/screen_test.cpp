@@ -153,7 +153,7 @@ TEST_F(ScreenTest, ABadScreenFailsNamingTheFileThatFailed)
         {screen_file("", "<Camera><NoSuchType/></Camera>"),
          {},
          {"game::StaticResourceScreenReference::ConstructScreen", "load() failed", "data/a.screen"}},
-        {screen_file("", good_camera, "<Controls><Button/></Controls>"),
+        {screen_file("", good_camera, "<Controls><Knob/></Controls>"),
          {},
          {"game::StaticResourceScreenReference::ConstructScreen", "load() failed", "data/a.screen"}},
         {"<Screen Other='1'/>",

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/controls/control_collection.h"
 #include "game/input/pointing_device_input_manager.h"
 #include "game/screen_backend.h"
 #include "game/screen_site.h"
@@ -20,7 +21,7 @@ namespace game {
 class Properties;
 class Root;
 
-class ScreenImpl : public ScreenSite {
+class ScreenImpl final : public ScreenSite {
 public:
     // Takes pointer input at once unless the application is loading; then
     // from LoadingFinished on.
@@ -37,7 +38,7 @@ public:
     // Attaches the backend, which posts its OnInitialized.
     void TakeBackend(std::unique_ptr<ScreenBackend> backend);
 
-    // Updates the backend; true.
+    // Updates the controls in order, then the backend; true.
     bool Update(double seconds);
     // The scene through the camera, then what the backend adds, drawn into
     // the hardware's back buffer. Without a camera nothing is drawn, and the
@@ -48,12 +49,15 @@ public:
     norv::lib3d::node::Camera* GetCamera() const { return camera_.get(); }
     input::PointingDeviceInputManagerImpl& GetPointerInput() { return pointer_input_; }
 
+    controls::ControlCollection& GetControls() override { return controls_; }
     norv::lib3d::node::RootNode* GetRootNode() override { return root_node_.get(); }
     Properties* GetProperties() override { return properties_.get(); }
     ServiceProvider& GetServiceProvider() override;
     void SetInputEnabled(bool enabled) override;
 
 private:
+    // Before the pointer input, which follows it and goes first.
+    controls::ControlCollection controls_;
     input::PointingDeviceInputManagerImpl pointer_input_;
     std::unique_ptr<norv::lib3d::node::RootNode> root_node_;
     std::unique_ptr<norv::lib3d::node::Camera> camera_;

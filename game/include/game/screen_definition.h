@@ -4,11 +4,10 @@
 // first), the property bag ("Properties"), and the backend made by class
 // name at the end of the element. CreateScreen moves all of it into a live
 // screen.
-//
-// Until controls exist, a "Controls" element holds none: it must be empty.
 
 #include <memory>
 
+#include "game/controls/control_loader.h"
 #include "game/screen_backend.h"
 #include "norv/core/basic_string.h"
 #include "norv/xml/object.h"
@@ -44,6 +43,7 @@ private:
     std::unique_ptr<norv::lib3d::node::Camera> camera_;
     std::unique_ptr<Properties> properties_;
     std::unique_ptr<ScreenBackend> backend_;
+    controls::ControlList controls_;
     const ScreenBackendFactory& backends_;
     norv::String backend_class_;
 };

@@ -5,6 +5,10 @@ namespace norv::lib3d::node {
 class RootNode;
 }
 
+namespace game::controls {
+class ControlCollection;
+}
+
 namespace game {
 
 class Properties;
@@ -12,6 +16,7 @@ class ServiceProvider;
 
 class ScreenSite {
 public:
+    virtual controls::ControlCollection& GetControls() = 0;
     virtual norv::lib3d::node::RootNode* GetRootNode() = 0;
     // Null when the screen file has no "Properties".
     virtual Properties* GetProperties() = 0;

@@ -2,6 +2,7 @@
 
 #include "norv/noise/data_source_mp3.h"
 #include "norv/noise/data_source_wav.h"
+#include "norv/noise/data_source_xm.h"
 
 namespace norv::noise {
 
@@ -18,6 +19,8 @@ std::unique_ptr<DataSource> create_data_source(const FilesystemString& name)
         return wav;
     if (auto mp3 = std::make_unique<DataSourceMp3>(name); mp3->is_valid())
         return mp3;
+    if (auto xm = std::make_unique<DataSourceXm>(name); xm->is_valid())
+        return xm;
     return nullptr;
 }
 

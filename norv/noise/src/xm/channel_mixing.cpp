@@ -1,0 +1,72 @@
+// Span mixing: each span runs up to the next loop boundary, so the inner loop
+// tests no boundary; the boundary is handled between spans.
+
+#include <algorithm>
+
+#include "norv/noise/xm/channel.h"
+
+namespace norv::noise::xm {
+
+namespace {
+
+// Adds n frames with linear interpolation between neighbouring samples.
+void mix_span(const std::int16_t* data, std::int64_t& position, int step, int left_gain, int right_gain,
+              std::int32_t* sums, int n)
+{
+    std::int64_t at = position;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t index = at >> 10;
+        const int fraction = static_cast<int>(at & 1023);
+        const int a = data[index];
+        const int s = a + ((data[index + 1] - a) * fraction >> 10);
+        sums[2 * i] += s * left_gain >> 10;
+        sums[2 * i + 1] += s * right_gain >> 10;
+        at += step;
+    }
+    position = at;
+}
+
+} // namespace
+
+void Channel::mix(std::int32_t* sums, int frames)
+{
+    if ((left_gain == 0 && right_gain == 0) || !data || end == 0 || step == 0)
+        return;
+    // Every boundary puts the position back inside [loop start, end), so the
+    // span after a forward boundary holds a frame at least, and a backward
+    // boundary is followed by a forward span.
+    while (frames > 0 && end != 0) {
+        std::int64_t span = 0;
+        if (step > 0) {
+            if (position >= end) {
+                if (type & sample_type::forward_loop) {
+                    position = loop_start + (position & 1023);
+                } else if (type & sample_type::ping_pong_loop) {
+                    position -= step;
+                    step = -step;
+                } else {
+                    end = 0;
+                    return;
+                }
+                position = std::clamp(position, loop_start, end - 1);
+                continue;
+            }
+            span = (end - position + step - 1) / step;
+        } else {
+            position = std::min(position, end - 1);
+            if (position <= loop_start) {
+                position -= step;
+                step = -step;
+                position = std::clamp(position, loop_start, end - 1);
+                continue;
+            }
+            span = (position - loop_start - step - 1) / -step;
+        }
+        const int n = static_cast<int>(std::min<std::int64_t>(span, frames));
+        mix_span(data, position, step, left_gain, right_gain, sums, n);
+        sums += 2 * n;
+        frames -= n;
+    }
+}
+
+} // namespace norv::noise::xm

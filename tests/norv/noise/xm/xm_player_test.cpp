@@ -1,0 +1,281 @@
+// The module player: timing, pitch, row effects and song position with the
+// numbers the player is built to, the song's length against the reference
+// players, and the data source that wraps it.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <xmp.h>
+
+#include "norv/noise/data_source.h"
+#include "norv/noise/sound_content.h"
+#include "xm_modules.h"
+
+namespace norv::noise::xm::testing {
+namespace {
+
+class XmPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(modules.generated()); }
+
+    std::unique_ptr<Module> loaded(const std::string& name)
+    {
+        auto module = load(modules.bytes(name));
+        EXPECT_TRUE(module->is_loaded()) << name;
+        return module;
+    }
+
+    GeneratedModules modules;
+};
+
+TEST_F(XmPlayerTest, SpeedSixAtTempo125MakesRowsOf2646Frames)
+{
+    const auto module = loaded("volume_slide");
+    EXPECT_EQ(module->speed(), 6);
+    EXPECT_EQ(module->tempo(), 125);
+    EXPECT_EQ(render(*module, 1).size(), 2u);
+    EXPECT_EQ(module->frames_per_tick(), 441);
+    render(*module, 2645);
+    EXPECT_EQ(module->row(), 0);
+    render(*module, 1);
+    EXPECT_EQ(module->row(), 1);
+}
+
+TEST_F(XmPlayerTest, TheSpeedAndTempoEffectSetThem)
+{
+    const auto module = loaded("tempo");
+    render(*module, 1);
+    EXPECT_EQ(module->tempo(), 32);
+    EXPECT_EQ(module->frames_per_tick(), 22050 * 5 / 64);
+    EXPECT_EQ(module->speed(), 6);
+    render(*module, 6 * module->frames_per_tick());
+    EXPECT_EQ(module->row(), 1);
+    EXPECT_EQ(module->speed(), 31);
+}
+
+TEST_F(XmPlayerTest, Note49PlaysAtStep388InBothPeriodModes)
+{
+    for (const char* name : {"sine_linear", "sine_amiga"}) {
+        const auto module = loaded(name);
+        render(*module, 1);
+        EXPECT_EQ(module->channel(0).step, 388) << name;
+    }
+}
+
+TEST_F(XmPlayerTest, ASineOf440HzPlaysAt440And880Hz)
+{
+    for (const char* name : {"sine_linear", "sine_amiga"}) {
+        const auto module = loaded(name);
+        const int row = 6 * 441;
+        const auto low = render(*module, 16 * row);
+        const auto high = render(*module, 16 * row);
+        EXPECT_NEAR(frequency(low, 22050), 440.0, 440 * 0.005) << name;
+        EXPECT_NEAR(frequency(high, 22050), 880.0, 880 * 0.005) << name;
+    }
+}
+
+TEST_F(XmPlayerTest, AVolumeSlideLowersTheVolumeFromTheSecondTick)
+{
+    const auto module = loaded("volume_slide");
+    std::vector<int> volumes;
+    for (int tick = 0; tick < 6; ++tick) {
+        render(*module, 441);
+        volumes.push_back(module->channel(0).volume);
+    }
+    EXPECT_EQ(volumes, (std::vector<int>{64, 49, 34, 19, 4, 0}));
+}
+
+TEST_F(XmPlayerTest, KeyOffWithoutAnEnvelopeSilencesFromTheRowsFirstTick)
+{
+    const auto module = loaded("key_off");
+    const auto before = render(*module, 2 * 2646);
+    const auto after = render(*module, 2646);
+    EXPECT_TRUE(std::any_of(before.end() - 882, before.end(), [](std::int16_t v) { return v != 0; }));
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::int16_t v) { return v == 0; }));
+}
+
+TEST_F(XmPlayerTest, APositionJumpContinuesAtRow0OfItsEntry)
+{
+    const auto module = loaded("jump");
+    render(*module, 11 * 2646);
+    EXPECT_EQ(module->order_position(), 0);
+    render(*module, 1);
+    EXPECT_EQ(module->order_position(), 5);
+    EXPECT_EQ(module->row(), 0);
+}
+
+TEST_F(XmPlayerTest, APatternBreakContinuesAtItsRowOfTheNextEntry)
+{
+    const auto module = loaded("break");
+    render(*module, 4 * 2646 + 1);
+    EXPECT_EQ(module->order_position(), 1);
+    EXPECT_EQ(module->row(), 12);
+}
+
+TEST_F(XmPlayerTest, TheVolumeEnvelopeSustainsAndFadesAfterKeyOff)
+{
+    const auto module = loaded("envelope");
+    std::vector<int> volumes;
+    for (int tick = 0; tick < 8 * 6 + 40; ++tick) {
+        render(*module, 441);
+        volumes.push_back(module->channel(0).output_volume);
+    }
+    EXPECT_EQ(volumes[0], 64);
+    EXPECT_EQ(volumes[10], 32);
+    // Held at the sustain point (x 20, y 48) until key-off at tick 48.
+    EXPECT_EQ(volumes[20], 48);
+    EXPECT_EQ(volumes[47], 48);
+    // Then on towards the last point while the fade takes 4096 a tick.
+    EXPECT_LT(volumes[52], 48);
+    EXPECT_EQ(volumes.back(), 0);
+}
+
+TEST_F(XmPlayerTest, SamplesEndOrLoopAsTheirType)
+{
+    const auto module = loaded("loops");
+    render(*module, 2 * 441);
+    // Without a loop the sample ends at loop start + loop length.
+    EXPECT_EQ(module->channel(0).end, 0);
+    const Channel& forward = module->channel(1);
+    EXPECT_EQ(forward.end, 150 * 1024);
+    EXPECT_GE(forward.position, 100 * 1024);
+    const Channel& ping_pong = module->channel(2);
+    EXPECT_GE(ping_pong.position, 100 * 1024);
+    EXPECT_LT(ping_pong.position, 150 * 1024);
+    bool backwards = false;
+    for (int i = 0; i < 20; ++i) {
+        render(*module, 17);
+        backwards = backwards || module->channel(2).step < 0;
+        EXPECT_GE(module->channel(2).position, 100 * 1024);
+    }
+    EXPECT_TRUE(backwards);
+}
+
+TEST_F(XmPlayerTest, LoudChannelsSaturateInsteadOfWrapping)
+{
+    const auto module = loaded("loud");
+    const auto out = render(*module, 2646);
+    int peak = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+        ASSERT_GE(out[i], 0) << i;
+        peak = std::max<int>(peak, out[i]);
+    }
+    EXPECT_EQ(peak, 32767);
+}
+
+TEST_F(XmPlayerTest, TheGlobalVolumeSlideStaysInItsRange)
+{
+    const auto module = loaded("global_slide");
+    int highest = 0;
+    for (int tick = 0; tick < 4 * 6; ++tick) {
+        render(*module, 441);
+        highest = std::max(highest, module->global_volume());
+    }
+    EXPECT_EQ(highest, 128);
+    render(*module, 8 * 2646);
+    EXPECT_EQ(module->global_volume(), 0);
+}
+
+TEST_F(XmPlayerTest, APatternBreakOnTheLastEntryEndsTheSong)
+{
+    const auto module = loaded("last_break");
+    EXPECT_EQ(module->song().song_length, 256);
+    // The first entry plays both rows, every later one its row 1 only.
+    EXPECT_EQ(song_frames(*module), (2 + 255) * 2646L);
+}
+
+TEST_F(XmPlayerTest, TheSongLastsAsLongAsTheReferencesSay)
+{
+    const std::string bytes = modules.bytes("standard_song");
+    const auto module = load(bytes);
+    const long frames = song_frames(*module);
+    xmp_context context = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())), 0);
+    xmp_module_info info;
+    xmp_get_module_info(context, &info);
+    const double reference_ms = info.seq_data[0].duration;
+    xmp_release_module(context);
+    xmp_free_context(context);
+    EXPECT_NEAR(frames, reference_ms * 22.05, 441) << reference_ms;
+
+    const std::string openmpt = output_of("openmpt123 --info '" + modules.path("standard_song") + "' 2>/dev/null");
+    if (openmpt.empty())
+        return;
+    int minutes = 0;
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(info_field(openmpt, "Duration").c_str(), "%d:%lf", &minutes, &seconds), 2);
+    EXPECT_NEAR(frames, (minutes * 60 + seconds) * 22050, 441);
+}
+
+TEST_F(XmPlayerTest, TheSongStartsAgainAtItsRestartPosition)
+{
+    const auto module = loaded("jump");
+    const long first = song_frames(*module);
+    module->restart();
+    EXPECT_EQ(song_frames(*module), first);
+}
+
+class XmDataSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(modules.generated()); }
+    GeneratedModules modules;
+    testing_support::SoundContent content;
+};
+
+TEST_F(XmDataSourceTest, TheFactoryOpensAModuleAndLoopsIt)
+{
+    content.files["data/music/x.xm"] = modules.bytes("sine_linear");
+    const auto source = create_data_source(FilesystemString("data/music/x", true));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->get_frequency(), 22050);
+    EXPECT_EQ(source->get_length(), 0);
+    EXPECT_TRUE(source->supports(speaker::left));
+    EXPECT_TRUE(source->supports(speaker::right));
+    const long length = 32 * 2646;
+    long total = 0;
+    for (int window; (window = source->skip(10000)) > 0;)
+        total += window;
+    EXPECT_EQ(total, length);
+    EXPECT_EQ(source->skip(441), 441);
+    std::vector<std::int16_t> left(441);
+    std::vector<std::int16_t> right(441);
+    source->decode(speaker::left, left.data(), 2, 16);
+    source->decode(speaker::right, right.data(), 2, 16);
+    // Centre panning gives the right side 128/255 of the gain, the left 127/255.
+    EXPECT_EQ(left[1], 609);
+    EXPECT_EQ(right[1], 614);
+}
+
+TEST_F(XmDataSourceTest, ABrokenModuleGivesNoSource)
+{
+    content.files["data/music/x.xm"] = modules.bytes("break").substr(0, 600);
+    EXPECT_EQ(create_data_source(FilesystemString("data/music/x", true)), nullptr);
+}
+
+TEST_F(XmDataSourceTest, AnOverrideFileReplacesAnEightBitSample)
+{
+    content.files["data/music/x.xm"] = modules.bytes("override");
+    content.files["samples/piano_c4.wav"] =
+        testing_support::Wav().data(testing_support::samples16({1000, -2000, 3000})).bytes();
+    resource::MemoryResource stream(
+        std::vector<char>(content.files["data/music/x.xm"].begin(), content.files["data/music/x.xm"].end()));
+    const Module module(stream, 22050);
+    ASSERT_TRUE(module.is_loaded());
+    const Sample& sample = module.song().instruments.at(0).samples.at(0);
+    EXPECT_EQ(sample.instrument_name, "Piano");
+    EXPECT_EQ(sample.name, "C4");
+    EXPECT_TRUE(sample.type & sample_type::sixteen_bit);
+    EXPECT_EQ(sample.length, 100);
+    EXPECT_EQ(sample.loop_start, 20);
+    EXPECT_EQ(sample.loop_length, 40);
+    ASSERT_EQ(sample.data.size(), 101u);
+    EXPECT_EQ(sample.data[0], 1000);
+    EXPECT_EQ(sample.data[2], 3000);
+    EXPECT_EQ(sample.data[3], 0);
+    EXPECT_EQ(content.opened["samples/piano_c4.wav"], 1);
+}
+
+} // namespace
+} // namespace norv::noise::xm::testing
