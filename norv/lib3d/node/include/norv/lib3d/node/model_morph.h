@@ -38,6 +38,8 @@ public:
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
 
     double get_morph_weight() const { return morph_weight_; }
+    model::Model* get_source() const { return source_.get(); }
+    model::Model* get_source2() const { return source2_.get(); }
     // Empty for a stream the two models share.
     const SimpleArray<float>& get_blend_positions() const { return blend_positions_; }
     const SimpleArray<float>& get_blend_normals() const { return blend_normals_; }
