@@ -269,6 +269,24 @@ TEST_F(ModelNodeTest, AJointTurnsItsVerticesAboutItself)
     EXPECT_NEAR(p[2], 0, 1e-5);
 }
 
+TEST_F(ModelNodeTest, AnAnimationPosesAJoint)
+{
+    const char anim[] = "<Animation><MathVector3f><PrimitiveAnimation Target=\"skin|arm\" Param=\"Rotation\">"
+                        "<Envelope><Keys><Key Time=\"0\" Value=\"0 0 1.5707964\"/></Keys></Envelope>"
+                        "</PrimitiveAnimation></MathVector3f></Animation>";
+    Node* holder = load("<Node Animation=\"data/bend.anim\"><ModelSkeleton Name=\"skin\" Source=\"data/a.mdl\">"
+                        "<Shaders>" +
+                            shader(1, 3) +
+                            "</Shaders><Joint Name=\"arm\" Position=\"1 0 0\" Index=\"1\"/></ModelSkeleton></Node>",
+                        {{"data/a.mdl", triangle(2, 2, 2)}, {"data/bend.anim", anim}});
+    auto& skin = static_cast<ModelSkeleton&>(*holder->get_children().front());
+    bind(*skin.get_source(), {1, 0, 0}, {1, 0, 0, 0});
+    animate::Soul::update_all(0.5);
+    const std::vector<float>& p = uploaded(render()[0]);
+    EXPECT_NEAR(p[0], 1, 1e-5);
+    EXPECT_NEAR(p[1], 1, 1e-5);
+}
+
 TEST_F(ModelNodeTest, TheFourthWeightIsWhatTheOthersLeave)
 {
     auto& skin = static_cast<ModelSkeleton&>(

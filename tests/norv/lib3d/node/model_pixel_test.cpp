@@ -182,5 +182,26 @@ TEST_F(ModelPixelTest, ASphereIsARoundDisc)
     EXPECT_LT(count(red), 330);
 }
 
+TEST_F(ModelPixelTest, IndicesBeyondSixteenBitsDrawTheirOwnVertices)
+{
+    // 70,000 vertices at the origin but the last four, a square the two
+    // triangles name by indices above 65,535.
+    constexpr std::size_t n = 70'000;
+    model::ModelFile file;
+    file.positions = SimpleArray<float>(3 * n);
+    const float corners[4][2] = {{-10, -10}, {-10, 10}, {10, 10}, {10, -10}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        file.positions[3 * (n - 4 + k)] = corners[k][0];
+        file.positions[3 * (n - 4 + k) + 1] = corners[k][1];
+    }
+    file.indices = norv::testing_support::values<int>({69996, 69997, 69998, 69998, 69999, 69996});
+    load("<ModelFixed Source=\"data/models/wide.mdl\"><Shaders>" + shader(2, 70000, red_material) +
+             "</Shaders></ModelFixed>",
+         {{"data/models/wide.mdl", model::write_model_file(file)}});
+    draw_models();
+    EXPECT_EQ(count(red), 400);
+    EXPECT_EQ(at(0, 0), rgb(red));
+}
+
 } // namespace
 } // namespace norv::lib3d::node
