@@ -12,6 +12,7 @@ namespace {
 
 using testing_support::MaterialStage;
 using testing_support::realise_models;
+using testing_support::shader;
 using testing_support::shape_file;
 
 // Two squares in two groups: 4 + 4 vertices, 2 + 2 triangles.
@@ -25,11 +26,6 @@ node::ShaderList shaders(const std::string& elements)
     return list;
 }
 
-std::string shader(int triangles, int vertices, const char* material = "")
-{
-    return "<Shader TrianglesCount=\"" + std::to_string(triangles) + "\" VertexCount=\"" +
-           std::to_string(vertices) + "\">" + material + "</Shader>";
-}
 
 class ModelInHardwareTest : public ::testing::Test {
 protected:

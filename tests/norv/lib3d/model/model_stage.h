@@ -39,6 +39,21 @@ SimpleArray<T> values(std::initializer_list<T> list)
     return result;
 }
 
+// A "Shader" element of a material list with its slice counts.
+inline std::string shader(int triangles, int vertices, const std::string& material = "")
+{
+    return "<Shader TrianglesCount=\"" + std::to_string(triangles) + "\" VertexCount=\"" +
+           std::to_string(vertices) + "\">" + material + "</Shader>";
+}
+
+// An ".anim" document of one channel of the value kind ("double",
+// "MathVector3f") on the target path, with its keys.
+inline std::string animation(const char* kind, const char* target, const char* param, const std::string& keys)
+{
+    return std::string("<Animation><") + kind + "><PrimitiveAnimation Target=\"" + target + "\" Param=\"" + param +
+           "\"><Envelope><Keys>" + keys + "</Keys></Envelope></PrimitiveAnimation></" + kind + "></Animation>";
+}
+
 // Runs both model pumps until nothing is pending.
 inline void realise_models()
 {

@@ -23,12 +23,8 @@ namespace {
 
 using norv::testing_support::Files;
 using Recorded = hard::recording::VertexBuffer;
+using norv::testing_support::shader;
 
-std::string shader(int triangles, int vertices, const char* material = "")
-{
-    return "<Shader TrianglesCount=\"" + std::to_string(triangles) + "\" VertexCount=\"" +
-           std::to_string(vertices) + "\">" + material + "</Shader>";
-}
 
 // One triangle with its corners at the given x values.
 std::string triangle(float x0, float x1, float x2, bool with_normals = true)
@@ -271,9 +267,8 @@ TEST_F(ModelNodeTest, AJointTurnsItsVerticesAboutItself)
 
 TEST_F(ModelNodeTest, AnAnimationPosesAJoint)
 {
-    const char anim[] = "<Animation><MathVector3f><PrimitiveAnimation Target=\"skin|arm\" Param=\"Rotation\">"
-                        "<Envelope><Keys><Key Time=\"0\" Value=\"0 0 1.5707964\"/></Keys></Envelope>"
-                        "</PrimitiveAnimation></MathVector3f></Animation>";
+    const std::string anim = norv::testing_support::animation("MathVector3f", "skin|arm", "Rotation",
+                                                              "<Key Time=\"0\" Value=\"0 0 1.5707964\"/>");
     Node* holder = load("<Node Animation=\"data/bend.anim\"><ModelSkeleton Name=\"skin\" Source=\"data/a.mdl\">"
                         "<Shaders>" +
                             shader(1, 3) +

@@ -16,6 +16,7 @@ namespace {
 
 using testing_support::Rgb;
 using testing_support::rgb;
+using norv::testing_support::shader;
 
 constexpr std::uint32_t black = 0x000000;
 constexpr std::uint32_t red = 0xff0000;
@@ -24,11 +25,6 @@ constexpr std::uint32_t blue = 0x0000ff;
 const char red_material[] = "<Material Diffuse=\"1 0 0\" Emissive=\"1 0 0\"/>";
 const char blue_material[] = "<Material Diffuse=\"0 0 1\" Emissive=\"0 0 1\"/>";
 
-std::string shader(int triangles, int vertices, const char* material)
-{
-    return "<Shader TrianglesCount=\"" + std::to_string(triangles) + "\" VertexCount=\"" +
-           std::to_string(vertices) + "\">" + material + "</Shader>";
-}
 
 // A square of the OBJ text's corners x0..x1, y0..y1, three vertices a
 // triangle.
@@ -87,9 +83,9 @@ TEST_F(ModelPixelTest, ATwoMaterialCubeShowsTwoColouredSlices)
 
 TEST_F(ModelPixelTest, AMorphDrivenByItsAnimationShowsTheBlend)
 {
-    const char anim[] = "<Animation><double><PrimitiveAnimation Param=\"MorphWeight\"><Envelope><Keys>"
-                        "<Key Time=\"0\" Value=\"0\" Linear=\"0.5\"/><Key Time=\"2\" Value=\"1\"/></Keys></Envelope>"
-                        "</PrimitiveAnimation></double></Animation>";
+    // The weight rises from 0 at 0 s to 1 at 2 s.
+    const std::string anim = norv::testing_support::animation(
+        "double", "", "MorphWeight", "<Key Time=\"0\" Value=\"0\" Linear=\"0.5\"/><Key Time=\"2\" Value=\"1\"/>");
     Node* scene = load("<ModelMorph Source=\"data/models/left.mdl\" Source2=\"data/models/right.mdl\" "
          "Animation=\"data/morph.anim\"><Shaders>" +
              shader(2, 6, red_material) + "</Shaders></ModelMorph>",
