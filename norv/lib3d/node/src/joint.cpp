@@ -4,8 +4,14 @@
 #include "norv/core/converter.h"
 #include "norv/lib3d/node/model_skeleton.h"
 #include "norv/xml/stream_resource.h"
+#include "scene_file.h"
 
 namespace norv::lib3d::node {
+namespace {
+
+constexpr int max_joint_index = 65535;
+
+} // namespace
 
 Joint::Joint(ModelSkeleton& owner, Joint* parent_joint)
     : Transformable(Atom()), owner_(owner), parent_joint_(parent_joint)
@@ -50,11 +56,9 @@ math::Matrix4<float> Joint::joint_matrix() const
 
 animate::Node* Joint::find_child(const Atom& name, bool recursive)
 {
-    for (const auto& joint : owner_.get_joints()) {
-        if (joint->parent_joint_ != this)
-            continue;
+    for (Joint* joint : children_) {
         if (joint->get_name() == name)
-            return joint.get();
+            return joint;
         if (recursive) {
             if (animate::Node* found = joint->find_child(name, true))
                 return found;
@@ -65,8 +69,9 @@ animate::Node* Joint::find_child(const Atom& name, bool recursive)
 
 bool Joint::OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value)
 {
+    // Each Index up to the largest has a bone.
     if (name == "Index")
-        return converter::convert(value, &index_);
+        return converter::convert(value, &index_) && index_ <= max_joint_index;
     if (name == "Orientation")
         return animate::read_finite(value, &orientation_);
     return Transformable::OnAttribute(parser, name, value);
@@ -76,6 +81,7 @@ bool Joint::OnNode(xml::StreamResourceImpl& parser, const String& name)
 {
     if (name != "Joint")
         return false;
+    const SceneLevel level("norv::lib3d::node::Joint::OnNode", SceneLevel::Kind::node);
     return parser.ParseObject(owner_.add_joint(this));
 }
 

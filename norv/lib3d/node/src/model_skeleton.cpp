@@ -90,6 +90,8 @@ const Atom& ModelSkeleton::get_type() const
 Joint& ModelSkeleton::add_joint(Joint* parent_joint)
 {
     joints_.push_back(std::make_unique<Joint>(*this, parent_joint));
+    if (parent_joint != nullptr)
+        parent_joint->adopt(joints_.back().get());
     return *joints_.back();
 }
 

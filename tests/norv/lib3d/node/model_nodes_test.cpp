@@ -405,10 +405,24 @@ TEST_F(ModelNodeTest, UnknownElementsFailTheLoad)
 {
     for (const char* scene : {"<Sphere><Shader/></Sphere>", "<ModelFixed><Joint/></ModelFixed>",
                               "<ModelSkeleton><Joint><Node/></Joint></ModelSkeleton>",
-                              "<ModelSkeleton Colour=\"red\"/>"}) {
+                              "<ModelSkeleton Colour=\"red\"/>", "<ModelSkeleton><Joint Index=\"100000000\"/></ModelSkeleton>",
+                              "<ModelSkeleton Index=\"65536\"/>"}) {
         root.delete_children();
         EXPECT_THROW(load(scene), GluckBadResource) << scene;
     }
+}
+
+TEST_F(ModelNodeTest, AHundredThousandJointsAreTheBudgetAndSearchedInLinearTime)
+{
+    std::string joints;
+    for (int i = 0; i < 99'990; ++i)
+        joints += "<Joint Name=\"j" + std::to_string(i) + "\"/>";
+    auto& skin = static_cast<ModelSkeleton&>(*load("<ModelSkeleton>" + joints + "</ModelSkeleton>"));
+    EXPECT_EQ(skin.get_joints().size(), 99'991u);
+    EXPECT_EQ(skin.find_child(Atom("j99989"), true), skin.get_joints().back().get());
+    EXPECT_EQ(skin.find_child(Atom("none"), true), nullptr);
+    root.delete_children();
+    EXPECT_THROW(load("<ModelSkeleton>" + joints + joints + "</ModelSkeleton>"), GluckBadResource);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // Rotation and the bone number its vertices use. Animations pose it by
 // "Position", "Rotation" and "Scale" as they move nodes.
 
+#include <vector>
+
 #include "norv/lib3d/node/transformable.h"
 
 namespace norv::lib3d::node {
@@ -31,10 +33,15 @@ public:
     // below each before the next. Not this joint's own name.
     animate::Node* find_child(const Atom& name, bool recursive) override;
 
-    // "Index" and "Orientation", then Transformable's.
+    // "Index" (0 to 65,535, or negative for a joint no vertex follows) and
+    // "Orientation", then Transformable's.
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
-    // "Joint" makes a child joint; nothing else is taken.
+    // "Joint" makes a child joint, within the scene load's node budget;
+    // nothing else is taken.
     bool OnNode(xml::StreamResourceImpl& parser, const String& name) override;
+
+    // Called by the owner as it makes a joint under this one.
+    void adopt(Joint* child) { children_.push_back(child); }
 
     // Relative to the skeleton's parent, set by the owner.
     math::Matrix4<float> pose;
@@ -44,6 +51,8 @@ public:
 private:
     ModelSkeleton& owner_;
     Joint* parent_joint_;
+    // In creation order; owned by the owner.
+    std::vector<Joint*> children_;
     math::Vector3<float> orientation_;
     int index_ = 0;
 };
