@@ -121,6 +121,26 @@ TEST_F(ModelNodeTest, ShadowSourceSwapsTheShadow)
     EXPECT_TRUE(context->get_shadow_items().empty());
 }
 
+TEST_F(ModelNodeTest, TheFirstSourceWinsAndClonesShareTheModel)
+{
+    auto& fixed = static_cast<ModelFixed&>(*load(
+        "<ModelFixed Source=\"data/cube.mdl\"><Scene Source=\"data/strip.mdl\"/><Shaders>" + shader(12, 24) +
+            "</Shaders></ModelFixed>",
+        {{"data/cube.mdl", norv::testing_support::shape_file("cube")},
+         {"data/strip.mdl", norv::testing_support::shape_file("strip")}}));
+    EXPECT_EQ(fixed.get_source().get_name().get_text(), "data/cube.mdl");
+    {
+        std::unique_ptr<Node> copy(fixed.clone());
+        EXPECT_EQ(copy->get_type(), ModelFixed::type());
+        EXPECT_EQ(fixed.get_source().get_uses(), 2);
+        ASSERT_NE(copy->find_child(Atom("Shaders"), false), nullptr);
+    }
+    EXPECT_EQ(fixed.get_source().get_uses(), 1);
+    const auto& items = render();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].primitive_count, 12);
+}
+
 TEST_F(ModelNodeTest, AMorphBlendsOnlyWhatDiffersAndOnlyWhenTheWeightChanges)
 {
     auto& morph = static_cast<ModelMorph&>(
