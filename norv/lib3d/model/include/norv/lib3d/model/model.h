@@ -98,6 +98,7 @@ public:
     bool is_held() const { return item_ != nullptr; }
     // Null while not held.
     auto* get() const { return item_ != nullptr ? item_->second.rep.get() : nullptr; }
+    // While held.
     const FilesystemString& get_name() const { return item_->first; }
     int get_uses() const { return item_->second.uses; }
 
