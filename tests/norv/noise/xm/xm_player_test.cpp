@@ -248,6 +248,20 @@ TEST_F(XmDataSourceTest, TheFactoryOpensAModuleAndLoopsIt)
     EXPECT_EQ(right[1], 614);
 }
 
+TEST_F(XmDataSourceTest, AnEmptyWindowDecodesToNothing)
+{
+    content.files["data/music/x.xm"] = modules.bytes("sine_linear");
+    const auto source = create_data_source(FilesystemString("data/music/x", true));
+    ASSERT_NE(source, nullptr);
+    std::vector<std::int16_t> out(4, 7);
+    source->decode(speaker::left, out.data(), 2, 16);
+    EXPECT_EQ(source->skip(0), 0);
+    source->decode(speaker::right, out.data(), 2, 16);
+    EXPECT_EQ(out, std::vector<std::int16_t>(4, 7));
+    source->rewind();
+    EXPECT_EQ(source->skip(3), 3);
+}
+
 TEST_F(XmDataSourceTest, ABrokenModuleGivesNoSource)
 {
     content.files["data/music/x.xm"] = modules.bytes("break").substr(0, 600);
