@@ -168,6 +168,16 @@ def modules():
     effect('volume_slide', {(0, 0): (49, 1, 0x50, 10, 0x0F)})
     effect('tempo', {(0, 0): (49, 1, 0, 15, 0x20), (1, 0): (0, 0, 0, 15, 0x1F)})
     effect('key_off', {(0, 0): (49, 1, 0, 0, 0), (2, 0): (97, 0, 0, 0, 0)})
+    # One effect on note 49 (linear period 4608), each on row 0 unless the
+    # name says otherwise.
+    for name, effect_number, parameter in [
+            ('porta_up', 1, 0x10), ('porta_down', 2, 0x10), ('fine_porta_up', 14, 0x14),
+            ('fine_porta_down', 14, 0x24), ('sample_offset', 9, 0x02), ('note_cut', 14, 0xC2),
+            ('note_delay', 14, 0xD3), ('fine_volume_down', 14, 0xB4), ('set_volume', 12, 0x20),
+            ('set_panning', 8, 0x00), ('pattern_delay', 14, 0xE2), ('global_volume', 16, 0x10),
+            ('retrigger', 14, 0x93), ('vibrato', 4, 0x48)]:
+        effect(name, {(0, 0): (49, 1, 0, effect_number, parameter)})
+    effect('tone_porta', {(0, 0): (49, 1, 0, 0, 0), (1, 0): (61, 1, 0, 3, 0x10)})
     m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], patterns=[
         Pattern(16, {(10, 0): (0, 0, 0, 11, 5)}), Pattern(16), Pattern(16), Pattern(16), Pattern(16),
         Pattern(16, {(0, 0): (49, 1, 0, 0, 0)}), Pattern(16)], instruments=[tone_instrument()])
