@@ -35,7 +35,10 @@ Module::Module(resource::Resource& stream, int rate) : rate_(rate)
     channels_.resize(static_cast<std::size_t>(song_.channels));
     sums_.resize(2 * mix_block);
     global_volume_ = 128;
+    // The first pass starts at entry 0; later ones at the restart position.
     restart();
+    order_position_ = next_order_position_ = 0;
+    pattern_ = song_.order[0];
     loaded_ = true;
 }
 

@@ -178,7 +178,7 @@ def modules():
             ('retrigger', 14, 0x93), ('vibrato', 4, 0x48)]:
         effect(name, {(0, 0): (49, 1, 0, effect_number, parameter)})
     effect('tone_porta', {(0, 0): (49, 1, 0, 0, 0), (1, 0): (61, 1, 0, 3, 0x10)})
-    m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], patterns=[
+    m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], restart=5, patterns=[
         Pattern(16, {(10, 0): (0, 0, 0, 11, 5)}), Pattern(16), Pattern(16), Pattern(16), Pattern(16),
         Pattern(16, {(0, 0): (49, 1, 0, 0, 0)}), Pattern(16)], instruments=[tone_instrument()])
     m['break'] = Module('Break', order=[0, 1, 2], patterns=[

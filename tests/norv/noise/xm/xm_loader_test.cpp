@@ -45,6 +45,9 @@ TEST_P(XmLoaderTest, MatchesLibxmp)
     EXPECT_EQ(static_cast<int>(song.instruments.size()), reference.ins);
     EXPECT_EQ(sample_count(song), reference.smp);
     EXPECT_EQ(song.song_length, reference.len);
+    EXPECT_EQ(song.restart_position, reference.rst);
+    for (int entry = 0; entry < song.song_length; ++entry)
+        EXPECT_EQ(song.order[static_cast<std::size_t>(entry)], reference.xxo[entry]) << entry;
     EXPECT_EQ(song.default_speed, reference.spd);
     EXPECT_EQ(song.default_tempo, reference.bpm);
     int index = 0;
@@ -84,7 +87,7 @@ TEST_P(XmLoaderTest, MatchesOpenmpt123)
 
 INSTANTIATE_TEST_SUITE_P(Generated, XmLoaderTest,
                          ::testing::Values("notes", "empty_pattern", "no_samples", "delta", "override",
-                                           "loops", "envelope", "standard_song", "eight_channels"),
+                                           "loops", "envelope", "jump", "standard_song", "eight_channels"),
                          [](const auto& info) { return std::string(info.param); });
 
 class XmLoaderCornerTest : public ::testing::Test {

@@ -275,9 +275,10 @@ TEST_F(XmPlayerTest, TheSongLastsAsLongAsTheReferencesSay)
 TEST_F(XmPlayerTest, TheSongStartsAgainAtItsRestartPosition)
 {
     const auto module = loaded("jump");
-    const long first = song_frames(*module);
+    // Rows 0 to 10 of entry 0, then entries 5 and 6.
+    EXPECT_EQ(song_frames(*module), (11 + 2 * 16) * 2646L);
     module->restart();
-    EXPECT_EQ(song_frames(*module), first);
+    EXPECT_EQ(song_frames(*module), 2 * 16 * 2646L);
 }
 
 class XmDataSourceTest : public ::testing::Test {
@@ -352,6 +353,19 @@ TEST_F(XmDataSourceTest, AnOverrideFileReplacesAnEightBitSample)
     EXPECT_EQ(sample.data[2], 3000);
     EXPECT_EQ(sample.data[3], 0);
     EXPECT_EQ(content.opened["samples/piano_c4.wav"], 1);
+}
+
+// A module that overrides its own sample loads once as the override and
+// looks for no overrides of its own there.
+TEST_F(XmDataSourceTest, AModuleAsItsOwnOverrideLoadsOnce)
+{
+    content.files["data/music/x.xm"] = modules.bytes("override");
+    content.files["samples/piano_c4.xm"] = modules.bytes("override");
+    const auto source = create_data_source(FilesystemString("data/music/x", true));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(content.opened["data/music/x.xm"], 1);
+    EXPECT_EQ(content.opened["samples/piano_c4.xm"], 1);
+    EXPECT_GT(source->skip(441), 0);
 }
 
 } // namespace
