@@ -212,6 +212,32 @@ void put32(std::string& bytes, std::size_t at, std::uint32_t value)
     put16(bytes, at + 2, value >> 16);
 }
 
+// The most a header may ask for: 256 empty patterns of 256 rows on 64
+// channels, 2.3 KB that expand to 4 million cells.
+TEST_F(XmLoaderCornerTest, TheLargestEmptySongStaysBounded)
+{
+    std::string bytes = "Extended Module: " + std::string(20, 'n') + '\x1a' + std::string(20, 't');
+    bytes.resize(80);
+    put16(bytes, 58, 0x104);
+    put32(bytes, 60, 276);
+    put16(bytes, 64, 256);
+    put16(bytes, 68, 64);
+    put16(bytes, 70, 256);
+    put16(bytes, 76, 6);
+    put16(bytes, 78, 125);
+    for (int entry = 0; entry < 256; ++entry)
+        bytes += static_cast<char>(entry);
+    for (int pattern = 0; pattern < 256; ++pattern)
+        bytes += std::string("\x09\0\0\0\0\0\x01\0\0", 9);
+    const auto module = load(bytes);
+    ASSERT_TRUE(module->is_loaded());
+    EXPECT_EQ(module->song().patterns.size(), 256u);
+    EXPECT_EQ(module->song().patterns.back().cells.size(), 256u * 64);
+    EXPECT_EQ(render(*module, 22050).size(), 2u * 22050);
+    put16(bytes, 70, 257);
+    EXPECT_FALSE(load(bytes)->is_loaded());
+}
+
 struct HostileCase {
     const char* name;
     void (*change)(std::string&);
