@@ -202,8 +202,9 @@ def modules():
     # The break on the last of 256 order entries ends the song.
     m['last_break'] = Module('Last break', order=[0] * 256, patterns=[Pattern(2, {(1, 0): (0, 0, 0, 13, 0x01)})],
                              instruments=[tone_instrument()])
-    # A song of standard effects for its length: speed, tempo, breaks,
-    # forward jumps, pattern delay and slides.
+    # A song of standard effects for its length: speed, tempo (140 among
+    # them, whose ticks are no whole number of frames), breaks, forward jumps,
+    # pattern delay and slides.
     song_cells = [
         {(0, 0): (49, 1, 0, 0, 0), (0, 1): (61, 1, 0x30, 10, 0x02), (8, 0): (0, 0, 0, 15, 3),
          (16, 0): (0, 0, 0, 15, 175), (24, 1): (0, 0, 0, 13, 0x04)},
@@ -212,7 +213,7 @@ def modules():
         {(0, 0): (0, 0, 0, 15, 9)},
         {(0, 0): (60, 1, 0, 3, 0x08), (2, 0): (0, 0, 0, 15, 147), (6, 1): (0, 0, 0, 14, 0xE1),
          (20, 0): (97, 0, 0, 0, 0), (30, 0): (0, 0, 0, 13, 0x00)},
-        {(0, 0): (49, 1, 0, 0, 0), (5, 0): (0, 0, 0, 15, 125)}]
+        {(0, 0): (49, 1, 0, 0, 0), (5, 0): (0, 0, 0, 15, 140)}]
     m['standard_song'] = Module('Standard song', order=[0, 1, 2, 3, 4], speed=4, tempo=125, patterns=[
         Pattern(32, song_cells[0]), Pattern(16, song_cells[1]), Pattern(8, song_cells[2]),
         Pattern(48, song_cells[3]), Pattern(24, song_cells[4])], instruments=[tone_instrument()])

@@ -50,7 +50,10 @@ TEST_F(XmPlayerTest, TheSpeedAndTempoEffectSetThem)
     EXPECT_EQ(module->tempo(), 32);
     EXPECT_EQ(module->frames_per_tick(), 22050 * 5 / 64);
     EXPECT_EQ(module->speed(), 6);
-    render(*module, 6 * module->frames_per_tick());
+    // Six ticks of 1722.65625 frames, the fractions carried.
+    render(*module, 10335 - 1);
+    EXPECT_EQ(module->row(), 0);
+    render(*module, 1);
     EXPECT_EQ(module->row(), 1);
     EXPECT_EQ(module->speed(), 31);
 }
