@@ -63,7 +63,8 @@ case "$mode" in
     ;;
   test)
     ensure_comma_locale
-    configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON
+    configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DNORV_SANITIZE=ON -DNORV_WERROR=ON \
+      -DNORV_BUILD_BENCH=OFF
     # A test that hangs fails instead of holding up the run.
     ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs" --timeout 300
     # The tests of the threaded libraries again, under ThreadSanitizer.
