@@ -2,7 +2,6 @@
 // decoder reads past the bytes it was given or writes past a row, and none
 // takes memory for more picture than the file can hold.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/gluck.h"
+#include "largest_allocation.h"
 #include "picture_fixtures.h"
 
 namespace norv::pictureformat {
@@ -157,12 +157,15 @@ TEST(HostileSizes, are_refused_before_memory_is_taken)
         {"jpg", dense_jpeg},
         {"gif", gif_with_screen(65535, 65535)},
     };
+    // Far below every refused picture (the smallest would take 256 MB),
+    // far above what the small files themselves need.
+    constexpr std::size_t most_taken = std::size_t(16) << 20;
     testing::internal::CaptureStdout();
     for (const auto& [kind, file] : files) {
-        const auto started = std::chrono::steady_clock::now();
-        const auto decoder = decoder_for(kind, file);
+        std::unique_ptr<Decompressor> decoder;
+        EXPECT_LT(testing_support::largest_allocation_during([&] { decoder = decoder_for(kind, file); }), most_taken)
+            << kind;
         EXPECT_FALSE(has_picture(*decoder)) << kind;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << kind;
     }
     testing::internal::GetCapturedStdout();
 }
