@@ -21,11 +21,16 @@ using testing_support::Bytes;
 using testing_support::decoder_for;
 using testing_support::read_fixture;
 
-// Pulls one more row than every frame has, in every format, each into a
-// buffer exactly as large as the row.
+// Asks for every frame whole in 32-bit rows, into a buffer exactly as
+// large as the frame; then pulls one more row than every frame has, in
+// every format, each into a buffer exactly as large as the row.
 void read_everything(Decompressor& decoder)
 {
     for (int frame = 0; frame < decoder.get_frame_count(); ++frame) {
+        decoder.reset(0, frame);
+        const auto frame_row_bytes = static_cast<std::size_t>(decoder.get_width(frame)) * 4;
+        const auto whole = std::make_unique<std::uint8_t[]>(frame_row_bytes * decoder.get_height(frame));
+        decoder.unpack_scanlines(whole.get(), static_cast<std::ptrdiff_t>(frame_row_bytes), decoder.get_height(frame));
         for (int format = 0; format < format_count; ++format) {
             decoder.reset(format, frame);
             const auto row_bytes = static_cast<std::size_t>(decoder.get_width(frame)) * bytes_per_pixel[format];
