@@ -1,5 +1,6 @@
-// Decodes any bytes with one picture decoder and pulls every frame's rows in
-// every format, as the texture code would, within a budget of rows.
+// Decodes any bytes with one picture decoder, asks for every frame whole and
+// pulls its rows in every format, as the texture code would, within a
+// budget of pixels.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,17 @@ int fuzz_picture(const std::uint8_t* data, std::size_t size)
     std::int64_t budget = std::int64_t(1) << 18;
     std::vector<std::uint8_t> row;
     for (int frame = 0; frame < decoder.get_frame_count() + 1; ++frame) {
+        // First the whole frame at once, as the texture upload asks for it.
+        if (frame < decoder.get_frame_count()) {
+            const std::int64_t pixels = std::int64_t(decoder.get_width(frame)) * decoder.get_height(frame);
+            if (pixels <= budget) {
+                decoder.reset(0, frame);
+                std::vector<std::uint8_t> whole(static_cast<std::size_t>(pixels) * 4);
+                decoder.unpack_scanlines(whole.data(), std::ptrdiff_t(decoder.get_width(frame)) * 4,
+                                         decoder.get_height(frame));
+                budget -= pixels;
+            }
+        }
         for (int format = 0; format < norv::pictureformat::format_count; ++format) {
             try {
                 decoder.reset(format, frame);

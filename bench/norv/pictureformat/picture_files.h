@@ -2,6 +2,7 @@
 // The benchmark pictures, made when the benchmarks are built, and the
 // decoding loop of our side.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -16,8 +17,8 @@ inline std::vector<std::uint8_t> read_picture(const std::string& name)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Decodes a file with one of our decoders and converts every row to
-// B, G, R, A into rows.
+// Decodes a file with one of our decoders into B, G, R, A rows, as the
+// texture upload asks for a frame.
 template <class Decoder>
 void decode_rows(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& rows)
 {
@@ -25,8 +26,7 @@ void decode_rows(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t
     const int width = decoder.get_width(0);
     rows.resize(static_cast<std::size_t>(width) * decoder.get_height(0) * 4);
     decoder.reset(0, 0);
-    for (int y = 0; y < decoder.get_height(0); ++y)
-        decoder.unpack_scanline(rows.data() + static_cast<std::size_t>(y) * width * 4);
+    decoder.unpack_scanlines(rows.data(), static_cast<std::ptrdiff_t>(width) * 4, decoder.get_height(0));
 }
 
 } // namespace bench

@@ -95,34 +95,56 @@ void skip_input_data(j_decompress_ptr info, long count)
 
 void term_source(j_decompress_ptr) {}
 
+void fill_black(std::uint8_t* row, int width)
+{
+    for (int x = 0; x < width; ++x, row += 4) {
+        row[0] = row[1] = row[2] = 0;
+        row[3] = 0xFF;
+    }
+}
+
 } // namespace
 
-// Only trivially destructible objects live between the setjmp and the
-// long jump back to it; the picture goes to members.
-DecompressorJpeg::DecompressorJpeg(const std::uint8_t* data, std::size_t size)
-{
+// Lives on the heap: libjpeg keeps pointers to its parts from the header
+// to the last row.
+struct DecompressorJpeg::Session {
     jpeg_decompress_struct info;
     ErrorManager errors;
     jpeg_progress_mgr progress{};
     MemorySource source;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = recover;
-    // Set before anything that may fail, so the error path knows whether
-    // rows were being decoded.
-    volatile bool decoding = false;
-    if (setjmp(errors.jump)) {
-        if (decoding) {
-            fill_rows_from(info.output_scanline);
-        } else {
-            width_ = height_ = 0;
-            image_.reset();
-        }
+};
+
+DecompressorJpeg::DecompressorJpeg(const std::uint8_t* data, std::size_t size) : data_(data), size_(size)
+{
+    if (open()) {
+        width_ = static_cast<int>(session_->info.output_width);
+        height_ = static_cast<int>(session_->info.output_height);
+    }
+}
+
+DecompressorJpeg::~DecompressorJpeg()
+{
+    if (session_)
+        jpeg_destroy_decompress(&session_->info);
+}
+
+// Only trivially destructible objects live between the setjmp and the
+// long jump back to it.
+bool DecompressorJpeg::open()
+{
+    session_ = std::make_unique<Session>();
+    jpeg_decompress_struct& info = session_->info;
+    MemorySource& source = session_->source;
+    info.err = jpeg_std_error(&session_->errors.base);
+    session_->errors.base.error_exit = recover;
+    if (setjmp(session_->errors.jump)) {
         jpeg_destroy_decompress(&info);
-        return;
+        session_.reset();
+        return false;
     }
     jpeg_create_decompress(&info);
-    progress.progress_monitor = limit_scans;
-    info.progress = &progress;
+    session_->progress.progress_monitor = limit_scans;
+    info.progress = &session_->progress;
     source.base.init_source = init_source;
     source.base.fill_input_buffer = fill_input_buffer;
     source.base.skip_input_data = skip_input_data;
@@ -130,51 +152,57 @@ DecompressorJpeg::DecompressorJpeg(const std::uint8_t* data, std::size_t size)
     source.base.term_source = term_source;
     source.base.next_input_byte = nullptr;
     source.base.bytes_in_buffer = 0;
-    source.data = data;
-    source.remaining = size;
+    source.data = data_;
+    source.remaining = size_;
     info.src = &source.base;
 
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    bool started = false;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
+        const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
+        if (is_acceptable_size(info.image_width, info.image_height) &&
+            pixels <= std::max(always_allowed_pixels, max_pixels_per_byte * size_)) {
+            info.out_color_space = JCS_EXT_BGRA;
+            // A progressive file cut short stops here, before any row exists.
+            started = jpeg_start_decompress(&info);
+        }
+    }
+    if (!started) {
         jpeg_destroy_decompress(&info);
-        return;
+        session_.reset();
     }
-    const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
-    if (!is_acceptable_size(info.image_width, info.image_height) ||
-        pixels > std::max(always_allowed_pixels, max_pixels_per_byte * size)) {
-        jpeg_destroy_decompress(&info);
-        return;
-    }
-    info.out_color_space = JCS_EXT_BGRA;
-    // A progressive file cut short stops here, before any row exists.
-    if (!jpeg_start_decompress(&info)) {
-        jpeg_destroy_decompress(&info);
-        return;
-    }
-    width_ = static_cast<int>(info.output_width);
-    height_ = static_cast<int>(info.output_height);
-    image_.reset(new std::uint8_t[static_cast<std::size_t>(width_) * height_ * 4]);
-    decoding = true;
-    // Several rows a call spare libjpeg a copy of each upsampled row.
-    JSAMPROW rows[rows_per_read];
-    while (info.output_scanline < info.output_height) {
-        const unsigned count = std::min<unsigned>(rows_per_read, info.output_height - info.output_scanline);
-        for (unsigned i = 0; i < count; ++i)
-            rows[i] = image_.get() + static_cast<std::size_t>(info.output_scanline + i) * width_ * 4;
-        if (jpeg_read_scanlines(&info, rows, count) == 0)
-            break;
-    }
-    fill_rows_from(info.output_scanline);
-    jpeg_destroy_decompress(&info);
+    return started;
 }
 
-void DecompressorJpeg::fill_rows_from(unsigned row)
+void DecompressorJpeg::decode_into(std::uint8_t* top, std::ptrdiff_t pitch)
 {
-    const std::size_t first = static_cast<std::size_t>(row) * width_ * 4;
-    const std::size_t end = static_cast<std::size_t>(width_) * height_ * 4;
-    for (std::size_t i = first; i < end; i += 4) {
-        image_[i] = image_[i + 1] = image_[i + 2] = 0;
-        image_[i + 3] = 0xFF;
+    int decoded = 0;
+    // Opened again when the rows are wanted a second time.
+    if (session_ || open()) {
+        jpeg_decompress_struct& info = session_->info;
+        if (!setjmp(session_->errors.jump)) {
+            // Several rows a call spare libjpeg a copy of each upsampled row.
+            JSAMPROW rows[rows_per_read];
+            while (info.output_scanline < info.output_height) {
+                const unsigned count = std::min<unsigned>(rows_per_read, info.output_height - info.output_scanline);
+                for (unsigned i = 0; i < count; ++i)
+                    rows[i] = top + static_cast<std::ptrdiff_t>(info.output_scanline + i) * pitch;
+                if (jpeg_read_scanlines(&info, rows, count) == 0)
+                    break;
+            }
+        }
+        decoded = static_cast<int>(info.output_scanline);
+        jpeg_destroy_decompress(&info);
+        session_.reset();
     }
+    for (int row = decoded; row < height_; ++row)
+        fill_black(top + static_cast<std::ptrdiff_t>(row) * pitch, width_);
+}
+
+void DecompressorJpeg::make_image()
+{
+    const std::ptrdiff_t row_bytes = static_cast<std::ptrdiff_t>(width_) * 4;
+    image_.reset(new std::uint8_t[static_cast<std::size_t>(row_bytes) * height_]);
+    decode_into(image_.get(), row_bytes);
 }
 
 void DecompressorJpeg::reset(int format, int frame)
@@ -188,10 +216,24 @@ void DecompressorJpeg::reset(int format, int frame)
 void DecompressorJpeg::unpack_scanline(std::uint8_t* buffer)
 {
     if (row_ >= 0 && row_ < height_) {
+        if (!image_)
+            make_image();
         const std::size_t stored_row = static_cast<std::size_t>(height_ - 1 - row_);
         convert_scanline(format_, image_.get() + stored_row * width_ * 4, buffer, width_);
     }
     ++row_;
+}
+
+// A whole frame of 32-bit rows is decoded bottom row last, straight into
+// the caller's rows.
+void DecompressorJpeg::unpack_scanlines(std::uint8_t* bits, std::ptrdiff_t pitch, int count)
+{
+    if (format_ != 0 || row_ != 0 || count < height_ || image_ || height_ == 0) {
+        Decompressor::unpack_scanlines(bits, pitch, count);
+        return;
+    }
+    decode_into(bits + static_cast<std::ptrdiff_t>(height_ - 1) * pitch, -pitch);
+    row_ = count;
 }
 
 } // namespace norv::pictureformat

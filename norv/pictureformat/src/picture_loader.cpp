@@ -146,4 +146,14 @@ void PictureLoader::unpack_scanline(std::uint8_t* buffer)
     convert_scanline(requested_format_, colour_row_.data(), buffer, width);
 }
 
+void PictureLoader::unpack_scanlines(std::uint8_t* bits, std::ptrdiff_t pitch, int count)
+{
+    if (!alpha_) {
+        colour_->unpack_scanlines(bits, pitch, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i, bits += pitch)
+        unpack_scanline(bits);
+}
+
 } // namespace norv::pictureformat

@@ -13,6 +13,7 @@ namespace norv::pictureformat {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::decode_rows;
 using testing_support::decoder_for;
 using testing_support::decode_rgba_top_first;
 using testing_support::read_fixture;
@@ -123,6 +124,52 @@ TEST_P(MipChain, gives_each_file_as_a_frame)
 
 INSTANTIATE_TEST_SUITE_P(Files, MipChain, testing::Values("bmp", "ppm"));
 
+// A whole frame of 32-bit rows asked for at once, into rows with a gap
+// after each; the gaps must stay as they were.
+Bytes whole_frame(Decompressor& decoder)
+{
+    constexpr std::size_t gap = 8;
+    const int height = decoder.get_height(0);
+    const std::size_t row_bytes = static_cast<std::size_t>(decoder.get_width(0)) * 4;
+    const std::size_t pitch = row_bytes + gap;
+    Bytes frame(pitch * static_cast<std::size_t>(height), 0xAB);
+    decoder.reset(0, 0);
+    decoder.unpack_scanlines(frame.data(), static_cast<std::ptrdiff_t>(pitch), height);
+    Bytes rows;
+    for (std::size_t at = 0; at < frame.size(); at += pitch) {
+        rows.insert(rows.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
+                    frame.begin() + static_cast<std::ptrdiff_t>(at + row_bytes));
+        EXPECT_EQ(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(at + row_bytes),
+                        frame.begin() + static_cast<std::ptrdiff_t>(at + pitch)),
+                  Bytes(gap, 0xAB));
+    }
+    return rows;
+}
+
+class WholeFrame : public testing::TestWithParam<const char*> {};
+
+// The same rows as pulled one by one, bottom row first, and the same again
+// when the frame is asked for a second time.
+TEST_P(WholeFrame, gives_the_rows_pulled_one_by_one)
+{
+    const Bytes file = read_fixture(GetParam());
+    const auto by_rows = decoder_for(GetParam(), file);
+    const Bytes expected = decode_rows(*by_rows, 0);
+    const auto decoder = decoder_for(GetParam(), file);
+    EXPECT_EQ(whole_frame(*decoder), expected);
+    EXPECT_EQ(whole_frame(*decoder), expected);
+    EXPECT_EQ(decode_rows(*decoder, 0), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WholeFrame,
+                         testing::Values("baseline.jpg", "progressive.jpg", "grey.jpg", "tall.jpg", "rgba.png",
+                                         "rgb87.gif"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
 TEST(JpegDecoder, keeps_the_rows_before_a_cut)
 {
     const Bytes file = read_fixture("tall.jpg");
@@ -136,6 +183,9 @@ TEST(JpegDecoder, keeps_the_rows_before_a_cut)
     // The first 64 rows came before the cut; the last row did not.
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + 64 * 16 * 4, expected.begin()));
     EXPECT_EQ((Bytes(got.end() - 4, got.end())), (Bytes{0, 0, 0, 255}));
+    // Straight into the caller's rows the cut leaves the same picture.
+    DecompressorJpeg cut_again(cut_file.data(), cut_file.size());
+    EXPECT_EQ(whole_frame(cut_again), decode_rows(cut, 0));
     testing_support::expect_gluck([&] { cut.reset(0, 1); }, "norv::pictureformat::DecompressorJpeg::reset",
                                   "Frame is out of range");
 }

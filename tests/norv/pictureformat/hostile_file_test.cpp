@@ -2,7 +2,6 @@
 // decoder reads past the bytes it was given or writes past a row, and none
 // takes memory for more picture than the file can hold.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/gluck.h"
+#include "largest_allocation.h"
 #include "picture_fixtures.h"
 
 namespace norv::pictureformat {
@@ -21,11 +21,16 @@ using testing_support::Bytes;
 using testing_support::decoder_for;
 using testing_support::read_fixture;
 
-// Pulls one more row than every frame has, in every format, each into a
-// buffer exactly as large as the row.
+// Asks for every frame whole in 32-bit rows, into a buffer exactly as
+// large as the frame; then pulls one more row than every frame has, in
+// every format, each into a buffer exactly as large as the row.
 void read_everything(Decompressor& decoder)
 {
     for (int frame = 0; frame < decoder.get_frame_count(); ++frame) {
+        decoder.reset(0, frame);
+        const auto frame_row_bytes = static_cast<std::size_t>(decoder.get_width(frame)) * 4;
+        const auto whole = std::make_unique<std::uint8_t[]>(frame_row_bytes * decoder.get_height(frame));
+        decoder.unpack_scanlines(whole.get(), static_cast<std::ptrdiff_t>(frame_row_bytes), decoder.get_height(frame));
         for (int format = 0; format < format_count; ++format) {
             decoder.reset(format, frame);
             const auto row_bytes = static_cast<std::size_t>(decoder.get_width(frame)) * bytes_per_pixel[format];
@@ -157,12 +162,15 @@ TEST(HostileSizes, are_refused_before_memory_is_taken)
         {"jpg", dense_jpeg},
         {"gif", gif_with_screen(65535, 65535)},
     };
+    // Far below every refused picture (the smallest would take 256 MB),
+    // far above what the small files themselves need.
+    constexpr std::size_t most_taken = std::size_t(16) << 20;
     testing::internal::CaptureStdout();
     for (const auto& [kind, file] : files) {
-        const auto started = std::chrono::steady_clock::now();
-        const auto decoder = decoder_for(kind, file);
+        std::unique_ptr<Decompressor> decoder;
+        EXPECT_LT(testing_support::largest_allocation_during([&] { decoder = decoder_for(kind, file); }), most_taken)
+            << kind;
         EXPECT_FALSE(has_picture(*decoder)) << kind;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << kind;
     }
     testing::internal::GetCapturedStdout();
 }

@@ -17,38 +17,13 @@
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
 #include "norv/resource/stream_text.h"
-
-// The largest single allocation of this program while a watch is on, so a
-// test can tell that a size an archive only states is never allocated.
-namespace {
-std::atomic<bool> watching_allocations{false};
-std::atomic<std::size_t> largest_allocation{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (watching_allocations.load(std::memory_order_relaxed)) {
-        std::size_t largest = largest_allocation.load(std::memory_order_relaxed);
-        while (size > largest && !largest_allocation.compare_exchange_weak(largest, size))
-            ;
-    }
-    if (void* memory = std::malloc(std::max<std::size_t>(size, 1)))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+#include "largest_allocation.h"
 
 namespace norv::resource {
 namespace {
 
 using testing_support::ArchiveEntry;
+using testing_support::largest_allocation_during;
 using testing_support::read_whole;
 using testing_support::text;
 using testing_support::words;
@@ -140,17 +115,6 @@ void expect_bad_resource(Call&& call, const std::string& where, const std::strin
         EXPECT_TRUE(text(failure.get_what()).starts_with(what_starts)) << text(failure.get_what());
         EXPECT_GT(failure.get_what().size(), what_starts.size()) << "the reason follows";
     }
-}
-
-// The largest single allocation while the call runs.
-template <class Call>
-std::size_t largest_allocation_during(Call&& call)
-{
-    largest_allocation = 0;
-    watching_allocations = true;
-    call();
-    watching_allocations = false;
-    return largest_allocation.load();
 }
 
 // Opening the entry fails with exactly this description, naming the entry.

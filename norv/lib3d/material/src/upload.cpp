@@ -15,8 +15,7 @@ void write_level(pictureformat::PictureLoader& picture, int level, int mip_level
 {
     if (level < mip_levels) {
         picture.reset(format, level);
-        for (int y = 0; y < picture.get_height(level); ++y, bits += pitch)
-            picture.unpack_scanline(bits);
+        picture.unpack_scanlines(bits, pitch, picture.get_height(level));
         return;
     }
     // A level the picture has no frame for (a device that keeps fewer
@@ -28,8 +27,7 @@ void write_level(pictureformat::PictureLoader& picture, int level, int mip_level
     const int level_height = std::max(height >> shift, 1);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height * 4);
     picture.reset(0, 0);
-    for (int y = 0; y < height; ++y)
-        picture.unpack_scanline(frame.data() + static_cast<std::size_t>(y) * width * 4);
+    picture.unpack_scanlines(frame.data(), static_cast<std::ptrdiff_t>(width) * 4, height);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(level_width) * 4);
     const int step = 1 << shift;
     for (int y = 0; y < level_height; ++y, bits += pitch) {

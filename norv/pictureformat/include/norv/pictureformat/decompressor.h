@@ -3,8 +3,10 @@
 // (normally its mip levels, largest first); a caller resets to a frame and
 // a format and then pulls the frame's rows one by one, bottom row first
 // (the PVR decoder gives them in file order). Decoders never read outside
-// the bytes they were given and never write more than the rows asked for.
+// the bytes they were given and never write more than the rows asked for;
+// the bytes must outlive the decoder.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace norv::pictureformat {
@@ -27,6 +29,14 @@ public:
     // Writes the next row, width x bytes-per-pixel bytes; nothing once the
     // frame's rows are used up.
     virtual void unpack_scanline(std::uint8_t* buffer) = 0;
+    // The next count rows, the first at bits and each further one pitch
+    // bytes on: the same as count calls of unpack_scanline. A decoder may
+    // then write the rows straight where they go.
+    virtual void unpack_scanlines(std::uint8_t* bits, std::ptrdiff_t pitch, int count)
+    {
+        for (int i = 0; i < count; ++i, bits += pitch)
+            unpack_scanline(bits);
+    }
     virtual void skip_scanlines(int count) = 0;
 
 protected:

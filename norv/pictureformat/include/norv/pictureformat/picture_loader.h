@@ -9,6 +9,7 @@
 // Use: construct; poll is_ready until true; check is_valid; read the sizes
 // and the format; per frame reset, then one unpack_scanline per row.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // A frame the picture lacks throws the decoder's norv::Gluck.
     void reset(int format, int frame);
     void unpack_scanline(std::uint8_t* buffer);
+    // The next count rows, the first at bits and each further one pitch
+    // bytes on; a picture without alpha companion may decode them straight
+    // there.
+    void unpack_scanlines(std::uint8_t* bits, std::ptrdiff_t pitch, int count);
 
     const FilesystemString& get_name() const { return name_; }
 
