@@ -82,8 +82,7 @@ class Canvas:
 
     def layer(self):
         """A fresh transparent layer of the canvas' size, to be pasted back."""
-        layer = Canvas(self.width, self.height, self.ss)
-        return layer
+        return Canvas(self.width, self.height, self.ss)
 
     def paste(self, layer, alpha=1.0, blur=0):
         image = layer.image

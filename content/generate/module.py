@@ -6,7 +6,6 @@ python3 module.py <names.table> <output folder>"""
 
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 

@@ -14,6 +14,8 @@ SOURCE = "content/generate/pictures.py"
 PADDING = 2  # transparent pixels between atlas frames, so filtering never bleeds
 
 try:
+    from PIL import Image
+
     import creatures
     import field
     import scenery
@@ -102,7 +104,6 @@ def main(table_path, root):
         drawn = dict(zip([j[1] for j in jobs], pool.map(paint, jobs, chunksize=4)))
     for entry in pictures:
         write(root, entry.name, drawn[entry.line])
-    from PIL import Image
     for atlas in atlases:
         members = [f for f in frames if f.fields[0] == atlas.name]
         if not members:

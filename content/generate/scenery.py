@@ -3,10 +3,9 @@
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image
 
 from draw import COLOURS, INK, WHITE, Canvas, mix, rgba, vertical_gradient
-from field import blob
 
 GRASS = ((112, 196, 84), (72, 150, 66))
 EARTH = ((176, 124, 82), (130, 88, 62))

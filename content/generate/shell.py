@@ -248,7 +248,7 @@ def tutorial_frame(width, height, atlas, frame):
         right, top = frame[6] == "R", frame[7] == "T"
         cx = 0 if right else width
         cy = height if top else 0
-        r = width - 1.5
+        r = width  # its ink ring lies on the sides' ink, flush with the outer edge
         c.circle(cx, cy, r, fill=fill)
     elif frame.startswith("side"):
         side = frame[4]
