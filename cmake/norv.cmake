@@ -13,11 +13,12 @@ if(NORV_FUZZ)
 endif()
 
 # ThreadSanitizer checks the tests whose code runs on several threads (the
-# background loader and the pictures and textures it reads, atoms, the log,
-# the archive, the locale fetch, locks and threads, posted messages, the sound
-# mixer and the sound engine over it); norv_tsan_tests builds just those.
+# background loader and the pictures, textures and packed content it reads,
+# atoms, the log, the archive, the locale fetch, locks and threads, posted
+# messages, the sound mixer and the sound engine over it); norv_tsan_tests
+# builds just those.
 set(NORV_TSAN_TESTS norv_core_tests norv_resource_tests norv_platform_tests norv_application_tests
-    norv_pictureformat_tests norv_lib3d_material_tests norv_noise_tests quobble_game_tests)
+    norv_pictureformat_tests norv_lib3d_material_tests norv_noise_tests quobble_content_tests quobble_game_tests)
 if(NORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -71,12 +72,13 @@ function(norv_test name)
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
-  set(labels)
+  set(properties)
   if(NORV_TSAN AND name IN_LIST NORV_TSAN_TESTS)
     add_dependencies(norv_tsan_tests ${name})
-    set(labels tsan)
+    set(properties PROPERTIES LABELS tsan
+        ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES LABELS "${labels}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." ${properties})
 endfunction()
 
 # norv_bench(<name> SOURCES ... DEPS ...)
