@@ -159,15 +159,34 @@ Options read_options(const Arguments& arguments)
     return options;
 }
 
-class FlowApplication : public norv::lib3d::Application, public virtual norv::input::hard::windows::Creator {
+// The headless device, in the device list before the application starts a
+// mode on it.
+class ToolDevice {
+public:
+    ToolDevice()
+    {
+        tool_hardware.set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
+                                          {"Yes", "0", "0", "None"});
+        tool_hardware.add_attribute_table_row({"Yes", "0", "0", "None"});
+        norv::lib3d::hard::Manager::add_hardware(&tool_hardware);
+    }
+    ~ToolDevice() { norv::lib3d::hard::Manager::remove_hardware(&tool_hardware); }
+    ToolDevice(const ToolDevice&) = delete;
+    ToolDevice& operator=(const ToolDevice&) = delete;
+
+    norv::lib3d::hard::recording::Hardware tool_hardware{"quobble-tool"};
+};
+
+class FlowApplication : public norv::lib3d::Application,
+                        public virtual norv::input::hard::windows::Creator,
+                        public virtual ToolDevice {
 public:
     explicit FlowApplication(const Options& options)
         : norv::logs::Creator(norv::String("quobble-tool")),
           norv::resource::Creator(ResourceConfiguration),
           norv::WindowCreator(512, 384, true),
           norv::input::hard::windows::Creator(true, true),
-          norv::lib3d::Application(norv::String("Quobble"), norv::String()),
-          hardware_("quobble-tool")
+          norv::lib3d::Application(norv::String("Quobble"), norv::String())
     {
         set_fixed_step(1.0 / 60.0);
         for (const char* name : screen_classes)
@@ -192,7 +211,7 @@ public:
             return false;
         get_window().set_client_size(static_cast<int>(definition_.GetWindowWidth()),
                                      static_cast<int>(definition_.GetWindowHeight()));
-        hardware_.set_mode(get_window(), {"Yes", "0", "0", "None"});
+        tool_hardware.set_mode(get_window(), {"Yes", "0", "0", "None"});
         return true;
     }
 
@@ -213,11 +232,11 @@ public:
 
     bool render() override
     {
-        if (!hardware_.start_frame())
+        if (!tool_hardware.start_frame())
             return true;
         if (game::Screen* screen = root_->GetScreenManager().GetCurrentScreen())
-            screen->Render(hardware_);
-        hardware_.end_frame();
+            screen->Render(tool_hardware);
+        tool_hardware.end_frame();
         return true;
     }
 
@@ -301,8 +320,6 @@ private:
         };
     }
 
-    norv::lib3d::node::EngineNodeTypes node_types_;
-    norv::lib3d::hard::recording::Hardware hardware_;
     Recorder recorder_;
     game::GameDefinition definition_;
     Script script_;
