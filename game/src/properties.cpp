@@ -61,6 +61,12 @@ int Properties::GetInt(const norv::Atom& name, int default_value)
     return static_cast<int>(value);
 }
 
+const norv::WString* Properties::FindText(const norv::Atom& name) const
+{
+    const auto found = texts_.find(name);
+    return found == texts_.end() ? nullptr : &found->second;
+}
+
 bool Properties::GetBool(const norv::Atom& name, bool default_value) const
 {
     const auto text = texts_.find(name);

@@ -20,6 +20,8 @@
 #include "norv/input/hard/hardware.h"
 #include "norv/input/listener.h"
 #include "norv/input/manager.h"
+#include "norv/lib3d/node/camera.h"
+#include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/xml/root.h"
@@ -71,8 +73,11 @@ public:
         push("Axis_Y", true, y);
         norv::input::Manager::dispatch_events();
     }
-    // The world point (x, y) under an identity camera.
-    void point(double x, double y) { move_to(x, -y); }
+    // The world point (x, y) under a camera at the origin that shows
+    // 2 x scale_x by 2 x scale_y units (the identity without a camera).
+    void point(double x, double y) { move_to(x / scale_x, -y / scale_y); }
+    double scale_x = 1.0;
+    double scale_y = 1.0;
     void press() { button(true); }
     void release() { button(false); }
 
@@ -217,6 +222,22 @@ protected:
     {
         pointer.AttachCollection(&collection);
         pointer.Enable();
+    }
+
+    // A parallel camera of 640 x 480 units at the origin; the mouse points
+    // in its world units.
+    void use_camera(const std::string& position = "0 0 -10")
+    {
+        // The scene root owns the camera.
+        auto* camera = dynamic_cast<norv::lib3d::node::Camera*>(
+            norv::lib3d::node::create_by_type(&root, norv::Atom("CameraParallel"), norv::Atom("Camera")));
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(norv::xml::testing_support::load("<CameraParallel Width='640' Height='480' NearPlane='1' "
+                                                     "FarPlane='100' Position='" + position + "'/>",
+                                                     *camera, "CameraParallel"));
+        pointer.SetCamera(camera);
+        mouse.scale_x = 320.0;
+        mouse.scale_y = 240.0;
     }
 
     LoggingControl& add(const std::string& name, float left, float bottom, float right, float top)

@@ -9,6 +9,7 @@
 #include "game/controls/slider.h"
 #include "game/properties.h"
 #include "norv/animate/animation.h"
+#include "norv/lib3d/node/sprite.h"
 
 namespace game::testing_support {
 namespace {
@@ -84,6 +85,51 @@ TEST_F(ControlsTest, ALinkedControlFollowsItsMovedNodeAndComesBackOnce)
     linked.SetHitTestRect(50.0f, 50.0f, 1.0f, 1.0f);
     linked.ControlImpl::Update(0.1);
     EXPECT_TRUE(linked.GetBounds().Contains(50.5f, 50.5f));
+}
+
+TEST_F(ControlsTest, ALinkedControlTakesTheRectangleOfItsSprite)
+{
+    // "knob" holds a hidden sprite and then a visible one; "label" is a sprite.
+    auto* hidden = new norv::lib3d::node::Sprite(norv::Atom("hidden"), knob);
+    hidden->set_visible(false);
+    auto* face = new norv::lib3d::node::Sprite(norv::Atom("face"), knob);
+    auto* badge = new norv::lib3d::node::Sprite(norv::Atom("badge"), label);
+    for (norv::lib3d::node::Sprite* sprite : {hidden, face, badge}) {
+        sprite->set_width(20.0f);
+        sprite->set_height(10.0f);
+        sprite->set_anchor({0.0f, 0.0f});
+    }
+    face->set_position({100.0f, 50.0f, 0.0f});
+    badge->set_position({-40.0f, -30.0f, 0.0f});
+    // Buttons: the further kinds do not follow their nodes.
+    held = read("<Controls><Button Node='knob' Link='true'/><Button Node='badge' Link='true'>"
+                "<HitTest><Rectangle Value='0 0 1 1'/></HitTest></Button></Controls>");
+    for (const auto& control : held)
+        control->GetImpl()->Update(0.1);
+
+    const controls::HitRect& through_child = held[0]->GetImpl()->GetBounds();
+    EXPECT_EQ(through_child.left, 100.0f);
+    EXPECT_EQ(through_child.bottom, 50.0f);
+    EXPECT_EQ(through_child.right, 120.0f);
+    EXPECT_EQ(through_child.top, 60.0f);
+    const controls::HitRect& own = held[1]->GetImpl()->GetBounds();
+    EXPECT_EQ(own.left, -40.0f);
+    EXPECT_EQ(own.top, -20.0f);
+
+    // The sprite is followed every update.
+    badge->set_position({0.0f, 0.0f, 0.0f});
+    held[1]->GetImpl()->Update(0.1);
+    EXPECT_EQ(own.left, 0.0f);
+
+    // A first visible child that is no sprite falls back to the rectangle
+    // that follows the node.
+    face->set_visible(false);
+    new norv::lib3d::node::Node(norv::Atom("plain"), knob);
+    knob->set_position({5.0f, 5.0f, 0.0f});
+    held[0]->GetImpl()->SetHitTestRect(0.0f, 0.0f, 10.0f, 10.0f);
+    held[0]->GetImpl()->Update(0.1);
+    EXPECT_EQ(through_child.left, 5.0f);
+    EXPECT_EQ(through_child.top, 15.0f);
 }
 
 TEST_F(ControlsTest, OnlyALinkedControlBindsItsNode)
@@ -269,6 +315,26 @@ TEST_F(ControlsTest, FailuresSayWhatAndWhere)
     EXPECT_EQ(failure_of([] { controls::ControlStateLoader loader(nullptr); }),
               (std::vector<std::string>{"game::controls::ControlStateLoader::ControlStateLoader",
                                         "AnimationRoot must not be null in ControlStateLoader constructor"}));
+}
+
+TEST_F(ControlsTest, ACollectionFindsTheFirstOfANameAndSignalsItsChanges)
+{
+    controls::ControlCollection collection;
+    Log log;
+    collection.ControlAdded.connect([&](controls::Control* c) { log.push_back("added " + text(c->GetName().get_name())); });
+    collection.ControlRemoved.connect(
+        [&](controls::Control* c) { log.push_back("removed " + text(c->GetName().get_name())); });
+    for (auto& control : read("<Controls><Slider Name='a'/><PanArea Name='b'/><Slider Name='a'/></Controls>"))
+        collection.AddControl(std::move(control));
+    EXPECT_EQ(collection.FindControl(norv::Atom("a")), collection.GetControls()[0].get());
+    EXPECT_EQ(collection.FindControl(norv::Atom("z")), nullptr);
+
+    Slider stranger;
+    EXPECT_EQ(collection.RemoveControl(&stranger), nullptr);
+    auto removed = collection.RemoveControl(collection.FindControl(norv::Atom("b")));
+    EXPECT_NE(removed, nullptr);
+    EXPECT_FALSE(collection.Contains(removed.get()));
+    EXPECT_EQ(log, (Log{"added a", "added b", "added a", "removed b"}));
 }
 
 } // namespace

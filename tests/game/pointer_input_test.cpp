@@ -2,9 +2,6 @@
 
 #include "controls_fixture.h"
 #include "game/properties.h"
-#include "norv/lib3d/node/camera.h"
-#include "norv/lib3d/node/factory.h"
-#include "norv/xml/root.h"
 
 namespace game::testing_support {
 namespace {
@@ -253,6 +250,29 @@ TEST_F(PointerTest, ARemovedControlLeavesTheCancelList)
     EXPECT_EQ(log, (Log{"A Press"}));
 }
 
+TEST_F(PointerTest, AnotherCollectionStartsAfresh)
+{
+    add("A", 0.0f, 0.0f, 0.5f, 0.5f);
+    mouse.point(0.25f, 0.25f);
+    mouse.press();
+    controls::ControlCollection other;
+    pointer.AttachCollection(&other);
+    EXPECT_TRUE(pointer.GetPressed().empty());
+    mouse.release();
+    mouse.point(0.3f, 0.3f);
+    mouse.press();
+    mouse.release();
+    EXPECT_EQ(log, (Log{"A Press"}));
+    // Back to the first one: a control removed from it still leaves the sets.
+    pointer.AttachCollection(&collection);
+    pointer.AttachCollection(&collection);
+    mouse.point(0.25f, 0.25f);
+    mouse.press();
+    collection.RemoveControl(collection.FindControl(norv::Atom("A"))).reset();
+    EXPECT_TRUE(pointer.GetPressed().empty());
+    EXPECT_TRUE(pointer.GetHover().empty());
+}
+
 TEST_F(PointerTest, ControlsAddedLaterAreHit)
 {
     add("A", 0.0f, 0.0f, 0.5f, 0.5f);
@@ -266,14 +286,7 @@ TEST_F(PointerTest, ControlsAddedLaterAreHit)
 
 TEST_F(PointerTest, TheWindowCentreIsTheCamerasPosition)
 {
-    // The scene root owns the camera.
-    auto* camera = dynamic_cast<norv::lib3d::node::Camera*>(
-        norv::lib3d::node::create_by_type(&root, norv::Atom("CameraParallel"), norv::Atom("Camera")));
-    ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(norv::xml::testing_support::load(
-        "<CameraParallel Width='640' Height='480' NearPlane='1' FarPlane='100' Position='120 -40 -10'/>", *camera,
-        "CameraParallel"));
-    pointer.SetCamera(camera);
+    use_camera("120 -40 -10");
     LoggingControl& a = add("A", 100.0f, -60.0f, 140.0f, -20.0f);
     a.log_positions = true;
     mouse.move_to(0.0, 0.0);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/controls/control_collection.h"
 #include "game/flow/manager.h"
 #include "game/game_definition.h"
 #include "game/report.h"
@@ -27,6 +28,7 @@
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "quobble/resource_configuration.h"
+#include "flow_controls.h"
 #include "window_script.h"
 
 namespace quobble_tool {
@@ -62,7 +64,14 @@ public:
 
     void Backend(norv::lib3d::node::RootNode* scene, const char* event)
     {
-        norv::logs::log() << "backend " << frame << " " << NumberOf(scene) << " " << event << "\n";
+        Line(scene, "backend", event);
+    }
+
+    // "KIND F N REST".
+    void Line(norv::lib3d::node::RootNode* scene, const char* kind, const std::string& rest)
+    {
+        norv::logs::log() << kind << " " << frame << " " << NumberOf(scene) << " " << norv::String(rest.c_str())
+                          << "\n";
     }
 
     // The current screen, when it is not the one printed last.
@@ -74,15 +83,41 @@ private:
     int shown_ = 0;
 };
 
+// Prints its screen's events, and at OnInitialized connects to its screen's
+// controls and starts a stand-in for the playfield, which hears the pointer
+// while the screen is current.
 class ToolBackend : public game::ScreenBackend {
 public:
-    ToolBackend(Recorder& recorder, const char* class_name) : recorder_(recorder), class_name_(class_name) {}
+    ToolBackend(Recorder& recorder, const char* class_name, ControlHooks exits)
+        : recorder_(recorder), class_name_(class_name), exits_(std::move(exits))
+    {
+    }
     ~ToolBackend() override { Tell("destroyed"); }
 
     void Update(double) override {}
-    void OnInitialized() override { Tell("initialized"); }
-    void OnActivated() override { Tell("activated"); }
-    void OnDeactivated() override { Tell("deactivated"); }
+    void OnInitialized() override
+    {
+        Tell("initialized");
+        norv::lib3d::node::RootNode* scene = GetSite()->GetRootNode();
+        ControlHooks hooks = exits_;
+        hooks.print = [this, scene](const std::string& rest) { recorder_.Line(scene, "control", rest); };
+        record_controls(GetSite()->GetControls(), hooks);
+        field_ = std::make_unique<FieldStandIn>([this, scene](const char* event) {
+            recorder_.Line(scene, "field", event);
+        });
+    }
+    void OnActivated() override
+    {
+        Tell("activated");
+        if (field_ != nullptr)
+            field_->SetActive(true);
+    }
+    void OnDeactivated() override
+    {
+        Tell("deactivated");
+        if (field_ != nullptr)
+            field_->SetActive(false);
+    }
 
     const char* GetClassName() const { return class_name_; }
 
@@ -95,6 +130,8 @@ private:
 
     Recorder& recorder_;
     const char* class_name_;
+    ControlHooks exits_;
+    std::unique_ptr<FieldStandIn> field_;
 };
 
 void Recorder::Screen(game::ScreenManager& manager)
@@ -191,7 +228,7 @@ public:
         set_fixed_step(1.0 / 60.0);
         for (const char* name : screen_classes)
             definition_.GetBackendFactory().RegisterBackendCreator(
-                name, [this, name] { return std::make_unique<ToolBackend>(recorder_, name); });
+                name, [this, name] { return std::make_unique<ToolBackend>(recorder_, name, Exits()); });
         for (const auto& [name, exit] : options.selectors)
             definition_.GetSelectorFactory()[name] = [exit] { return std::make_unique<Selector>(exit); };
         ReadDefinition(options.game);
@@ -241,6 +278,22 @@ public:
     }
 
 private:
+    // What clicks on "ToolExit" and "ToolReplace" buttons call.
+    ControlHooks Exits()
+    {
+        ControlHooks hooks;
+        hooks.exit = [this](const norv::String& exit) { root_->GetScreenManager().Exit(exit); };
+        hooks.replace = [this](const norv::String& exit) { root_->GetScreenManager().ExitReplacing(exit, false); };
+        return hooks;
+    }
+
+    // The current screen's control of that name, or null.
+    game::controls::Control* FindControl(const std::string& name)
+    {
+        game::Screen* screen = root_->GetScreenManager().GetCurrentScreen();
+        return screen == nullptr ? nullptr : screen->GetImpl().GetControls().FindControl(norv::Atom(name.c_str()));
+    }
+
     void ReadDefinition(const norv::FilesystemString& path)
     {
         const auto stream = norv::resource::open(path);
@@ -260,7 +313,7 @@ private:
     }
 
     // exit NAME, replace NAME [first], clear NAME [first], restart, text
-    // CHAPTER SECTION PHRASE.
+    // CHAPTER SECTION PHRASE, enable NAME, disable NAME.
     ExtraVerbs ScriptVerbs()
     {
         using Words = std::istringstream;
@@ -280,7 +333,24 @@ private:
                 };
             };
         };
+        // A control name the current screen lacks stops the run.
+        auto enabling = [this](bool enabled) -> VerbReader {
+            return [this, enabled](Words& words) -> Send {
+                std::string name;
+                std::string more;
+                if (!(words >> name) || (words >> more))
+                    return nullptr;
+                return [this, enabled, name](norv::platform::WindowHandle) {
+                    game::controls::Control* control = FindControl(name);
+                    if (control != nullptr)
+                        set_control_enabled(*control, enabled);
+                    return control != nullptr;
+                };
+            };
+        };
         return {
+            {"enable", enabling(true)},
+            {"disable", enabling(false)},
             {"exit",
              [manager](Words& words) -> Send {
                  std::string name;

@@ -1,8 +1,10 @@
 // A scene drawn by the game's own graphics device, headless, into a PNG file.
 #include "render_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "norv/animate/soul.h"
@@ -12,11 +14,15 @@
 #include "norv/lib3d/hard/directx8/creator.h"
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/material/realisation.h"
 #include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/flat_node_types.h"
 #include "norv/lib3d/render_context.h"
+#include "norv/resource/active_multithreaded.h"
 #include "platform/d3d9_gl.h"
 #include "platform/messages.h"
 #include "png_file.h"
+#include "quobble/resource_configuration.h"
 #include "scene_command.h"
 
 namespace quobble_tool {
@@ -94,13 +100,39 @@ private:
     std::unique_ptr<norv::Window> window_;
 };
 
+// Pictures are read by the background loader over the game's sources.
+class Reading : public norv::resource::ActiveMultithreaded::Creator {
+public:
+    Reading() : norv::logs::Creator("quobble-tool"), norv::resource::Creator(ResourceConfiguration) {}
+};
+
+// Renders passes until every picture the scene asked for is on the device:
+// the pictures are asked for by the pass that first shows them.
+void realise(norv::lib3d::node::Camera& camera, norv::lib3d::hard::Hardware& hardware)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        norv::lib3d::RenderContext context;
+        camera.prepare_render(&hardware, context);
+        if (std::chrono::steady_clock::now() > give_up)
+            throw norv::Gluck(where, "The scene's pictures never finished loading");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (norv::lib3d::material::realise_pending() != 0);
+}
+
 } // namespace
 
 int render_command(const Arguments& arguments)
 {
     const Options options = read_options(arguments);
+    const Reading reading;
     const norv::animate::Soul::Creator souls;
     const norv::lib3d::node::EngineNodeTypes types;
+    const norv::lib3d::node::FlatNodeTypes flat_types;
+    // Pictures register with the devices as the scene makes them.
+    const norv::lib3d::hard::Manager::Creator manager;
+    FrameWindow window(options.width, options.height);
+    const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
     norv::lib3d::node::RootNode root("root");
     norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
                                             norv::FilesystemString(options.scene.c_str(), true));
@@ -108,14 +140,12 @@ int render_command(const Arguments& arguments)
     if (options.at > 0)
         norv::animate::Soul::update_all(options.at);
 
-    FrameWindow window(options.width, options.height);
-    const norv::lib3d::hard::Manager::Creator manager;
-    const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
     if (norv::lib3d::hard::directx8::Creator::get_hardwares().empty())
         throw norv::Gluck(where, "No graphics device");
     norv::lib3d::hard::directx8::Hardware& hardware = *norv::lib3d::hard::directx8::Creator::get_hardwares()[0];
     if (!hardware.set_mode(window.get(), {"No (Window mode)", "0", "0", "None"}) || !hardware.start_frame())
         throw norv::Gluck(where, "Could not start a frame");
+    realise(camera, hardware);
     {
         norv::lib3d::RenderContext context;
         camera.prepare_render(&hardware, context);

@@ -44,6 +44,8 @@ public:
     // Exactly "true", "True", "TRUE", "false", "False" or "FALSE"; else the
     // default. Not cached.
     bool GetBool(const norv::Atom& name, bool default_value) const;
+    // The value as written, or null without an entry of that name.
+    const norv::WString* FindText(const norv::Atom& name) const;
 
     bool OnNode(norv::xml::StreamResourceImpl& parser, const norv::String& name) override;
     void SaveNodes(norv::xml::Writer& writer) override;

@@ -5,6 +5,7 @@
 #include "game/controls/control.h"
 #include "game/properties.h"
 #include "norv/lib3d/node/node.h"
+#include "norv/lib3d/node/sprite.h"
 #include "norv/xml/stream_resource.h"
 #include "number_list.h"
 
@@ -78,9 +79,31 @@ void ControlImpl::Update(double)
 {
     if (bound_node_ == nullptr)
         return;
-    if (link_)
+    if (link_) {
         Shape();
+        if (FollowSprite())
+            return;
+    }
     TrackPosition();
+}
+
+bool ControlImpl::FollowSprite()
+{
+    using norv::lib3d::node::Sprite;
+    Sprite* sprite = norv::lib3d::node::node_cast<Sprite>(bound_node_);
+    if (sprite == nullptr) {
+        for (norv::lib3d::node::Node* child : bound_node_->get_children()) {
+            if (child->is_visible()) {
+                sprite = norv::lib3d::node::node_cast<Sprite>(child);
+                break;
+            }
+        }
+    }
+    if (sprite == nullptr)
+        return false;
+    const norv::math::Rect<float> rect = sprite->get_world_rect();
+    Shape().SetFromRect(rect.x, rect.y, rect.width, rect.height);
+    return true;
 }
 
 void ControlImpl::TrackPosition()

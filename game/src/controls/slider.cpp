@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "norv/lib3d/node/sprite.h"
+
 namespace game::controls {
 
 const norv::Atom& Slider::TypeName()
@@ -22,6 +24,8 @@ void Slider::ReadTrack()
 void Slider::Update(double)
 {
     ReadTrack();
+    if (IsEnabled() && knob_.x != 0.0f && knob_.y != 0.0f && fill_ != nullptr)
+        fill_->set_fragment({0.01f, 0.01f, value_, 1.0f});
 }
 
 void Slider::Follow(float x)

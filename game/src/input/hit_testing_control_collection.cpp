@@ -1,6 +1,5 @@
 #include "game/input/hit_testing_control_collection.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "game/controls/control.h"
@@ -10,25 +9,6 @@
 
 namespace game::input {
 
-namespace {
-
-// A control without an implementation has no rectangle and is never hit.
-controls::HitRect* bounds_of(controls::Control* control)
-{
-    controls::ControlImpl* impl = control->GetImpl();
-    return impl == nullptr ? nullptr : &impl->GetBounds();
-}
-
-bool considered(controls::Control* control)
-{
-    if (!control->IsEnabled())
-        return false;
-    controls::ControlImpl* impl = control->GetImpl();
-    norv::lib3d::node::Node* node = impl == nullptr ? nullptr : impl->GetNode();
-    return node == nullptr || node->is_visible();
-}
-
-} // namespace
 
 HitTestingControlCollection::HitTestingControlCollection() = default;
 
@@ -65,8 +45,11 @@ void HitTestingControlCollection::Attach(controls::ControlCollection* collection
 
 void HitTestingControlCollection::Register(controls::Control* control)
 {
-    Entry entry{control, {0.0, 0.0, 0.0, 0.0, false}};
-    if (const controls::HitRect* rect = bounds_of(control))
+    // A control without an implementation has no rectangle and is never hit.
+    controls::ControlImpl* impl = control->GetImpl();
+    const controls::HitRect* rect = impl == nullptr ? nullptr : &impl->GetBounds();
+    Entry entry{control, impl, rect, {0.0, 0.0, 0.0, 0.0, false}};
+    if (rect != nullptr)
         entry.region = {rect->left, rect->top, rect->right, rect->bottom, rect->live};
     entries_.push_back(entry);
 }
@@ -80,21 +63,28 @@ void HitTestingControlCollection::HitTest(double x, double y, std::vector<contro
         for (const auto& control : collection_->GetControls())
             Register(control.get());
     }
+    // One pass: a control of a higher layer than the hits so far drops them.
     int top_layer = INT_MIN;
-    for (const Entry& entry : entries_) {
-        if (considered(entry.control))
-            top_layer = std::max(top_layer, entry.control->GetLayer());
-    }
     for (Entry& entry : entries_) {
-        if (entry.control->GetLayer() != top_layer || !considered(entry.control))
+        if (entry.rect == nullptr || !entry.control->IsEnabled())
             continue;
-        const controls::HitRect* rect = bounds_of(entry.control);
-        if (rect == nullptr)
+        const norv::lib3d::node::Node* node = entry.impl->GetNode();
+        if (node != nullptr && !node->is_visible())
             continue;
-        Region& region = entry.region;
-        if (rect->live)
-            region = {rect->left, rect->top, rect->right, rect->bottom, rect->live};
-        if (region.left <= x && x <= region.right && region.bottom <= y && y <= region.top)
+        const int layer = entry.control->GetLayer();
+        if (layer < top_layer)
+            continue;
+        if (layer > top_layer) {
+            top_layer = layer;
+            result.clear();
+        }
+        // A live shape is tested as it stands now; the region keeps the
+        // last rectangle of one that is not.
+        const controls::HitRect& rect = *entry.rect;
+        const bool inside = rect.live ? rect.left <= x && x <= rect.right && rect.bottom <= y && y <= rect.top
+                                      : entry.region.left <= x && x <= entry.region.right &&
+                                            entry.region.bottom <= y && y <= entry.region.top;
+        if (inside)
             result.push_back(entry.control);
     }
 }

@@ -68,8 +68,10 @@ void PointingDeviceInputManagerImpl::AttachCollection(controls::ControlCollectio
     if (collection_ != nullptr && collection_ != collection) {
         hover_.clear();
         pressed_.clear();
-        collection_->ControlRemoved.disconnect(removal_connection_);
     }
+    // Attaching the same collection again keeps one connection.
+    if (collection_ != nullptr)
+        collection_->ControlRemoved.disconnect(removal_connection_);
     collection_ = collection;
     if (collection_ != nullptr)
         removal_connection_ = collection_->ControlRemoved.connect(

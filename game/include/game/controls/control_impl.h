@@ -53,7 +53,7 @@ public:
     // leaves it unbound.
     virtual void ResolveNode();
     virtual Properties& GetProperties();
-    virtual norv::lib3d::node::Node* GetNode() const { return bound_node_; }
+    norv::lib3d::node::Node* GetNode() const { return bound_node_; }
     virtual ControlStatesImpl* GetStates() { return nullptr; }
     virtual void OnNodeNameChanged();
 
@@ -74,6 +74,9 @@ protected:
     SetRect& MutableSetRect() { return set_rect_; }
 
 private:
+    // A linked node that is a sprite, or whose first visible child is one,
+    // lends its world rectangle; false when there is none.
+    bool FollowSprite();
     void TrackPosition();
 
     Control& facade_;

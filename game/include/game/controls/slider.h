@@ -5,6 +5,10 @@
 #include "game/controls/standalone_control.h"
 #include "game/signal.h"
 
+namespace norv::lib3d::node {
+class Sprite;
+}
+
 namespace game::controls {
 
 class Slider : public StandaloneControl {
@@ -12,8 +16,11 @@ public:
     static const norv::Atom& TypeName();
     const norv::Atom& GetTypeName() const override { return TypeName(); }
 
-    // Takes the track from the hit rectangle.
+    // Takes the track from the hit rectangle; once the pointer has touched
+    // the slider, shows the fill sprite up to the value.
     void Update(double dt) override;
+
+    void SetFillSprite(norv::lib3d::node::Sprite* sprite) { fill_ = sprite; }
 
     float GetValue() const { return value_; }
     const Position& GetKnob() const { return knob_; }
@@ -41,6 +48,7 @@ private:
     float track_height_ = 0.0f;
     Position knob_;
     float value_ = 0.0f;
+    norv::lib3d::node::Sprite* fill_ = nullptr;
 };
 
 } // namespace game::controls

@@ -8,6 +8,8 @@
 namespace game::controls {
 class Control;
 class ControlCollection;
+class ControlImpl;
+struct HitRect;
 } // namespace game::controls
 
 namespace game::input {
@@ -33,8 +35,11 @@ private:
         double bottom;
         bool live;
     };
+    // The implementation and its rectangle live as long as the control.
     struct Entry {
         controls::Control* control;
+        controls::ControlImpl* impl;
+        const controls::HitRect* rect;
         Region region;
     };
 

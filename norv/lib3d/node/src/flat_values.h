@@ -9,6 +9,8 @@
 
 #include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
+#include "norv/core/enum_name.h"
+#include "norv/xml/writer.h"
 #include "norv/math/rect.h"
 #include "norv/math/vector2.h"
 
@@ -41,6 +43,24 @@ inline std::int32_t truncated_size(float size)
     if (!(std::fabs(size) < 2147483520.0f))
         return 0;
     return static_cast<std::int32_t>(size);
+}
+
+// A word of the table, matched exactly.
+inline bool read_word(const EnumName<std::int32_t>* table, const String& text, std::int32_t* target)
+{
+    const auto* row = lookup_word(table, text.begin(), text.end());
+    if (row == nullptr)
+        return false;
+    *target = row->value;
+    return true;
+}
+
+// Nothing for a value without a word.
+inline void write_word(xml::Writer& writer, const char* name, const EnumName<std::int32_t>* table,
+                       std::int32_t value)
+{
+    if (const auto* row = lookup_value(table, value))
+        writer.write_attribute(name, row->first, row->last);
 }
 
 } // namespace norv::lib3d::node

@@ -9,6 +9,7 @@
 #include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/lib3d/material/texture_handle.h"
+#include "norv/lib3d/node/bounds_query.h"
 #include "norv/lib3d/render_context.h"
 #include "flat_values.h"
 
@@ -258,8 +259,7 @@ void Sprite::render_to_list(hard::Hardware* hardware, RenderContext& context)
         previous_texture_.reset();
         geometry_dirty_ = false;
     }
-    TextureHandle* shown = previous_texture_ ? previous_texture_.get() : texture_.get();
-    if (shown != nullptr && shows(*shown)) {
+    if (TextureHandle* shown = get_shown_texture()) {
         transparency_ = std::clamp(transparency_, 0.0001, 0.9999);
         if (transparency_ < 0.998) {
             record_.transparency = transparency_;
@@ -271,6 +271,24 @@ void Sprite::render_to_list(hard::Hardware* hardware, RenderContext& context)
         }
     }
     Node::render_to_list(hardware, context);
+}
+
+bool Sprite::render_in_group(hard::Hardware* hardware, RenderContext& context)
+{
+    world_ = get_local_matrix();
+    world_dirty_ = true;
+    const bool ready = texture_ready();
+    if (ready)
+        rebuild_geometry();
+    if (!get_children().empty())
+        Node::render_to_list(hardware, context);
+    return ready;
+}
+
+TextureHandle* Sprite::get_shown_texture() const
+{
+    TextureHandle* shown = previous_texture_ ? previous_texture_.get() : texture_.get();
+    return shown != nullptr && shows(*shown) ? shown : nullptr;
 }
 
 bool Sprite::change_attribute(const Atom& name, double value)
@@ -351,6 +369,16 @@ bool Sprite::OnAttribute(xml::StreamResourceImpl& parser, const String& name, co
     if (name == "AutoFiltration" || name == "AutoFilter")
         return converter::convert(value, &auto_filter_);
     return Node::OnAttribute(parser, name, value);
+}
+
+void Sprite::report_bounds(BoundsQuery& query)
+{
+    if (!query.accepts(*this))
+        return;
+    const math::Vector2<float> offset = get_anchor_offset();
+    const auto w = static_cast<float>(get_width());
+    const auto h = static_cast<float>(get_height());
+    report_rectangle(query, get_world_matrix(), offset.x, offset.y, offset.x + w, offset.y + h, w != 0 && h != 0);
 }
 
 bool Sprite::OnEndNode(xml::StreamResourceImpl&)

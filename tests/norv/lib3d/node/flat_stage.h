@@ -143,6 +143,7 @@ protected:
         context->projection(0, 3) = -1;
         context->projection(1, 3) = -1;
         context->viewport = {-1, 1, 1, -1};
+        context->camera_world = camera_world;
         root.render_to_list(hardware, *context);
         return *context;
     }
@@ -181,6 +182,8 @@ protected:
     std::unique_ptr<hard::directx8::Creator> creator;
     hard::directx8::Hardware* hardware = nullptr;
     std::unique_ptr<RenderContext> context;
+    // Where the camera of every pass stands.
+    math::Matrix4<float> camera_world;
     RootNode root{"root"};
 };
 

@@ -10,6 +10,7 @@
 #include "flat_stage.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/material/texture_handle.h"
+#include "norv/lib3d/node/bounds_query.h"
 
 namespace norv::lib3d::node {
 namespace {
@@ -139,6 +140,29 @@ TEST_F(SpriteTest, AtlasFramesByNameAndByIndex)
     EXPECT_EQ(at(-4, -8), rgb(red));
 }
 
+TEST_F(SpriteTest, AnAnimationOfItsParentFlipsFramesAndFadesIt)
+{
+    const std::string animation =
+        "<Animation><double>"
+        "<PrimitiveAnimation Target='s' Param='FrameIndex'><Envelope><Keys><Key Time='0' Value='1'/>"
+        "<Key Time='1' Value='0'/></Keys></Envelope></PrimitiveAnimation>"
+        "<PrimitiveAnimation Target='s' Param='Transparency'><Envelope><Keys><Key Time='0' Value='0'/>"
+        "<Key Time='1' Value='0.9'/></Keys></Envelope></PrimitiveAnimation>"
+        "</double></Animation>";
+    Node* scene = load("<Node Animation='a.anim' AnimationLooped='0'><Sprite Name='s' Atlas='a.atlas' Frame='left'/></Node>",
+                       {{"sheet.bmp", quadrants()}, {"a.atlas", sheet_atlas}, {"a.anim", animation}});
+    Sprite& s = *node_cast<Sprite>(scene->find_node(Atom("s"), true));
+    animate::Soul::update_all(0.01);
+    draw();
+    EXPECT_EQ(at(-4, -8), rgb(green));
+    animate::Soul::update_all(1.5);
+    draw();
+    // Back to the left frame, and nine tenths transparent.
+    EXPECT_NEAR(s.get_transparency(), 0.9, 1e-6);
+    EXPECT_NEAR(at(-4, -8).r, 26, 3);
+    EXPECT_EQ(at(-4, -8).g, 0);
+}
+
 TEST_F(SpriteTest, AFrameIndexBeyondIntSelectsNothing)
 {
     Sprite& s = sprite("Atlas=\"a.atlas\" Frame=\"right\"", {{"sheet.bmp", quadrants()}, {"a.atlas", sheet_atlas}});
@@ -239,6 +263,39 @@ TEST_F(SpriteTest, SettersMarkTheGeometryDirty)
     math::Rect<float> world = s.get_world_rect();
     EXPECT_FLOAT_EQ(world.width, 8);
     EXPECT_FLOAT_EQ(world.x, 32);
+}
+
+// Counts the finished reports and accepts only when asked to.
+class CountingQuery : public BoundsQuery {
+public:
+    explicit CountingQuery(bool accepting) : accepting_(accepting) {}
+    bool accepts(const BoundsProvider&) override { return accepting_; }
+    void finish() override { ++finished; }
+    int finished = 0;
+
+private:
+    bool accepting_;
+};
+
+TEST_F(SpriteTest, ReportsItsWorldBoundsOnceItHasASize)
+{
+    Sprite& s = sprite("Src=\"pic\" Anchor=\"0 0\" Scale=\"2 1 1\" Position=\"-10 -5 0\"");
+    CountingQuery before(true);
+    s.report_bounds(before);
+    EXPECT_TRUE(before.empty);
+    EXPECT_TRUE(std::isnan(before.left));
+    EXPECT_EQ(before.finished, 1);
+    draw();
+    CountingQuery after(true);
+    s.report_bounds(after);
+    EXPECT_FALSE(after.empty);
+    EXPECT_FLOAT_EQ(after.left, 32 - 10);
+    EXPECT_FLOAT_EQ(after.right, 32 - 10 + 32);
+    EXPECT_FLOAT_EQ(after.bottom, 24 - 5);
+    EXPECT_FLOAT_EQ(after.top, 24 - 5 + 16);
+    CountingQuery refused(false);
+    s.report_bounds(refused);
+    EXPECT_EQ(refused.finished, 0);
 }
 
 TEST_F(SpriteTest, AClonedSpriteDrawsTheSame)

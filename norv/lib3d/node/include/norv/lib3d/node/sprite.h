@@ -68,9 +68,20 @@ public:
     // Makes the texture from Atlas and Frame, else from Src. The sprite's
     // animation is not bound.
     bool OnEndNode(xml::StreamResourceImpl& parser) override;
+    // The whole sprite's world rectangle; empty while it has no size.
+    void report_bounds(BoundsQuery& query) override;
 
     // Drawn unfiltered when the matrix keeps pixels one to one.
     static bool needs_filtering(const math::Matrix4<float>& world);
+
+    // For a group that draws its sprites itself: the sprite is placed by its
+    // local transform alone, its quad is rebuilt when its picture is ready
+    // (answering whether it was) and its children are drawn as usual.
+    bool render_in_group(hard::Hardware* hardware, RenderContext& context);
+    bool get_filter_texture() const { return filter_texture_; }
+    const math::Vector3<float>& get_color() const { return color_; }
+    // The texture on screen: the previous one while a new one loads.
+    material::TextureHandle* get_shown_texture() const;
 
 private:
     bool texture_ready() const;
