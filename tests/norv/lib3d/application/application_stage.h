@@ -166,7 +166,7 @@ public:
     void loading_progress(double fraction) override { hooks.push_back("progress " + std::to_string(fraction)); }
     void end_loading() override { hooks.push_back("end"); }
 
-    std::int64_t read_ticks() const override { return ticks; }
+    std::int64_t read_ticks() const override { return ticks += step_per_reading; }
     double seconds_per_tick() const override { return 0.001; }
     void pause(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
 
@@ -179,7 +179,9 @@ public:
     using Application::loading_threshold_ms;
 
     // Milliseconds; 0 would read as "nothing pending noticed".
-    std::int64_t ticks = 1;
+    mutable std::int64_t ticks = 1;
+    // How far every reading moves the clock.
+    std::int64_t step_per_reading = 0;
     Texts hooks;
     std::vector<std::uint32_t> pauses;
     int refusals = 0;
