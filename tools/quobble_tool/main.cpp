@@ -14,6 +14,7 @@
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
 #include "flow_command.h"
+#include "model_command.h"
 #include "physics_command.h"
 #include "picture_command.h"
 #include "render_command.h"
@@ -77,7 +78,13 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "  picture NAME --png OUT [--frame N]\n"
                      "             load the picture with base name NAME as the game does (colour file\n"
                      "             and \"_a\" alpha companion) and write frame N (0) as an RGBA PNG\n"
-                     "  atlas NAME list the frames of atlas NAME: index, name, X, Y, width, height\n";
+                     "  atlas NAME list the frames of atlas NAME: index, name, X, Y, width, height\n"
+                     "  model make IN OUT [--unindexed]\n"
+                     "             write the model file OUT from the OBJ file IN, or from the built-in\n"
+                     "             shape IN (cube, sphere, strip); --unindexed writes three vertices a\n"
+                     "             triangle and no indices. Paths are file-system paths\n"
+                     "  model dump FILE\n"
+                     "             print each block of model file FILE with its count, then the sphere\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -95,6 +102,7 @@ const std::map<std::string, Command> commands = {
     {"sound", quobble_tool::sound_command},
     {"picture", quobble_tool::picture_command},
     {"atlas", quobble_tool::atlas_command},
+    {"model", quobble_tool::model_command},
 };
 
 void print(const char* label, const norv::String& text)

@@ -15,8 +15,10 @@
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/material/realisation.h"
+#include "norv/lib3d/model/realisation.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/flat_node_types.h"
+#include "norv/lib3d/node/model_node_types.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/resource/active_multithreaded.h"
 #include "platform/d3d9_gl.h"
@@ -100,14 +102,14 @@ private:
     std::unique_ptr<norv::Window> window_;
 };
 
-// Pictures are read by the background loader over the game's sources.
+// The background loader over the game's sources, for pictures and model files.
 class Reading : public norv::resource::ActiveMultithreaded::Creator {
 public:
     Reading() : norv::logs::Creator("quobble-tool"), norv::resource::Creator(ResourceConfiguration) {}
 };
 
-// Renders passes until every picture the scene asked for is on the device:
-// the pictures are asked for by the pass that first shows them.
+// Renders passes until every picture and model the scene asked for is on the
+// device: they are asked for by the pass that first shows them.
 void realise(norv::lib3d::node::Camera& camera, norv::lib3d::hard::Hardware& hardware)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -115,9 +117,9 @@ void realise(norv::lib3d::node::Camera& camera, norv::lib3d::hard::Hardware& har
         norv::lib3d::RenderContext context;
         camera.prepare_render(&hardware, context);
         if (std::chrono::steady_clock::now() > give_up)
-            throw norv::Gluck(where, "The scene's pictures never finished loading");
+            throw norv::Gluck(where, "The scene's pictures and models never finished loading");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (norv::lib3d::material::realise_pending() != 0);
+    } while (norv::lib3d::material::realise_pending() + norv::lib3d::model::realise_pending() != 0);
 }
 
 } // namespace
@@ -129,7 +131,8 @@ int render_command(const Arguments& arguments)
     const norv::animate::Soul::Creator souls;
     const norv::lib3d::node::EngineNodeTypes types;
     const norv::lib3d::node::FlatNodeTypes flat_types;
-    // Pictures register with the devices as the scene makes them.
+    const norv::lib3d::node::ModelNodeTypes model_types;
+    // Pictures and meshes register with the devices as the scene makes them.
     const norv::lib3d::hard::Manager::Creator manager;
     FrameWindow window(options.width, options.height);
     const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
