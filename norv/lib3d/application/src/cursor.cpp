@@ -125,16 +125,27 @@ void Application::change_cursor(const FilesystemString& name, bool click_animati
     click_animation_ = click_animation;
     cursor_duration_ = 0;
     if (!name.get_text().empty()) {
-        node::Camera* camera = load_root(cursor_root_.get(), &cursor_animation_, name, Atom("Camera"));
-        node::Node* cursor = cursor_root_->find_node(Atom("Cursor"), true);
-        if (cursor == nullptr)
-            throw GluckBadResource("norv::lib3d::Application::change_cursor", "Cursor node not found",
-                                   name + ".scene");
-        cursor_camera_ = camera;
-        cursor_node_ = cursor;
-        cursor_duration_ = cursor_animation_.get_length() / static_cast<float>(cursor_animation_.get_speed());
+        try {
+            load_cursor(name);
+        } catch (...) {
+            // No half-loaded scene stays behind.
+            cursor_root_->delete_children();
+            cursor_animation_ = animate::Animation();
+            throw;
+        }
     }
     cursor_scene_ = name;
+}
+
+void Application::load_cursor(const FilesystemString& name)
+{
+    node::Camera* camera = load_root(cursor_root_.get(), &cursor_animation_, name, Atom("Camera"));
+    node::Node* cursor = cursor_root_->find_node(Atom("Cursor"), true);
+    if (cursor == nullptr)
+        throw GluckBadResource("norv::lib3d::Application::change_cursor", "Cursor node not found", name + ".scene");
+    cursor_camera_ = camera;
+    cursor_node_ = cursor;
+    cursor_duration_ = cursor_animation_.get_length() / static_cast<float>(cursor_animation_.get_speed());
 }
 
 } // namespace norv::lib3d

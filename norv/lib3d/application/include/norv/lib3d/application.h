@@ -89,6 +89,7 @@ protected:
 private:
     void animate_cursor(double seconds);
     void move_cursor();
+    void load_cursor(const FilesystemString& name);
     int realise(double budget);
     void follow_pending(int pending);
 
