@@ -1,0 +1,70 @@
+// The frame step of the application with graphics with nothing pending: the
+// cursor scene followed, the deferred calls and the realisation pumps'
+// checks over caches holding only realised pictures. Needs under 20
+// microseconds a frame.
+
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "norv/lib3d/application.h"
+#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/resource/memory_resource.h"
+#include "norv/resource/source.h"
+
+namespace {
+
+// The cursor scene, in memory.
+class CursorSource : public norv::resource::Source {
+public:
+    bool list(norv::resource::Lister&, const norv::FilesystemString&) override { return false; }
+    std::unique_ptr<norv::resource::Resource> open(const norv::FilesystemString& name) override
+    {
+        const std::string text = name.get_text() == norv::String("cursor.scene")
+                                     ? "<Scene><CameraParallel Name='Camera' Width='800' Height='600' "
+                                       "NearPlane='1' FarPlane='100'/><Node Name='Cursor'/></Scene>"
+                                     : "<Animation/>";
+        return std::make_unique<norv::resource::MemoryResource>(std::vector<char>(text.begin(), text.end()));
+    }
+};
+
+// A headless device with one windowed mode, listed before the application
+// starts it.
+class Device {
+public:
+    Device()
+    {
+        hardware.set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
+                                     {"No (Window mode)", "0", "0", "None"});
+        hardware.add_attribute_table_row({"No (Window mode)", "0", "0", "None"});
+        norv::lib3d::hard::Manager::add_hardware(&hardware);
+    }
+    ~Device() { norv::lib3d::hard::Manager::remove_hardware(&hardware); }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    norv::lib3d::hard::recording::Hardware hardware{"bench"};
+};
+
+class BenchApplication : public norv::lib3d::Application, public virtual Device {
+public:
+    BenchApplication()
+        : norv::logs::Creator(norv::String()),
+          norv::resource::Creator([] { return std::make_unique<CursorSource>(); }),
+          norv::WindowCreator(512, 384, true),
+          Application("Bench", "")
+    {
+    }
+};
+
+void BM_FrameStepWithNothingPending(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    BenchApplication application;
+    application.change_cursor(norv::FilesystemString("cursor", true), false);
+    for (auto _ : state)
+        application.update(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameStepWithNothingPending)->Unit(benchmark::kMicrosecond);
+
+} // namespace
