@@ -21,7 +21,7 @@
 #include "norv/input/hard/windows/creator.h"
 #include "norv/input/manager.h"
 #include "norv/lib3d/application.h"
-#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/resource/resource_manager.h"
@@ -196,33 +196,16 @@ Options read_options(const Arguments& arguments)
     return options;
 }
 
-// The headless device, in the device list before the application starts a
-// mode on it.
-class ToolDevice {
-public:
-    ToolDevice()
-    {
-        tool_hardware.set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
-                                          {"Yes", "0", "0", "None"});
-        tool_hardware.add_attribute_table_row({"Yes", "0", "0", "None"});
-        norv::lib3d::hard::Manager::add_hardware(&tool_hardware);
-    }
-    ~ToolDevice() { norv::lib3d::hard::Manager::remove_hardware(&tool_hardware); }
-    ToolDevice(const ToolDevice&) = delete;
-    ToolDevice& operator=(const ToolDevice&) = delete;
-
-    norv::lib3d::hard::recording::Hardware tool_hardware{"quobble-tool"};
-};
-
 class FlowApplication : public norv::lib3d::Application,
                         public virtual norv::input::hard::windows::Creator,
-                        public virtual ToolDevice {
+                        public virtual norv::lib3d::hard::recording::ListedHardware {
 public:
     explicit FlowApplication(const Options& options)
         : norv::logs::Creator(norv::String("quobble-tool")),
           norv::resource::Creator(ResourceConfiguration),
           norv::WindowCreator(512, 384, true),
           norv::input::hard::windows::Creator(true, true),
+          ListedHardware("quobble-tool", {{"Yes", "0", "0", "None"}}),
           norv::lib3d::Application(norv::String("Quobble"), norv::String())
     {
         set_fixed_step(1.0 / 60.0);
@@ -248,7 +231,7 @@ public:
             return false;
         get_window().set_client_size(static_cast<int>(definition_.GetWindowWidth()),
                                      static_cast<int>(definition_.GetWindowHeight()));
-        tool_hardware.set_mode(get_window(), {"Yes", "0", "0", "None"});
+        get_listed_hardware().set_mode(get_window(), {"Yes", "0", "0", "None"});
         return true;
     }
 
@@ -269,11 +252,11 @@ public:
 
     bool render() override
     {
-        if (!tool_hardware.start_frame())
+        if (!get_listed_hardware().start_frame())
             return true;
         if (game::Screen* screen = root_->GetScreenManager().GetCurrentScreen())
-            screen->Render(tool_hardware);
-        tool_hardware.end_frame();
+            screen->Render(get_listed_hardware());
+        get_listed_hardware().end_frame();
         return true;
     }
 

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "norv/lib3d/application.h"
-#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/resource/memory_resource.h"
 #include "norv/resource/source.h"
 
@@ -28,30 +28,13 @@ public:
     }
 };
 
-// A headless device with one windowed mode, listed before the application
-// starts it.
-class Device {
-public:
-    Device()
-    {
-        hardware.set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
-                                     {"No (Window mode)", "0", "0", "None"});
-        hardware.add_attribute_table_row({"No (Window mode)", "0", "0", "None"});
-        norv::lib3d::hard::Manager::add_hardware(&hardware);
-    }
-    ~Device() { norv::lib3d::hard::Manager::remove_hardware(&hardware); }
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    norv::lib3d::hard::recording::Hardware hardware{"bench"};
-};
-
-class BenchApplication : public norv::lib3d::Application, public virtual Device {
+class BenchApplication : public norv::lib3d::Application, public virtual norv::lib3d::hard::recording::ListedHardware {
 public:
     BenchApplication()
         : norv::logs::Creator(norv::String()),
           norv::resource::Creator([] { return std::make_unique<CursorSource>(); }),
           norv::WindowCreator(512, 384, true),
+          ListedHardware("bench", {{"No (Window mode)", "0", "0", "None"}}),
           Application("Bench", "")
     {
     }

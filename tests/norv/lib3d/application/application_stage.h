@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "norv/lib3d/application.h"
-#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
 #include "platform/messages.h"
@@ -93,7 +93,7 @@ inline Gate& gate()
     return gate;
 }
 
-// Two devices offering the same windowed and fullscreen modes, in the list
+// Two devices offering the same fullscreen and windowed modes, in the list
 // for the application's lifetime.
 class RecordingDevices {
 public:
@@ -101,24 +101,16 @@ public:
     {
         first.set_accepts_modes(stage.first_starts);
         second.set_accepts_modes(stage.second_starts);
-        for (hard::recording::Hardware* device : {&first, &second}) {
-            device->set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
-                                        {"Yes", "640", "480", "None"});
-            device->add_attribute_table_row({"Yes", "640", "480", "None"});
-            device->add_attribute_table_row({windowed, "640", "480", "None"});
-            hard::Manager::add_hardware(device);
-        }
     }
-    ~RecordingDevices()
-    {
-        for (hard::recording::Hardware* device : {&second, &first})
-            hard::Manager::remove_hardware(device);
-    }
-    RecordingDevices(const RecordingDevices&) = delete;
-    RecordingDevices& operator=(const RecordingDevices&) = delete;
 
-    hard::recording::Hardware first{"first adapter"};
-    hard::recording::Hardware second{"second adapter"};
+private:
+    const std::vector<hard::Hardware::ModeRow> modes_ = {{"Yes", "640", "480", "None"}, {windowed, "640", "480", "None"}};
+    hard::recording::ListedHardware first_listed_{"first adapter", modes_};
+    hard::recording::ListedHardware second_listed_{"second adapter", modes_};
+
+public:
+    hard::recording::Hardware& first = first_listed_.get_listed_hardware();
+    hard::recording::Hardware& second = second_listed_.get_listed_hardware();
 };
 
 // Each test's own application name, so its settings file is its own.
