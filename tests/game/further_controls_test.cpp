@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "controls_fixture.h"
@@ -5,6 +7,7 @@
 #include "game/controls/pan_area.h"
 #include "game/controls/slider.h"
 #include "game/controls/tag_button.h"
+#include "norv/lib3d/node/sprite.h"
 
 namespace game::testing_support {
 namespace {
@@ -54,6 +57,27 @@ TEST_F(SliderTest, TheValueRunsFromTheLeftEdgeToTheRightOne)
             << c.press;
         log.clear();
     }
+}
+
+// The fill shows the track up to the knob, from the next update on, and only
+// once the pointer has touched the slider.
+TEST_F(SliderTest, TheFillSpriteShowsTheValue)
+{
+    Slider& made = slider();
+    auto* fill = new norv::lib3d::node::Sprite(norv::Atom("fill"), &root);
+    made.SetFillSprite(fill);
+    made.Update(0.0);
+    EXPECT_TRUE(std::isnan(fill->get_fragment().width)) << "untouched";
+    made.OnPress({25.0f, 5.0f});
+    made.Update(0.0);
+    EXPECT_EQ(fill->get_fragment().x, 0.01f);
+    EXPECT_EQ(fill->get_fragment().y, 0.01f);
+    EXPECT_EQ(fill->get_fragment().width, 0.25f);
+    EXPECT_EQ(fill->get_fragment().height, 1.0f);
+    made.SetEnabledFlag(false);
+    made.OnMove({75.0f, 5.0f});
+    made.Update(0.0);
+    EXPECT_EQ(fill->get_fragment().width, 0.25f);
 }
 
 TEST_F(SliderTest, DisabledDuringAPressItReportsNoValue)

@@ -38,6 +38,8 @@ int DataSourceXm::skip(int n)
 
 void DataSourceXm::decode(int speaker, void* destination, int stride, int bits)
 {
+    if (window_frames_ == 0)
+        return;
     convert_samples(window_.data() + channel_for_speaker(speaker, 2), 4, 2, 16, destination, stride, bits,
                     window_frames_);
 }

@@ -9,21 +9,25 @@ namespace norv::noise::xm {
 
 namespace {
 
-// Adds n frames with linear interpolation between neighbouring samples.
+// Adds n frames with linear interpolation between neighbouring samples. The
+// position is walked as a whole sample index and a 10-bit fraction.
 void mix_span(const std::int16_t* data, std::int64_t& position, int step, int left_gain, int right_gain,
               std::int32_t* sums, int n)
 {
-    std::int64_t at = position;
+    std::int64_t index = position >> 10;
+    int fraction = static_cast<int>(position & 1023);
+    const int whole_step = step >> 10;
+    const int fraction_step = step & 1023;
     for (int i = 0; i < n; ++i) {
-        const std::int64_t index = at >> 10;
-        const int fraction = static_cast<int>(at & 1023);
         const int a = data[index];
         const int s = a + ((data[index + 1] - a) * fraction >> 10);
         sums[2 * i] += s * left_gain >> 10;
         sums[2 * i + 1] += s * right_gain >> 10;
-        at += step;
+        fraction += fraction_step;
+        index += whole_step + (fraction >> 10);
+        fraction &= 1023;
     }
-    position = at;
+    position += std::int64_t(step) * n;
 }
 
 } // namespace

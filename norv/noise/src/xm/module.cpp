@@ -35,7 +35,10 @@ Module::Module(resource::Resource& stream, int rate) : rate_(rate)
     channels_.resize(static_cast<std::size_t>(song_.channels));
     sums_.resize(2 * mix_block);
     global_volume_ = 128;
+    // The first pass starts at entry 0; later ones at the restart position.
     restart();
+    order_position_ = next_order_position_ = 0;
+    pattern_ = song_.order[0];
     loaded_ = true;
 }
 
@@ -50,9 +53,10 @@ void Module::restart()
     pattern_delay_ = 0;
     ticks_left_ = 0;
     samples_left_ = 0;
+    tick_remainder_ = 0;
 }
 
-int Module::frames_per_tick() const { return std::max(1, rate_ * 5 / (tempo_ * 2)); }
+int Module::frames_per_tick() const { return rate_ * 5 / (tempo_ * 2); }
 
 int Module::pattern_rows(int pattern) const
 {
@@ -86,7 +90,11 @@ void Module::start_tick()
     for (Channel& channel : channels_)
         channel.compute_gains(global_volume_);
     --ticks_left_;
-    samples_left_ = frames_per_tick();
+    // A tick lasts 2.5 / tempo seconds: the frames a tick cannot hold whole
+    // carry over to the next, so tempos that do not divide the rate keep time.
+    const int units = rate_ * 5 + tick_remainder_;
+    samples_left_ = units / (tempo_ * 2);
+    tick_remainder_ = units % (tempo_ * 2);
 }
 
 int Module::render(std::int16_t* output, int frames)

@@ -168,7 +168,17 @@ def modules():
     effect('volume_slide', {(0, 0): (49, 1, 0x50, 10, 0x0F)})
     effect('tempo', {(0, 0): (49, 1, 0, 15, 0x20), (1, 0): (0, 0, 0, 15, 0x1F)})
     effect('key_off', {(0, 0): (49, 1, 0, 0, 0), (2, 0): (97, 0, 0, 0, 0)})
-    m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], patterns=[
+    # One effect on note 49 (linear period 4608), each on row 0 unless the
+    # name says otherwise.
+    for name, effect_number, parameter in [
+            ('porta_up', 1, 0x10), ('porta_down', 2, 0x10), ('fine_porta_up', 14, 0x14),
+            ('fine_porta_down', 14, 0x24), ('sample_offset', 9, 0x02), ('note_cut', 14, 0xC2),
+            ('note_delay', 14, 0xD3), ('fine_volume_down', 14, 0xB4), ('set_volume', 12, 0x20),
+            ('set_panning', 8, 0x00), ('pattern_delay', 14, 0xE2), ('global_volume', 16, 0x10),
+            ('retrigger', 14, 0x93), ('vibrato', 4, 0x48)]:
+        effect(name, {(0, 0): (49, 1, 0, effect_number, parameter)})
+    effect('tone_porta', {(0, 0): (49, 1, 0, 0, 0), (1, 0): (61, 1, 0, 3, 0x10)})
+    m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], restart=5, patterns=[
         Pattern(16, {(10, 0): (0, 0, 0, 11, 5)}), Pattern(16), Pattern(16), Pattern(16), Pattern(16),
         Pattern(16, {(0, 0): (49, 1, 0, 0, 0)}), Pattern(16)], instruments=[tone_instrument()])
     m['break'] = Module('Break', order=[0, 1, 2], patterns=[
@@ -192,8 +202,9 @@ def modules():
     # The break on the last of 256 order entries ends the song.
     m['last_break'] = Module('Last break', order=[0] * 256, patterns=[Pattern(2, {(1, 0): (0, 0, 0, 13, 0x01)})],
                              instruments=[tone_instrument()])
-    # A song of standard effects for its length: speed, tempo, breaks,
-    # forward jumps, pattern delay and slides.
+    # A song of standard effects for its length: speed, tempo (140 among
+    # them, whose ticks are no whole number of frames), breaks, forward jumps,
+    # pattern delay and slides.
     song_cells = [
         {(0, 0): (49, 1, 0, 0, 0), (0, 1): (61, 1, 0x30, 10, 0x02), (8, 0): (0, 0, 0, 15, 3),
          (16, 0): (0, 0, 0, 15, 175), (24, 1): (0, 0, 0, 13, 0x04)},
@@ -202,7 +213,7 @@ def modules():
         {(0, 0): (0, 0, 0, 15, 9)},
         {(0, 0): (60, 1, 0, 3, 0x08), (2, 0): (0, 0, 0, 15, 147), (6, 1): (0, 0, 0, 14, 0xE1),
          (20, 0): (97, 0, 0, 0, 0), (30, 0): (0, 0, 0, 13, 0x00)},
-        {(0, 0): (49, 1, 0, 0, 0), (5, 0): (0, 0, 0, 15, 125)}]
+        {(0, 0): (49, 1, 0, 0, 0), (5, 0): (0, 0, 0, 15, 140)}]
     m['standard_song'] = Module('Standard song', order=[0, 1, 2, 3, 4], speed=4, tempo=125, patterns=[
         Pattern(32, song_cells[0]), Pattern(16, song_cells[1]), Pattern(8, song_cells[2]),
         Pattern(48, song_cells[3]), Pattern(24, song_cells[4])], instruments=[tone_instrument()])

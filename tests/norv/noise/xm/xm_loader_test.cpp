@@ -45,6 +45,9 @@ TEST_P(XmLoaderTest, MatchesLibxmp)
     EXPECT_EQ(static_cast<int>(song.instruments.size()), reference.ins);
     EXPECT_EQ(sample_count(song), reference.smp);
     EXPECT_EQ(song.song_length, reference.len);
+    EXPECT_EQ(song.restart_position, reference.rst);
+    for (int entry = 0; entry < song.song_length; ++entry)
+        EXPECT_EQ(song.order[static_cast<std::size_t>(entry)], reference.xxo[entry]) << entry;
     EXPECT_EQ(song.default_speed, reference.spd);
     EXPECT_EQ(song.default_tempo, reference.bpm);
     int index = 0;
@@ -84,7 +87,7 @@ TEST_P(XmLoaderTest, MatchesOpenmpt123)
 
 INSTANTIATE_TEST_SUITE_P(Generated, XmLoaderTest,
                          ::testing::Values("notes", "empty_pattern", "no_samples", "delta", "override",
-                                           "loops", "envelope", "standard_song", "eight_channels"),
+                                           "loops", "envelope", "jump", "standard_song", "eight_channels"),
                          [](const auto& info) { return std::string(info.param); });
 
 class XmLoaderCornerTest : public ::testing::Test {
@@ -207,6 +210,32 @@ void put32(std::string& bytes, std::size_t at, std::uint32_t value)
 {
     put16(bytes, at, value & 0xFFFF);
     put16(bytes, at + 2, value >> 16);
+}
+
+// The most a header may ask for: 256 empty patterns of 256 rows on 64
+// channels, 2.3 KB that expand to 4 million cells.
+TEST_F(XmLoaderCornerTest, TheLargestEmptySongStaysBounded)
+{
+    std::string bytes = "Extended Module: " + std::string(20, 'n') + '\x1a' + std::string(20, 't');
+    bytes.resize(80);
+    put16(bytes, 58, 0x104);
+    put32(bytes, 60, 276);
+    put16(bytes, 64, 256);
+    put16(bytes, 68, 64);
+    put16(bytes, 70, 256);
+    put16(bytes, 76, 6);
+    put16(bytes, 78, 125);
+    for (int entry = 0; entry < 256; ++entry)
+        bytes += static_cast<char>(entry);
+    for (int pattern = 0; pattern < 256; ++pattern)
+        bytes += std::string("\x09\0\0\0\0\0\x01\0\0", 9);
+    const auto module = load(bytes);
+    ASSERT_TRUE(module->is_loaded());
+    EXPECT_EQ(module->song().patterns.size(), 256u);
+    EXPECT_EQ(module->song().patterns.back().cells.size(), 256u * 64);
+    EXPECT_EQ(render(*module, 22050).size(), 2u * 22050);
+    put16(bytes, 70, 257);
+    EXPECT_FALSE(load(bytes)->is_loaded());
 }
 
 struct HostileCase {

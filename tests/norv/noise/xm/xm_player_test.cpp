@@ -50,7 +50,10 @@ TEST_F(XmPlayerTest, TheSpeedAndTempoEffectSetThem)
     EXPECT_EQ(module->tempo(), 32);
     EXPECT_EQ(module->frames_per_tick(), 22050 * 5 / 64);
     EXPECT_EQ(module->speed(), 6);
-    render(*module, 6 * module->frames_per_tick());
+    // Six ticks of 1722.65625 frames, the fractions carried.
+    render(*module, 10335 - 1);
+    EXPECT_EQ(module->row(), 0);
+    render(*module, 1);
     EXPECT_EQ(module->row(), 1);
     EXPECT_EQ(module->speed(), 31);
 }
@@ -86,6 +89,69 @@ TEST_F(XmPlayerTest, AVolumeSlideLowersTheVolumeFromTheSecondTick)
     }
     EXPECT_EQ(volumes, (std::vector<int>{64, 49, 34, 19, 4, 0}));
 }
+
+struct EffectCase {
+    const char* module;
+    int ticks;
+    std::int64_t (*field)(const Module&);
+    std::int64_t expected;
+};
+
+std::int64_t period(const Module& m) { return m.channel(0).period; }
+std::int64_t volume(const Module& m) { return m.channel(0).volume; }
+std::int64_t position(const Module& m) { return m.channel(0).position; }
+std::int64_t right_gain(const Module& m) { return m.channel(0).right_gain; }
+std::int64_t row(const Module& m) { return m.row(); }
+std::int64_t global_volume(const Module& m) { return m.global_volume(); }
+
+// Frames of one tick at step 388, in 1/1024 samples.
+constexpr std::int64_t tick_advance = 441 * 388;
+
+const EffectCase effect_cases[] = {
+    // Period slides of 4 x 16 start on the row's second tick.
+    {"porta_up", 6, period, 4608 - 5 * 64},
+    {"porta_down", 6, period, 4608 + 5 * 64},
+    {"fine_porta_up", 6, period, 4608 - 16},
+    {"fine_porta_down", 6, period, 4608 + 16},
+    // Tone portamento moves 64 a tick from 4608 towards note 61's 3840,
+    // from the row's first tick.
+    {"tone_porta", 6 + 6, period, 4608 - 6 * 64},
+    {"sample_offset", 1, position, 512 * 1024 + tick_advance},
+    {"note_cut", 2, volume, 64},
+    {"note_cut", 3, volume, 0},
+    // The delayed note starts on the row's fourth tick.
+    {"note_delay", 3, position, 0},
+    {"note_delay", 4, position, tick_advance},
+    {"retrigger", 3, position, 3 * tick_advance},
+    {"retrigger", 4, position, tick_advance},
+    {"fine_volume_down", 1, volume, 60},
+    {"set_volume", 1, volume, 32},
+    {"set_panning", 1, right_gain, 0},
+    {"global_volume", 1, global_volume, 32},
+    // Two more repetitions of the row's six ticks.
+    {"pattern_delay", 18, row, 0},
+    {"pattern_delay", 19, row, 1},
+    // The vibrato adds 8 x wave / 127 to the period on every tick.
+    {"vibrato", 2, period, 4608 + 8 * 49 / 127},
+};
+
+class XmEffectTest : public ::testing::TestWithParam<EffectCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(modules.generated()); }
+    GeneratedModules modules;
+};
+
+TEST_P(XmEffectTest, ChangesTheChannelOnItsTick)
+{
+    const auto module = load(modules.bytes(GetParam().module));
+    ASSERT_TRUE(module->is_loaded());
+    render(*module, GetParam().ticks * 441);
+    EXPECT_EQ(GetParam().field(*module), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, XmEffectTest, ::testing::ValuesIn(effect_cases), [](const auto& info) {
+    return std::string(info.param.module) + "_after_" + std::to_string(info.param.ticks) + "_ticks";
+});
 
 TEST_F(XmPlayerTest, KeyOffWithoutAnEnvelopeSilencesFromTheRowsFirstTick)
 {
@@ -212,9 +278,10 @@ TEST_F(XmPlayerTest, TheSongLastsAsLongAsTheReferencesSay)
 TEST_F(XmPlayerTest, TheSongStartsAgainAtItsRestartPosition)
 {
     const auto module = loaded("jump");
-    const long first = song_frames(*module);
+    // Rows 0 to 10 of entry 0, then entries 5 and 6.
+    EXPECT_EQ(song_frames(*module), (11 + 2 * 16) * 2646L);
     module->restart();
-    EXPECT_EQ(song_frames(*module), first);
+    EXPECT_EQ(song_frames(*module), 2 * 16 * 2646L);
 }
 
 class XmDataSourceTest : public ::testing::Test {
@@ -248,6 +315,20 @@ TEST_F(XmDataSourceTest, TheFactoryOpensAModuleAndLoopsIt)
     EXPECT_EQ(right[1], 614);
 }
 
+TEST_F(XmDataSourceTest, AnEmptyWindowDecodesToNothing)
+{
+    content.files["data/music/x.xm"] = modules.bytes("sine_linear");
+    const auto source = create_data_source(FilesystemString("data/music/x", true));
+    ASSERT_NE(source, nullptr);
+    std::vector<std::int16_t> out(4, 7);
+    source->decode(speaker::left, out.data(), 2, 16);
+    EXPECT_EQ(source->skip(0), 0);
+    source->decode(speaker::right, out.data(), 2, 16);
+    EXPECT_EQ(out, std::vector<std::int16_t>(4, 7));
+    source->rewind();
+    EXPECT_EQ(source->skip(3), 3);
+}
+
 TEST_F(XmDataSourceTest, ABrokenModuleGivesNoSource)
 {
     content.files["data/music/x.xm"] = modules.bytes("break").substr(0, 600);
@@ -275,6 +356,19 @@ TEST_F(XmDataSourceTest, AnOverrideFileReplacesAnEightBitSample)
     EXPECT_EQ(sample.data[2], 3000);
     EXPECT_EQ(sample.data[3], 0);
     EXPECT_EQ(content.opened["samples/piano_c4.wav"], 1);
+}
+
+// A module that overrides its own sample loads once as the override and
+// looks for no overrides of its own there.
+TEST_F(XmDataSourceTest, AModuleAsItsOwnOverrideLoadsOnce)
+{
+    content.files["data/music/x.xm"] = modules.bytes("override");
+    content.files["samples/piano_c4.xm"] = modules.bytes("override");
+    const auto source = create_data_source(FilesystemString("data/music/x", true));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(content.opened["data/music/x.xm"], 1);
+    EXPECT_EQ(content.opened["samples/piano_c4.xm"], 1);
+    EXPECT_GT(source->skip(441), 0);
 }
 
 } // namespace

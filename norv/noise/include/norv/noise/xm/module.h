@@ -35,7 +35,8 @@ public:
     int order_position() const { return order_position_; }
     int row() const { return row_; }
     const Channel& channel(int index) const { return channels_[static_cast<std::size_t>(index)]; }
-    // Output frames a tick lasts at the current tempo.
+    // Whole output frames of a tick at the current tempo; the fractions
+    // carry over from tick to tick.
     int frames_per_tick() const;
 
 private:
@@ -63,6 +64,7 @@ private:
     int pattern_delay_ = 0;
     int ticks_left_ = 0;
     int samples_left_ = 0;
+    int tick_remainder_ = 0;
     int row_ = -1;
 };
 

@@ -53,6 +53,7 @@ public:
     // At the world position, neither rotated nor scaled.
     math::Rect<float> get_world_rect();
     double get_transparency() const { return transparency_; }
+    const math::Rect<float>& get_fragment() const { return fragment_; }
     const RenderSprite& get_record() const { return record_; }
     material::TextureHandle* get_texture() const { return texture_.get(); }
 
