@@ -4,11 +4,7 @@
 
 #include "norv/core/deferred_calls.h"
 #include "norv/lib3d/application.h"
-#include "norv/lib3d/material/atlas.h"
-#include "norv/lib3d/material/realisation.h"
-#include "norv/lib3d/material/texture_reflection_rep.h"
-#include "norv/lib3d/material/texture_simple_rep.h"
-#include "norv/lib3d/material/texture_span.h"
+#include "norv/lib3d/application/realisation.h"
 
 namespace norv::lib3d {
 
@@ -31,19 +27,11 @@ bool Application::update(double seconds)
     return norv::Application::update(seconds);
 }
 
-// Every pump shares one start and budget; each still realises its first
-// pending entry, so no kind of resource starves behind another.
 int Application::realise(double budget)
 {
     const std::int64_t start = read_ticks();
     const double tick = seconds_per_tick();
-    const auto elapsed = [&] { return static_cast<double>(read_ticks() - start) * tick; };
-    int pending = material::pump<material::SimpleRepCache>(elapsed, budget);
-    pending += material::pump<material::AtlasRepCache>(elapsed, budget);
-    pending += material::pump<material::ReflectionRepCache>(elapsed, budget);
-    pending += material::pump<material::FrameListCache>(elapsed, budget);
-    pending += material::pump<material::FrameRepCache>(elapsed, budget);
-    return pending;
+    return realise_pending([&] { return static_cast<double>(read_ticks() - start) * tick; }, budget);
 }
 
 void Application::follow_pending(int pending)

@@ -20,7 +20,10 @@ using testing_support::Stage;
 using testing_support::StagedApplication;
 using testing_support::windowed;
 
-const char* const node_types[] = {"CameraParallel", "CameraPerspective", "Sprite", "Light", "Node"};
+const char* const node_types[] = {"Billboard", "Box", "CameraParallel", "CameraPerspective", "Image",
+                                  "Sprite", "SpriteGrouper", "Light", "ModelFixed", "ModelMorph",
+                                  "ModelSkeleton", "Node", "Plane", "Sphere", "ParticlesEmitter",
+                                  "Animation2D", "Plume2D", "Gradient", "Trace"};
 
 // The types the factory makes now.
 std::vector<std::string> registered()
