@@ -160,12 +160,24 @@ void step(double seconds)
     norv::noise::hard::directx8::Creator::update(seconds);
 }
 
+// A sound of known length plays whole on a static channel, as effects do; a
+// source that cannot tell its length (a tracker module) streams, as music does.
 std::unique_ptr<norv::noise::Channel> start_channel(const std::string& name)
 {
-    auto channel = norv::noise::Manager::create_immortal_static_channel("2D", norv::FilesystemString(name.c_str(), true));
-    channel->change_attribute("Loop", 0.0);
-    channel->play();
-    return channel;
+    const norv::FilesystemString resource(name.c_str(), true);
+    auto source = norv::noise::create_data_source(resource);
+    // A sound no reader opens fails as the static channel reports it.
+    if (source == nullptr || source->get_length() > 0) {
+        source.reset();
+        auto channel = norv::noise::Manager::create_immortal_static_channel("2D", resource);
+        channel->change_attribute("Loop", 0.0);
+        channel->play();
+        return channel;
+    }
+    auto rep = norv::noise::Manager::get_hardware()->create_streaming_channel(norv::Atom("2D"));
+    rep->change_attribute("Loop", 0.0);
+    rep->play(std::move(source));
+    return std::make_unique<norv::noise::Channel>(std::move(rep));
 }
 
 // The mix of the sound on a "2D" channel until it ends.
