@@ -2,6 +2,7 @@
 // draws through the device calls and reads the back buffer.
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ struct ColouredVertex {
 };
 
 class D3d9GlTest : public ::testing::Test {
-protected:
+public:
     static constexpr int width = 16;
     static constexpr int height = 12;
 
@@ -72,13 +73,6 @@ protected:
         device->clear(clear_target | clear_zbuffer, 0xff000000u, 1, 0);
     }
 
-    void TearDown() override
-    {
-        device.reset();
-        runtime.reset();
-        destroy_window(window);
-    }
-
     Rgba pixel(int x, int y)
     {
         int w = 0;
@@ -89,6 +83,14 @@ protected:
         EXPECT_EQ(h, height);
         const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
         return {p[0], p[1], p[2], p[3]};
+    }
+
+protected:
+    void TearDown() override
+    {
+        device.reset();
+        runtime.reset();
+        destroy_window(window);
     }
 
     void draw(std::vector<ColouredVertex> vertices)
@@ -326,6 +328,94 @@ TEST_F(D3d9GlTest, DepthWrittenSinceTheClearStillHidesWhatLiesBehind)
     quad(0, 0, 16, 12, 0.6f, 0xff0000ffu);
     EXPECT_EQ(pixel(4, 6), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixel(12, 6), (Rgba{0, 0, 255, 255}));
+}
+
+// Viewports of even and odd heights, at the corner and moved in from it.
+const Viewport whole_pixel_viewports[] = {
+    {0, 0, 16, 12, 0, 1}, {0, 0, 16, 11, 0, 1}, {0, 0, 15, 9, 0, 1}, {2, 1, 13, 9, 0, 1}, {1, 2, 14, 10, 0, 1},
+};
+
+// Draws in each of those viewports, one pixel a unit within it, and compares
+// the whole back buffer with what is expected at each viewport position.
+void expect_in_every_viewport(D3d9GlTest& test, Device& device, const std::function<void()>& draw,
+                              const std::function<Rgba(int, int)>& expected)
+{
+    for (const Viewport& viewport : whole_pixel_viewports) {
+        SCOPED_TRACE(::testing::Message() << "viewport " << viewport.x << ", " << viewport.y << ", "
+                                          << viewport.width << " x " << viewport.height);
+        device.set_viewport({0, 0, D3d9GlTest::width, D3d9GlTest::height, 0, 1});
+        device.clear(clear_target | clear_zbuffer, 0xff000000u, 1, 0);
+        device.set_viewport(viewport);
+        device.set_transform(transform_projection, pixel_projection(static_cast<float>(viewport.width),
+                                                                    static_cast<float>(viewport.height)));
+        draw();
+        for (int y = 0; y < D3d9GlTest::height; ++y) {
+            for (int x = 0; x < D3d9GlTest::width; ++x) {
+                ASSERT_EQ(test.pixel(x, y),
+                          expected(x - static_cast<int>(viewport.x), y - static_cast<int>(viewport.y)))
+                    << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(D3d9GlTest, QuadWithEdgesOnWholePixelsCoversItsTopAndLeftPixelCentres)
+{
+    // The edges run through pixel centres: the top and left ones are in,
+    // the bottom and right ones out.
+    expect_in_every_viewport(
+        *this, *device, [&] { quad(2, 3, 7, 8, 0.5f, 0xffffffffu); },
+        [](int x, int y) {
+            return x >= 2 && x < 7 && y >= 3 && y < 8 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+        });
+}
+
+TEST_F(D3d9GlTest, TexturedQuadHalfAPixelUpAndLeftShowsEveryTexelOnItsOwnPixel)
+{
+    std::shared_ptr<Texture> texture = device->create_texture(4, 4, 1, 0, format_a8r8g8b8, pool_managed);
+    ASSERT_NE(texture, nullptr);
+    LockedRect locked;
+    ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
+    // A checker of a different colour in every texel, so a shift by one
+    // texel or a blend of two shows.
+    auto texel = [](int x, int y) {
+        const int v = (x + y) % 2 ? 255 : 0;
+        return Rgba{v, 40 + 50 * x, 40 + 50 * y, 255};
+    };
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const Rgba c = texel(x, y);
+            std::uint8_t* p = static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4;
+            p[0] = static_cast<std::uint8_t>(c.b);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.r);
+            p[3] = 255;
+        }
+    }
+    texture->unlock_rect(0);
+    device->set_texture(0, texture);
+    // Linear filtering blurs any texel that does not sit on a pixel centre.
+    device->set_sampler_state(0, ss_min_filter, filter_linear);
+    device->set_sampler_state(0, ss_mag_filter, filter_linear);
+    device->set_sampler_state(0, ss_mip_filter, filter_none);
+    struct TexturedVertex {
+        float x, y, z, u, v;
+    };
+    // Pixels 5..8 x 2..5 of the viewport.
+    const float x0 = 5 - 0.5f;
+    const float y0 = 2 - 0.5f;
+    const TexturedVertex vertices[] = {{x0, y0, 0.5f, 0, 0},     {x0 + 4, y0, 0.5f, 1, 0},
+                                       {x0, y0 + 4, 0.5f, 0, 1}, {x0, y0 + 4, 0.5f, 0, 1},
+                                       {x0 + 4, y0, 0.5f, 1, 0}, {x0 + 4, y0 + 4, 0.5f, 1, 1}};
+    expect_in_every_viewport(
+        *this, *device,
+        [&] {
+            device->set_fvf(fvf_xyz | fvf_tex1);
+            ASSERT_EQ(device->draw_primitive_up(primitive_triangle_list, 2, vertices, sizeof(TexturedVertex)), ok);
+        },
+        [&](int x, int y) {
+            return x >= 5 && x < 9 && y >= 2 && y < 6 ? texel(x - 5, y - 2) : Rgba{0, 0, 0, 255};
+        });
 }
 
 } // namespace

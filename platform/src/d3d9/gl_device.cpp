@@ -183,15 +183,9 @@ std::unique_ptr<GlDevice> GlDevice::create(WindowHandle window, PresentParameter
     std::uint32_t height = present.back_buffer_height;
     if (width == 0 || height == 0)
         device->client_size(width, height);
-    if (shared->context->has_window()) {
-        auto back_buffer = std::make_shared<GlSurface>();
-        back_buffer->width = width;
-        back_buffer->height = height;
-        back_buffer->has_depth = true;
-        device->back_buffer_ = back_buffer;
-    } else {
-        device->back_buffer_ = std::make_shared<GlTargetSurface>(shared, width, height, true, pool_managed);
-    }
+    // Drawn into a framebuffer of our own even with a window, so that rows
+    // lie top first as in Direct3D; presenting copies it to the window.
+    device->back_buffer_ = std::make_shared<GlTargetSurface>(shared, width, height, true, pool_managed);
     device->depth_surface_ = std::make_shared<GlSurface>(*device->back_buffer_);
     device->white_ = std::make_unique<GlTexture>(shared, 1, 1, 1, 0, format_a8r8g8b8, pool_managed);
     LockedRect white;
@@ -313,10 +307,7 @@ HResult GlDevice::reset(PresentParameters& present)
     std::uint32_t height = present.back_buffer_height;
     if (width == 0 || height == 0)
         client_size(width, height);
-    if (auto* target = dynamic_cast<GlTargetSurface*>(back_buffer_.get()))
-        target->resize(width, height);
-    back_buffer_->width = width;
-    back_buffer_->height = height;
+    back_buffer_->resize(width, height);
     depth_surface_->width = width;
     depth_surface_->height = height;
     lost_ = Lost::no;
@@ -345,10 +336,18 @@ HResult GlDevice::present()
 {
     if (lost_ != Lost::no)
         return device_lost;
-    if (shared_->context->has_window())
+    if (shared_->context->has_window()) {
+        // The window's rows lie bottom first.
+        const auto w = static_cast<GLint>(back_buffer_->width);
+        const auto h = static_cast<GLint>(back_buffer_->height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         shared_->context->swap();
-    else
+        glBindFramebuffer(GL_FRAMEBUFFER, render_target_->framebuffer);
+    } else {
         glFlush();
+    }
     return ok;
 }
 
@@ -396,10 +395,8 @@ std::shared_ptr<Surface> GlDevice::create_render_target(std::uint32_t width, std
 
 void GlDevice::apply_viewport()
 {
-    const GLint y = render_target_->flipped
-                        ? static_cast<GLint>(viewport_.y)
-                        : static_cast<GLint>(render_target_->height) -
-                              static_cast<GLint>(viewport_.y + viewport_.height);
+    // Targets lie top first, so the rows count from the top in OpenGL too.
+    const auto y = static_cast<GLint>(viewport_.y);
     glViewport(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
                static_cast<GLsizei>(viewport_.height));
     glScissor(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
@@ -632,12 +629,13 @@ HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
 void GlDevice::apply_matrices()
 {
     // Direct3D clips depth to 0..w and centres pixels on integer
-    // coordinates, with y counted downwards: remap z to OpenGL's -w..w, move
-    // by half a pixel, and turn upside down for texture targets.
-    const float flip = render_target_->flipped ? -1.0f : 1.0f;
+    // coordinates: remap z to OpenGL's -w..w, move by half a pixel, and turn
+    // upside down, as every target keeps its rows top first. Drawn that way,
+    // OpenGL also breaks ties on edges through pixel centres as Direct3D
+    // does: the top and left rows of a shape are in, the bottom and right out.
     const float w = static_cast<float>(std::max<std::uint32_t>(viewport_.width, 1));
     const float h = static_cast<float>(std::max<std::uint32_t>(viewport_.height, 1));
-    const float correction[16] = {1, 0, 0, 0, 0, flip, 0, 0, 0, 0, 2, 0, 1 / w, -flip / h, -1, 1};
+    const float correction[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1 / w, 1 / h, -1, 1};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(correction);
     glMultMatrixf(projection_.m);
@@ -808,10 +806,10 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     const std::uint32_t cull = render_states_[rs_cull_mode];
     enable(GL_CULL_FACE, cull != cull_none);
     if (cull != cull_none) {
-        // Direct3D's winding is on a screen whose y runs down.
-        const bool cull_counter_clockwise = (cull == cull_ccw) != render_target_->flipped;
+        // Direct3D's winding is on a screen whose y runs down; OpenGL sees
+        // it upside down, with the other winding.
         glCullFace(GL_BACK);
-        glFrontFace(cull_counter_clockwise ? GL_CW : GL_CCW);
+        glFrontFace(cull == cull_ccw ? GL_CCW : GL_CW);
     }
 
     // While the depth buffer holds only the far value, a draw that writes
@@ -1004,16 +1002,11 @@ void GlDevice::read_back_buffer(int& width, int& height, std::vector<std::uint8_
 {
     width = static_cast<int>(back_buffer_->width);
     height = static_cast<int>(back_buffer_->height);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottom_first(row * static_cast<std::size_t>(height));
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, back_buffer_->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, render_target_->framebuffer);
-    pixels.resize(bottom_first.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * row],
-                    &bottom_first[static_cast<std::size_t>(height - 1 - y) * row], row);
 }
 
 } // namespace norv::platform::d3d9

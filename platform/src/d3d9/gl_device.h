@@ -103,7 +103,7 @@ private:
     Lost lost_ = Lost::no;
     bool in_scene_ = false;
 
-    std::shared_ptr<GlSurface> back_buffer_;
+    std::shared_ptr<GlTargetSurface> back_buffer_;
     std::shared_ptr<GlSurface> depth_surface_;
     std::shared_ptr<GlSurface> render_target_;
     std::shared_ptr<Surface> depth_stencil_;

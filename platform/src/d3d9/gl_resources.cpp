@@ -147,7 +147,6 @@ GlTextureTargetSurface::GlTextureTargetSurface(GLuint texture, std::uint32_t w, 
 {
     width = w;
     height = h;
-    flipped = true;
     has_depth = true;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

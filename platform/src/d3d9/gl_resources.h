@@ -81,10 +81,9 @@ class GlSurface : public Surface {
 public:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    // Rows lie top first, as in Direct3D and in texture memory, so OpenGL
+    // draws every target upside down.
     GLuint framebuffer = 0;
-    // Texture surfaces keep rows top first in texture memory, so OpenGL draws
-    // them upside down.
-    bool flipped = false;
     bool has_depth = false;
 
     // Reads the pixels back; the memory stays until the next lock.
