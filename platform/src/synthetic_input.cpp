@@ -63,6 +63,11 @@ bool mouse_move(WindowHandle window, int x, int y)
     return push(event);
 }
 
+void pointer_at(WindowHandle window, int x, int y)
+{
+    SDL_WarpMouseInWindow(window->sdl, x, y);
+}
+
 bool mouse_button(WindowHandle window, int button, bool down, int x, int y)
 {
     static constexpr Uint8 buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};

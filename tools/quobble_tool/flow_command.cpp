@@ -21,7 +21,7 @@
 #include "norv/input/hard/windows/creator.h"
 #include "norv/input/manager.h"
 #include "norv/lib3d/application.h"
-#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/resource/resource_manager.h"
@@ -196,15 +196,17 @@ Options read_options(const Arguments& arguments)
     return options;
 }
 
-class FlowApplication : public norv::lib3d::Application, public virtual norv::input::hard::windows::Creator {
+class FlowApplication : public norv::lib3d::Application,
+                        public virtual norv::input::hard::windows::Creator,
+                        public virtual norv::lib3d::hard::recording::ListedHardware {
 public:
     explicit FlowApplication(const Options& options)
         : norv::logs::Creator(norv::String("quobble-tool")),
           norv::resource::Creator(ResourceConfiguration),
           norv::WindowCreator(512, 384, true),
           norv::input::hard::windows::Creator(true, true),
-          norv::lib3d::Application(norv::String("Quobble"), norv::String()),
-          hardware_("quobble-tool")
+          ListedHardware("quobble-tool", {{"Yes", "0", "0", "None"}}),
+          norv::lib3d::Application(norv::String("Quobble"), norv::String())
     {
         set_fixed_step(1.0 / 60.0);
         for (const char* name : screen_classes)
@@ -229,7 +231,7 @@ public:
             return false;
         get_window().set_client_size(static_cast<int>(definition_.GetWindowWidth()),
                                      static_cast<int>(definition_.GetWindowHeight()));
-        hardware_.set_mode(get_window(), {"Yes", "0", "0", "None"});
+        get_listed_hardware().set_mode(get_window(), {"Yes", "0", "0", "None"});
         return true;
     }
 
@@ -250,11 +252,11 @@ public:
 
     bool render() override
     {
-        if (!hardware_.start_frame())
+        if (!get_listed_hardware().start_frame())
             return true;
         if (game::Screen* screen = root_->GetScreenManager().GetCurrentScreen())
-            screen->Render(hardware_);
-        hardware_.end_frame();
+            screen->Render(get_listed_hardware());
+        get_listed_hardware().end_frame();
         return true;
     }
 
@@ -371,8 +373,6 @@ private:
         };
     }
 
-    norv::lib3d::node::EngineNodeTypes node_types_;
-    norv::lib3d::hard::recording::Hardware hardware_;
     Recorder recorder_;
     game::GameDefinition definition_;
     Script script_;

@@ -14,8 +14,7 @@
 #include "norv/lib3d/hard/directx8/creator.h"
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
-#include "norv/lib3d/material/realisation.h"
-#include "norv/lib3d/model/realisation.h"
+#include "norv/lib3d/application/realisation.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/flat_node_types.h"
 #include "norv/lib3d/node/model_node_types.h"
@@ -109,7 +108,8 @@ public:
 };
 
 // Renders passes until every picture and model the scene asked for is on the
-// device: they are asked for by the pass that first shows them.
+// device: they are asked for by the pass that first shows them. The
+// application's pumps run with no time limit.
 void realise(norv::lib3d::node::Camera& camera, norv::lib3d::hard::Hardware& hardware)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -119,7 +119,7 @@ void realise(norv::lib3d::node::Camera& camera, norv::lib3d::hard::Hardware& har
         if (std::chrono::steady_clock::now() > give_up)
             throw norv::Gluck(where, "The scene's pictures and models never finished loading");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (norv::lib3d::material::realise_pending() + norv::lib3d::model::realise_pending() != 0);
+    } while (norv::lib3d::realise_pending([] { return 0.0; }, 1.0) != 0);
 }
 
 } // namespace

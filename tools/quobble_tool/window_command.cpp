@@ -117,8 +117,6 @@ private:
     const int frames_;
     const Script script_;
     int frame_ = 0;
-    const norv::lib3d::hard::Manager::Creator manager_;
-    const norv::lib3d::hard::directx8::Creator devices_;
     Frames drawing_;
 };
 

@@ -14,6 +14,9 @@ bool key(WindowHandle window, const char* name, bool down, bool repeat = false);
 // Typed text in UTF-8, at most 31 bytes.
 bool text(WindowHandle window, const char* utf8);
 bool mouse_move(WindowHandle window, int x, int y);
+// Puts the pointer itself over the client area, so that the cursor position
+// reads it at once (a queued move changes it only when it is delivered).
+void pointer_at(WindowHandle window, int x, int y);
 // 0 is the left button, 1 the right one, 2 the middle one.
 bool mouse_button(WindowHandle window, int button, bool down, int x, int y);
 bool pointer_enters(WindowHandle window);

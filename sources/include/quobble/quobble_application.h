@@ -1,14 +1,16 @@
 #pragma once
 // The game's application: it builds the engine's creator chain (the sound
 // hardware list, log, resources over the game's content, loader, souls,
-// strings, main window, input devices, the sound manager and the sound
-// hardwares: the silent one, then DirectSound) and drives one frame at a time
+// strings, main window, node types, graphics device list, input devices,
+// the sound manager and the sound hardwares: the silent one, then
+// DirectSound; then the graphics devices) and drives one frame at a time
 // from the main loop. Until
 // the game's screens exist it keeps the engine's answers to activation and
 // to a close request.
 
 #include "norv/input/hard/windows/creator.h"
 #include "norv/lib3d/application.h"
+#include "norv/lib3d/hard/directx8/creator.h"
 #include "norv/noise/hard/directx8/creator.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
@@ -18,7 +20,8 @@ class QuobbleApplication : public virtual norv::noise::hard::HardwareManager::Cr
                            public virtual norv::input::hard::windows::Creator,
                            public virtual norv::noise::Manager::Creator,
                            public virtual norv::noise::hard::null::Creator,
-                           public virtual norv::noise::hard::directx8::Creator {
+                           public virtual norv::noise::hard::directx8::Creator,
+                           public virtual norv::lib3d::hard::directx8::Creator {
 public:
     QuobbleApplication(const norv::String& title, const norv::String& command_line);
 

@@ -11,7 +11,9 @@ namespace norv::testing_support {
 inline std::vector<std::uint8_t> bmp_file(std::int32_t width, std::int32_t height, int bit_count,
                                           const std::vector<std::uint8_t>& pixels)
 {
-    std::vector<std::uint8_t> file(54, 0);
+    std::vector<std::uint8_t> file;
+    file.reserve(54 + pixels.size());
+    file.resize(54, 0);
     const auto put = [&file](std::size_t at, std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i)
             file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -1,19 +1,34 @@
 #include "norv/lib3d/application.h"
 
+#include "norv/core/clock.h"
 #include "norv/core/deferred_calls.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/hard/video_settings.h"
+#include "norv/lib3d/node/root_node.h"
 #include "platform/messages.h"
 
 namespace norv::lib3d {
 
 Application::Application(const String& name, const String& command_line)
-    : logs::Creator(String()), WindowCreator(512, 384, true), norv::Application(name, command_line)
+    : logs::Creator(String()),
+      WindowCreator(512, 384, true),
+      norv::Application(name, command_line),
+      cursor_root_(std::make_unique<node::RootNode>(Atom("lib3d::Application::cursor_root")))
 {
+    hard::apply_nofullscreen(command_line);
+    const FilesystemString settings = hard::VideoSettings::get_path(name);
+    hardware_ = hard::VideoSettings::load(settings);
+    if (hardware_ == nullptr || !hardware_->set_selected_mode(get_window()))
+        hardware_ = hard::set_mode_on_first_hardware(get_window());
+    if (hardware_ == nullptr)
+        throw Gluck("norv::lib3d::Application::Application", "Could not create desired videomode");
 }
 
-bool Application::update(double seconds)
+Application::~Application()
 {
-    DeferredCalls::instance().update();
-    return norv::Application::update(seconds);
+    cursor_root_.reset();
+    if (hardware_ != nullptr)
+        hardware_->stop_mode();
 }
 
 void Application::begin_loading() {}
@@ -29,6 +44,21 @@ void Application::on_activate() {}
 bool Application::confirm_close()
 {
     return true;
+}
+
+std::int64_t Application::read_ticks() const
+{
+    return get_ticks();
+}
+
+double Application::seconds_per_tick() const
+{
+    return get_seconds_per_tick();
+}
+
+void Application::pause(std::uint32_t milliseconds)
+{
+    sleep(milliseconds);
 }
 
 std::intptr_t Application::handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)

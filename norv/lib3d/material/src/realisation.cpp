@@ -6,30 +6,15 @@
 #include "norv/lib3d/material/texture_span.h"
 
 namespace norv::lib3d::material {
-namespace {
-
-template <class Cache>
-int pump()
-{
-    auto* map = Cache::get_map();
-    if (map == nullptr)
-        return 0;
-    int pending = 0;
-    for (auto& [key, entry] : *map) {
-        if (entry.rep->is_realised())
-            continue;
-        entry.rep->load(key);
-        ++pending;
-    }
-    return pending;
-}
-
-} // namespace
 
 int realise_pending()
 {
-    return pump<SimpleRepCache>() + pump<AtlasRepCache>() + pump<ReflectionRepCache>() + pump<FrameListCache>() +
-           pump<FrameRepCache>();
+    const auto unbounded = [] { return 0.0; };
+    int pending = pump<SimpleRepCache>(unbounded, 1.0);
+    pending += pump<AtlasRepCache>(unbounded, 1.0);
+    pending += pump<ReflectionRepCache>(unbounded, 1.0);
+    pending += pump<FrameListCache>(unbounded, 1.0);
+    return pending + pump<FrameRepCache>(unbounded, 1.0);
 }
 
 } // namespace norv::lib3d::material

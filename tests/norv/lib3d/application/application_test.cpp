@@ -1,10 +1,9 @@
-#include "norv/lib3d/application.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "application_stage.h"
 #include "norv/core/deferred_calls.h"
 #include "platform/messages.h"
 #include "platform/synthetic_input.h"
@@ -13,44 +12,7 @@
 namespace norv::lib3d {
 namespace {
 
-// Logs the hooks the window's messages call; closes are refused while
-// refusals remain, and the step ends the loop at last_frame.
-class HookedApplication : public Application {
-public:
-    HookedApplication() : logs::Creator(String()), WindowCreator(512, 384, true), Application("Hooked", "") {}
-
-    platform::WindowHandle window() const { return get_window().get_handle(); }
-    std::intptr_t send(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0)
-    {
-        return platform::send_message(window(), message, wparam, lparam);
-    }
-
-    void on_activate() override { hooks.push_back("activate"); }
-    void on_deactivate() override { hooks.push_back("deactivate"); }
-    bool confirm_close() override
-    {
-        hooks.push_back("confirm close");
-        return refusals-- <= 0;
-    }
-    bool update(double seconds) override
-    {
-        Application::update(seconds);
-        if (++frames == close_at)
-            platform::synthetic::close_button(window());
-        return frames < last_frame;
-    }
-    bool pause_when_inactive() override { return false; }
-
-    using Application::get_click_stop;
-    using Application::get_click_time;
-    using Application::set_cursor_duration;
-
-    std::vector<std::string> hooks;
-    int refusals = 0;
-    int frames = 0;
-    int close_at = 0;
-    int last_frame = 1000;
-};
+using HookedApplication = testing_support::StagedApplication;
 
 TEST(Application3D, ActivationAndMinimiseReachTheHooks)
 {
@@ -122,18 +84,6 @@ TEST(Application3D, AMinimisedWindowKeepsItsSize)
     platform::move_window(application.window(), 5, 7, 100, 80);
     application.send(platform::wm_size, platform::size_minimized);
     EXPECT_EQ(platform::get_window_rect(application.window()).width(), 100);
-}
-
-TEST(Application3D, PressAndReleaseTimeTheCursorsClickHalves)
-{
-    HookedApplication application;
-    application.set_cursor_duration(2.0);
-    application.send(platform::wm_lbuttondown);
-    EXPECT_EQ(application.get_click_time(), 0.0);
-    EXPECT_EQ(application.get_click_stop(), 1.0);
-    application.send(platform::wm_lbuttonup);
-    EXPECT_EQ(application.get_click_time(), 1.0);
-    EXPECT_EQ(application.get_click_stop(), 2.0);
 }
 
 TEST(Application3D, TheStepRunsTheCallsWaitingForLoadedObjects)

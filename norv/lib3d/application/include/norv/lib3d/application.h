@@ -1,23 +1,58 @@
 #pragma once
-// The engine's application with graphics. Over the window base it adds the
-// hooks a game overrides (loading phases, activation, the close question),
-// the handling of the main window's messages that calls them, and the
-// frame step that runs the deferred calls before the souls. Scene nodes,
-// the graphics hardware's video mode, the cursor scene and the realisation of
-// loaded resources join it as those parts of the engine are built.
+// The engine's application with graphics. Over the window base it registers
+// the scene node types and the graphics device list, starts a video mode on
+// the main window (the saved one, else the first device that starts one),
+// draws a cursor as a small scene of its own, and each frame realises the
+// loaded pictures within a time budget, turning lasting work into a loading
+// phase the game can show. It also has the hooks a game overrides (loading
+// phases, activation, the close question) and the window messages that
+// call them.
 
 #include <cstdint>
+#include <memory>
 
+#include "norv/animate/animation.h"
 #include "norv/application/application.h"
+#include "norv/core/filesystem_string.h"
+#include "norv/lib3d/application/node_types.h"
+#include "norv/lib3d/hard/manager.h"
 
 namespace norv::lib3d {
 
-class Application : public norv::Application {
-public:
-    Application(const String& name, const String& command_line);
+namespace node {
+class Camera;
+class Node;
+class RootNode;
+} // namespace node
 
-    // Runs the calls waiting for loaded objects, then steps the souls.
+namespace hard {
+class RenderTarget;
+}
+
+class Application : public norv::Application,
+                    public virtual NodeTypes,
+                    public virtual hard::Manager::Creator {
+public:
+    // Throws norv::Gluck "Could not create desired videomode" when no device
+    // starts a mode.
+    Application(const String& name, const String& command_line);
+    ~Application() override;
+
+    // Moves the cursor, runs the calls waiting for loaded objects, realises
+    // pending pictures, then steps the souls.
     bool update(double seconds) override;
+    // Draws the cursor scene over the frame; nothing without one.
+    void render_cursor(hard::RenderTarget& target);
+
+    // Loads name + ".scene" into root (and name + ".anim" into animation when
+    // given, bound to root) and answers the camera of that name. Throws
+    // norv::GluckBadResource.
+    static node::Camera* load_root(node::RootNode* root, animate::Animation* animation, const FilesystemString& name,
+                                   const Atom& camera);
+    // Replaces the cursor scene; an empty name removes it. The scene needs a
+    // camera "Camera" and a node "Cursor". A click animation plays half on
+    // a press and half on the release instead of looping.
+    void change_cursor(const FilesystemString& name, bool click_animation);
 
     // A loading phase began, went on, and ended; nothing in the base.
     virtual void begin_loading();
@@ -31,18 +66,46 @@ public:
 
     std::intptr_t handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
 
+    hard::Hardware* get_hardware() const { return hardware_; }
+    // Nonzero exactly while loaded pictures are being realised: the most
+    // found pending at once in this run of work.
+    int get_peak_pending() const { return peak_pending_; }
+    bool is_loading() const { return loading_; }
+
 protected:
-    // The cursor animation's click timing: a press plays its first half and
-    // holds at the middle, a release plays the second half and holds at the
-    // end (while the cursor scene asks for a click animation).
+    // The frame clock and the loading phase's pause; tests replace them.
+    virtual std::int64_t read_ticks() const;
+    virtual double seconds_per_tick() const;
+    virtual void pause(std::uint32_t milliseconds);
+
     double get_click_time() const { return click_time_; }
     double get_click_stop() const { return click_stop_; }
-    void set_cursor_duration(double seconds) { cursor_duration_ = seconds; }
+    double get_cursor_duration() const { return cursor_duration_; }
+    node::Node* get_cursor_node() const { return cursor_node_; }
+    node::RootNode& get_cursor_root() const { return *cursor_root_; }
+    animate::Animation& get_cursor_animation() { return cursor_animation_; }
+    int loading_threshold_ms = 1000;
 
 private:
+    void animate_cursor(double seconds);
+    void move_cursor();
+    void load_cursor(const FilesystemString& name);
+    int realise(double budget);
+    void follow_pending(int pending);
+
+    std::unique_ptr<node::RootNode> cursor_root_;
+    node::Camera* cursor_camera_ = nullptr;
+    node::Node* cursor_node_ = nullptr;
+    animate::Animation cursor_animation_;
+    int peak_pending_ = 0;
+    std::int64_t pending_since_ = 0;
+    bool loading_ = false;
     double click_stop_ = 0;
     double cursor_duration_ = 0;
     double click_time_ = 0;
+    bool click_animation_ = false;
+    hard::Hardware* hardware_ = nullptr;
+    FilesystemString cursor_scene_;
 };
 
 } // namespace norv::lib3d

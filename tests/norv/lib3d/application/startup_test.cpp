@@ -1,0 +1,126 @@
+// Starting the application with graphics: the node types it registers, the
+// video mode it picks from the command line, the saved settings and the
+// devices present, and its failure when no device starts.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "application_stage.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/hard/video_settings.h"
+#include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/node.h"
+
+namespace norv::lib3d {
+namespace {
+
+using testing_support::Stage;
+using testing_support::StagedApplication;
+using testing_support::windowed;
+
+const char* const node_types[] = {"Billboard", "Box", "CameraParallel", "CameraPerspective", "Image",
+                                  "Sprite", "SpriteGrouper", "Light", "ModelFixed", "ModelMorph",
+                                  "ModelSkeleton", "Node", "Plane", "Sphere", "ParticlesEmitter",
+                                  "Animation2D", "Plume2D", "Gradient", "Trace"};
+
+// The types the factory makes now.
+std::vector<std::string> registered()
+{
+    std::vector<std::string> found;
+    for (const char* type : node_types) {
+        node::Node* made = node::create_by_type(nullptr, Atom(type), Atom("probe"));
+        if (made != nullptr)
+            found.push_back(type);
+        delete made;
+    }
+    return found;
+}
+
+std::string fullscreen(const hard::recording::Hardware& device)
+{
+    const String& value = device.get_mode().at(0);
+    return {value.begin(), value.end()};
+}
+
+TEST(Application3DStartup, RegistersTheNodeTypesForItsLifetime)
+{
+    {
+        StagedApplication application;
+        EXPECT_EQ(registered(), std::vector<std::string>(std::begin(node_types), std::end(node_types)));
+    }
+    EXPECT_TRUE(registered().empty());
+}
+
+TEST(Application3DStartup, StartsTheFirstDeviceWithoutSavedSettings)
+{
+    StagedApplication application;
+    EXPECT_EQ(application.get_hardware(), &application.first);
+    EXPECT_EQ(fullscreen(application.first), "Yes");
+    EXPECT_TRUE(application.second.get_mode().empty());
+}
+
+TEST(Application3DStartup, NoFullscreenAnywhereInTheCommandLineAsksForAWindow)
+{
+    const struct {
+        const char* command_line;
+        const char* mode;
+    } cases[] = {
+        {"-nofullscreen", windowed},
+        {"a -nofullscreen b", windowed},
+        {"nofullscreen", "Yes"},
+        {"", "Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command_line);
+        StagedApplication application({.command_line = c.command_line});
+        EXPECT_EQ(fullscreen(application.first), c.mode);
+    }
+}
+
+TEST(Application3DStartup, FallsBackToTheFirstDeviceThatStartsAMode)
+{
+    StagedApplication application({.first_starts = false});
+    EXPECT_EQ(application.get_hardware(), &application.second);
+}
+
+TEST(Application3DStartup, TheSavedDeviceAndModeComeBack)
+{
+    const FilesystemString path = hard::VideoSettings::get_path(testing_support::application_name());
+    {
+        StagedApplication application;
+        application.second.set_attribute("Fullscreen", windowed);
+        ASSERT_TRUE(hard::VideoSettings::save(application.second, path));
+    }
+    StagedApplication application;
+    EXPECT_EQ(application.get_hardware(), &application.second);
+    EXPECT_EQ(fullscreen(application.second), windowed);
+}
+
+TEST(Application3DStartup, ASavedDeviceThatNoLongerStartsGivesWayToTheFirstThatDoes)
+{
+    const FilesystemString path = hard::VideoSettings::get_path(testing_support::application_name());
+    {
+        StagedApplication application;
+        ASSERT_TRUE(hard::VideoSettings::save(application.second, path));
+    }
+    StagedApplication application({.second_starts = false});
+    EXPECT_EQ(application.get_hardware(), &application.first);
+}
+
+TEST(Application3DStartup, NoDeviceStartingFailsAndUndoesTheRegistrations)
+{
+    try {
+        StagedApplication application({.first_starts = false, .second_starts = false});
+        FAIL() << "started";
+    } catch (const Gluck& gluck) {
+        EXPECT_EQ(gluck.get_where(), String("norv::lib3d::Application::Application"));
+        EXPECT_EQ(gluck.get_what(), String("Could not create desired videomode"));
+    }
+    EXPECT_TRUE(registered().empty());
+    EXPECT_TRUE(hard::Manager::get_hardwares().empty());
+}
+
+} // namespace
+} // namespace norv::lib3d
