@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
+#include "app_command.h"
 #include "flow_command.h"
 #include "model_command.h"
 #include "physics_command.h"
@@ -50,6 +51,12 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "               text TEXT | mouse move X Y | mouse down|up left|right X Y\n"
                      "               focus gained|lost | expose | minimize | restore | close | quit\n"
                      "             e.g. \"3 key down A\"; '#' starts a comment line\n"
+                     "  app --scene NAME [--camera NODE] [--cursor NAME] [--frames N] [--script FILE]\n"
+                     "      [--png-every K DIR]\n"
+                     "             run the engine's application with scene NAME as its root, drawn\n"
+                     "             through camera NODE (Camera), and cursor scene NAME over it, until it\n"
+                     "             closes or N frames have run; FILE as for window, its mouse lines also\n"
+                     "             placing the pointer; every K-th frame goes to DIR/frame-NNNNNN.png\n"
                      "  physics WORLD [--scene SCENE] [--steps N] [--dt SECONDS] [--pick X,Y]\n"
                      "             load physics world WORLD (bound to scene SCENE), step it N times\n"
                      "             (60) by SECONDS (1/60) and print each body: kind, name, type,\n"
@@ -95,6 +102,7 @@ const std::map<std::string, Command> commands = {
     {"scene", quobble_tool::scene_command},
     {"render", quobble_tool::render_command},
     {"window", quobble_tool::window_command},
+    {"app", quobble_tool::app_command},
     {"physics", quobble_tool::physics_command},
     {"text", quobble_tool::text_command},
     {"glyphs", quobble_tool::glyphs_command},

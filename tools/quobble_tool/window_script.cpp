@@ -34,28 +34,6 @@ Send parse_key(std::istringstream& words)
     };
 }
 
-Send parse_mouse(std::istringstream& words)
-{
-    std::string action;
-    words >> action;
-    if (action == "move") {
-        int x = 0;
-        int y = 0;
-        if (!(words >> x >> y))
-            return nullptr;
-        return [x, y](norv::platform::WindowHandle window) { return synthetic::mouse_move(window, x, y); };
-    }
-    std::string button;
-    int x = 0;
-    int y = 0;
-    if ((action != "down" && action != "up") || !(words >> button >> x >> y) ||
-        (button != "left" && button != "right"))
-        return nullptr;
-    const bool down = action == "down";
-    const int index = button == "left" ? 0 : 1;
-    return [=](norv::platform::WindowHandle window) { return synthetic::mouse_button(window, index, down, x, y); };
-}
-
 Send parse_window_event(const std::string& verb, std::istringstream& words)
 {
     if (verb == "focus") {
@@ -89,7 +67,7 @@ Send parse_event(std::istringstream& words, const ExtraVerbs& extra)
     if (verb == "key")
         return parse_key(words);
     if (verb == "mouse")
-        return parse_mouse(words);
+        return read_mouse(words);
     if (verb == "text") {
         const std::string text = rest_of(words);
         if (text.empty())
@@ -102,6 +80,28 @@ Send parse_event(std::istringstream& words, const ExtraVerbs& extra)
 }
 
 } // namespace
+
+Send read_mouse(std::istringstream& words)
+{
+    std::string action;
+    words >> action;
+    if (action == "move") {
+        int x = 0;
+        int y = 0;
+        if (!(words >> x >> y))
+            return nullptr;
+        return [x, y](norv::platform::WindowHandle window) { return synthetic::mouse_move(window, x, y); };
+    }
+    std::string button;
+    int x = 0;
+    int y = 0;
+    if ((action != "down" && action != "up") || !(words >> button >> x >> y) ||
+        (button != "left" && button != "right"))
+        return nullptr;
+    const bool down = action == "down";
+    const int index = button == "left" ? 0 : 1;
+    return [=](norv::platform::WindowHandle window) { return synthetic::mouse_button(window, index, down, x, y); };
+}
 
 Script read_script(const std::string& path, const ExtraVerbs& extra)
 {

@@ -35,6 +35,9 @@ using Send = std::function<bool(norv::platform::WindowHandle)>;
 using VerbReader = std::function<Send(std::istringstream& words)>;
 using ExtraVerbs = std::map<std::string, VerbReader>;
 
+// The words after "mouse": the action, or null when they do not read.
+Send read_mouse(std::istringstream& words);
+
 // Throws norv::Gluck naming the first line it cannot read. Lines may also
 // use the extra verbs.
 Script read_script(const std::string& path, const ExtraVerbs& extra = {});
