@@ -188,6 +188,15 @@ def arrow(width, height, match):
     return ImageOps.mirror(image) if match.group(1) == "right" else image
 
 
+def pointer(width, height, match):
+    c = Canvas(width, height)
+    # Tip at the left-top corner, inside the outline so it is not cut off.
+    points = [(2, 2), (2, height - 6), (width * 0.32, height * 0.7), (width * 0.56, height - 2),
+              (width * 0.7, height * 0.9), (width * 0.5, height * 0.62), (width - 6, height * 0.62)]
+    c.polygon(points, fill=rgba(WHITE), scale=0.7)
+    return c.finish()
+
+
 def purchase(width, height, match):
     n = int(match.group(1))
     c = Canvas(width, height)
@@ -310,6 +319,7 @@ PICTURES = [
     (r"data/achievements/achievement_frame\.png", achievement_frame),
     (r"data/achievements/screen/(\w+?)(_off)?\.png", achievement),
     (r"data/tutorials/(circle|fade)\.png", spotlight),
+    (r"data/cursor/pointer\.png", pointer),
 ]
 FRAMES = [
     (r"data/mainmenu/logo_eye\.atlas", r"eye_\w+", eye_frame),

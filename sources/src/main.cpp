@@ -21,6 +21,8 @@ constexpr int exit_bad_resource = 2000000001;
 constexpr int exit_failure = 2000000002;
 
 const char title[] = "Quobble";
+// The game's pointer, a scene the application keeps under the mouse.
+const char cursor_scene[] = "data/cursor/pointer";
 
 std::string text(const norv::String& s)
 {
@@ -43,6 +45,7 @@ void report(const std::string& command_line, const char* caption, const norv::Gl
 int run(const std::string& command_line)
 {
     QuobbleApplication application(title, norv::String(command_line.c_str()));
+    application.change_cursor(norv::FilesystemString(cursor_scene, true), false);
     norv::logs::log() << "Quobble: main loop started; player data in "
                       << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text() << "\n";
     application.run();

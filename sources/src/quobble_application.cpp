@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "norv/input/manager.h"
+#include "norv/lib3d/render_context.h"
 #include "quobble/resource_configuration.h"
 
 namespace {
@@ -26,4 +27,18 @@ bool QuobbleApplication::update(double seconds)
     norv::noise::hard::directx8::Creator::update(seconds);
     norv::input::Manager::dispatch_events();
     return norv::lib3d::Application::update(std::min(seconds, longest_step));
+}
+
+bool QuobbleApplication::render()
+{
+    // The frame waits while loaded pictures are being put on the device.
+    norv::lib3d::hard::Hardware* hardware = norv::lib3d::Application::get_hardware();
+    if (get_peak_pending() != 0 || hardware == nullptr || !hardware->start_frame())
+        return false;
+    // Until the screens draw, the cursor goes over a cleared frame.
+    norv::lib3d::RenderContext context;
+    hardware->render(context, *hardware);
+    render_cursor(*hardware);
+    hardware->end_frame();
+    return true;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes a fresh program folder whose data.pak is damaged, with the content as
-# plain files beside it, then runs a command (which finds the folder through
-# --app-path, or as the folder of the copied program).
+# plain files beside it (a string table and a bare cursor scene), then runs a
+# command (which finds the folder through --app-path, or as the folder of the
+# copied program).
 # usage: damaged_archive.sh FOLDER DAMAGE [--program PATH] COMMAND...
 #   DAMAGE: empty     a data.pak of 0 bytes
 #           cut       a sound archive cut in half, as an update interrupted
@@ -15,6 +16,11 @@ shift 2
 rm -rf "$folder"
 mkdir -p "$folder/data" "$folder/packed/data"
 printf '<Chapter Name="folder" Locale=""/>\n' >"$folder/data/strings.xml"
+# The game's cursor scene, without its picture, so the game can start.
+mkdir -p "$folder/data/cursor"
+printf '<Scene><CameraParallel Name="Camera" Width="800" Height="600"/><Node Name="Cursor"/></Scene>\n' \
+  >"$folder/data/cursor/pointer.scene"
+printf '<Animation/>\n' >"$folder/data/cursor/pointer.anim"
 printf '<Chapter Name="archive" Locale=""/>\n' >"$folder/packed/data/strings.xml"
 printf 'packed\n' >"$folder/packed/data/other.txt"
 # Stored, without extra fields: the entry's bytes start right after its

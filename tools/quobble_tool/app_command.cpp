@@ -128,16 +128,14 @@ public:
             if (!event->second.send(get_window().get_handle()))
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
-        const bool go_on = QuobbleApplication::update(seconds);
-        draw();
-        return go_on && frame_ != options_.frames;
+        return QuobbleApplication::update(seconds) && frame_ != options_.frames;
     }
 
-private:
-    void draw()
+    // The scene, then the cursor over it; the frame is read before it is shown.
+    bool render() override
     {
         if (!hardware_->start_frame())
-            return;
+            return false;
         norv::lib3d::RenderContext context;
         camera_->prepare_render(hardware_, context);
         hardware_->render(context, *hardware_);
@@ -145,8 +143,10 @@ private:
         if (options_.png_every != 0 && frame_ % options_.png_every == 0)
             write_frame();
         hardware_->end_frame();
+        return true;
     }
 
+private:
     void write_frame()
     {
         int width = 0;

@@ -108,8 +108,13 @@ public:
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
         QuobbleApplication::update(seconds);
-        drawing_.draw(frame_);
         return frame_ != frames_;
+    }
+
+    bool render() override
+    {
+        drawing_.draw(frame_);
+        return true;
     }
 
 private:

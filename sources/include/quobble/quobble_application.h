@@ -29,4 +29,7 @@ public:
     // steps the souls. A long pause (a dragged window, a debugger) counts as
     // 0.1 seconds for all but the sound.
     bool update(double seconds) override;
+    // Nothing while loaded pictures are being realised; otherwise a cleared
+    // frame with the cursor scene over it.
+    bool render() override;
 };
