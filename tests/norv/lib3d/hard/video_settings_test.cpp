@@ -1,9 +1,5 @@
 #include "norv/lib3d/hard/video_settings.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,61 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "norv/lib3d/hard/manager.h"
-#include "norv/lib3d/hard/recording/hardware.h"
-#include "norv/resource/resource_manager.h"
+#include "video_fixture.h"
 
 namespace norv::lib3d::hard {
 namespace {
 
-using Texts = std::vector<std::string>;
-
-const std::string windowed = "No (Window mode)";
-
-std::string text(const String& string)
-{
-    return {string.begin(), string.end()};
-}
-
-class VideoSettingsTest : public ::testing::Test {
+class VideoSettingsTest : public VideoFixture {
 protected:
-    VideoSettingsTest()
-    {
-        for (recording::Hardware* device : {&first, &second}) {
-            fill(*device);
-            Manager::add_hardware(device);
-        }
-        std::filesystem::remove_all(folder());
-    }
-    ~VideoSettingsTest() override
-    {
-        for (recording::Hardware* device : {&first, &second})
-            Manager::remove_hardware(device);
-    }
+    VideoSettingsTest() : VideoFixture({windowed, "1024", "768", "None"}) {}
 
-    static void fill(recording::Hardware& device)
-    {
-        device.set_attribute_names({"Fullscreen", "ResolutionX", "ResolutionY", "Antialiasing"},
-                                   {"Yes", "1024", "768", "None"});
-        const std::vector<Texts> rows = {{"Yes", "1024", "768", "None"},
-                                         {"Yes", "800", "600", "None"},
-                                         {"Yes", "800", "600", "2x"},
-                                         {windowed, "1024", "768", "None"}};
-        for (const Texts& row : rows)
-            device.add_attribute_table_row({row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str()});
-    }
-
-    // Each test has a folder of its own: ctest runs them side by side.
-    static std::string application()
-    {
-        return std::string("VideoTest") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    static std::filesystem::path folder()
-    {
-        std::string name = application();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / name;
-    }
     static std::string file_text()
     {
         std::ifstream in(folder() / "videosettings.ini", std::ios::binary);
@@ -77,19 +27,6 @@ protected:
         std::ofstream(folder() / "videosettings.ini", std::ios::binary)
             << "<?xml version=\"1.0\"?>\n\n<VideoSettings " << attributes << "/>\n";
     }
-    Texts selected(const recording::Hardware& device) const
-    {
-        Texts row;
-        for (const String& value : device.get_rows()[static_cast<std::size_t>(device.get_selected_row())])
-            row.push_back(text(value));
-        return row;
-    }
-
-    resource::Creator resources;
-    Manager::Creator devices;
-    recording::Hardware first{"first adapter"};
-    recording::Hardware second{"second adapter"};
-    const FilesystemString path = VideoSettings::get_path(application().c_str());
 };
 
 TEST_F(VideoSettingsTest, TheFileLivesInTheUsersDataFolder)

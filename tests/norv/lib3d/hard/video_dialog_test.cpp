@@ -1,0 +1,166 @@
+#include "norv/lib3d/hard/video_dialog.h"
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "video_fixture.h"
+
+namespace norv::lib3d::hard {
+namespace {
+
+// Answers from a script and keeps every question as "label: values [selected]".
+class ScriptedChooser : public Chooser {
+public:
+    explicit ScriptedChooser(std::deque<std::optional<std::size_t>> answers) : answers_(std::move(answers)) {}
+
+    std::optional<std::size_t> choose(const String& caption, const String& label, const std::vector<String>& values,
+                                      std::size_t selected) override
+    {
+        std::string question = text(caption) + " / " + text(label) + ":";
+        for (const String& value : values)
+            question += " " + text(value);
+        questions.push_back(question + " [" + text(values.at(selected)) + "]");
+        const auto answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
+    Texts questions;
+
+private:
+    std::deque<std::optional<std::size_t>> answers_;
+};
+
+class VideoDialogTest : public VideoFixture {
+protected:
+    VideoDialogTest() : VideoFixture({windowed, "640", "480", "None"}) {}
+
+    Texts rows(const VideoDialog& dialog) const
+    {
+        Texts result;
+        for (std::size_t row = 0; row < dialog.get_shown_columns().size(); ++row) {
+            std::string line = text(dialog.get_shown_columns()[row]) + ":";
+            for (const String& value : dialog.get_values(row))
+                line += " " + text(value);
+            result.push_back(line + " [" + text(dialog.get_selected(row)) + "]");
+        }
+        return result;
+    }
+};
+
+TEST(VideoDialogCommandLine, OnlyTheWholeWordSettingsOpensTheChooser)
+{
+    const struct {
+        const char* command_line;
+        bool opens;
+    } cases[] = {
+        {"settings", true},   {"settings ", false}, {"-settings", false}, {" settings", false},
+        {"Settings", false},  {"setting", false},   {"", false},          {"a settings b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(opens_settings(c.command_line), c.opens) << '"' << c.command_line << '"';
+}
+
+TEST_F(VideoDialogTest, WithoutAStarterEveryColumnIsARowAndCaptionsAreTheKeys)
+{
+    const VideoDialog dialog(Starter{}, {&first, &second});
+    EXPECT_EQ(text(dialog.caption("DialogCaption")), "DialogCaption");
+    EXPECT_EQ(text(dialog.caption("btnOK")), "btnOK");
+    EXPECT_EQ(dialog.get_current(), &first);
+    EXPECT_EQ(rows(dialog), (Texts{"Fullscreen: Yes " + windowed + " [Yes]", "ResolutionX: 1024 800 [1024]",
+                                   "ResolutionY: 768 [768]", "Antialiasing: None [None]"}));
+}
+
+TEST_F(VideoDialogTest, ChoosingARowRefillsTheRowsBelowWithCompatibleValues)
+{
+    VideoDialog dialog(Starter{}, {&first, &second});
+    dialog.select_value(1, 1);
+    EXPECT_EQ(rows(dialog), (Texts{"Fullscreen: Yes " + windowed + " [Yes]", "ResolutionX: 1024 800 [800]",
+                                   "ResolutionY: 600 [600]", "Antialiasing: None 2x [None]"}));
+    dialog.select_value(0, 1);
+    EXPECT_EQ(rows(dialog), (Texts{"Fullscreen: Yes " + windowed + " [" + windowed + "]",
+                                   "ResolutionX: 640 [640]", "ResolutionY: 480 [480]", "Antialiasing: None [None]"}));
+    EXPECT_EQ(selected(first), (Texts{windowed, "640", "480", "None"}));
+    EXPECT_EQ(selected(second), (Texts{"Yes", "1024", "768", "None"}));
+
+    // Out of range is an empty selection: nothing changes.
+    dialog.select_value(0, 7);
+    dialog.select_value(9, 0);
+    dialog.select_adapter(2);
+    EXPECT_EQ(selected(first), (Texts{windowed, "640", "480", "None"}));
+    EXPECT_EQ(dialog.get_current(), &first);
+}
+
+TEST_F(VideoDialogTest, StarterCaptionsFiltersAndHides)
+{
+    const struct {
+        const char* name;
+        Starter starter;
+        Texts rows;
+    } cases[] = {
+        {"a hide keeps the value and drops the row",
+         Starter{{}, {}, {{"Antialiasing", "None"}}},
+         {"Fullscreen: Yes " + windowed + " [Yes]", "ResolutionX: 1024 800 [1024]", "ResolutionY: 768 [768]"}},
+        {"a filter narrows the values",
+         Starter{{}, {{"Fullscreen", "Yes"}, {"ResolutionX", "800|640"}}, {}},
+         {"Fullscreen: Yes [Yes]", "ResolutionX: 800 [800]", "ResolutionY: 600 [600]",
+          "Antialiasing: None 2x [None]"}},
+        {"a filter of a missing column changes nothing",
+         Starter{{}, {{"Refresh", "60"}}, {}},
+         {"Fullscreen: Yes " + windowed + " [Yes]", "ResolutionX: 1024 800 [1024]", "ResolutionY: 768 [768]",
+          "Antialiasing: None [None]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording::Hardware device{"filtered adapter"};
+        fill(device);
+        apply_starter_filters(c.starter, {&device, &second});
+        const VideoDialog dialog(c.starter, {&device, &second});
+        EXPECT_EQ(rows(dialog), c.rows);
+        EXPECT_EQ(second.get_rows().size(), 4u) << "only the first device is filtered";
+    }
+}
+
+TEST_F(VideoDialogTest, TheChooserAsksTheAdapterThenEveryRowWithAChoice)
+{
+    const Starter starter{{{"DialogCaption", "Video"}, {"Adapter", "Card"}, {"ResolutionX", "Width"}}, {}, {}};
+    ScriptedChooser chooser({1, 0, 1, 1});
+    EXPECT_EQ(run_settings_chooser(starter, chooser, path), &second);
+    EXPECT_EQ(chooser.questions,
+              (Texts{"Video / Card: Recording on first adapter Recording on second adapter [Recording on first adapter]",
+                     "Video / Fullscreen: Yes " + windowed + " [Yes]", "Video / Width: 1024 800 [1024]",
+                     "Video / Antialiasing: None 2x [None]"}));
+    EXPECT_EQ(selected(second), (Texts{"Yes", "800", "600", "2x"}));
+
+    // The next start honours the saved choice.
+    ASSERT_TRUE(second.set_attribute("ResolutionX", "1024"));
+    EXPECT_EQ(VideoSettings::load(path), &second);
+    EXPECT_EQ(selected(second), (Texts{"Yes", "800", "600", "2x"}));
+}
+
+TEST_F(VideoDialogTest, CancelWritesNothingAndReadsTheSavedSettingsAgain)
+{
+    for (std::size_t questions = 0; questions < 3; ++questions) {
+        SCOPED_TRACE(questions);
+        std::deque<std::optional<std::size_t>> answers(questions, std::size_t{0});
+        answers.push_back(std::nullopt);
+        ScriptedChooser chooser(answers);
+        EXPECT_EQ(run_settings_chooser(Starter{}, chooser, path), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(folder() / "videosettings.ini"));
+    }
+
+    ASSERT_TRUE(second.set_attribute("ResolutionX", "800"));
+    ASSERT_TRUE(VideoSettings::save(second, path));
+    ASSERT_TRUE(second.set_attribute("Fullscreen", windowed.c_str()));
+    ScriptedChooser chooser({std::nullopt});
+    EXPECT_EQ(run_settings_chooser(Starter{}, chooser, path), &second);
+    EXPECT_EQ(selected(second), (Texts{"Yes", "800", "600", "None"}));
+}
+
+} // namespace
+} // namespace norv::lib3d::hard
