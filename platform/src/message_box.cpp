@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include <SDL.h>
 
@@ -64,6 +65,50 @@ MessageBoxAnswer message_box(const std::string& caption, const std::string& text
     if (answer < 0)
         return asks ? MessageBoxAnswer::no : MessageBoxAnswer::ok;
     return static_cast<MessageBoxAnswer>(answer);
+}
+
+namespace {
+
+std::optional<std::size_t> terminal_choice(const std::string& caption, const std::string& text,
+                                           const std::vector<std::string>& options, std::size_t selected)
+{
+    for (;;) {
+        std::cerr << caption << "\n" << text << "\n";
+        for (std::size_t i = 0; i < options.size(); ++i)
+            std::cerr << "  " << i + 1 << ") " << options[i] << (i == selected ? " *" : "") << "\n";
+        std::cerr << "Number, Enter for *, c to cancel: " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line) || line == "c")
+            return std::nullopt;
+        if (line.empty())
+            return selected;
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(line.c_str(), &end, 10);
+        if (*end == '\0' && number >= 1 && number <= options.size())
+            return number - 1;
+    }
+}
+
+} // namespace
+
+std::optional<std::size_t> choice_box(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& options, std::size_t selected)
+{
+    if (!has_display())
+        return terminal_choice(caption, text, options, selected);
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        buttons.push_back({i == selected ? Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT} : Uint32{0}, static_cast<int>(i),
+                           options[i].c_str()});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"});
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), text.c_str(),
+                                 static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    int answer = -1;
+    if (SDL_ShowMessageBox(&box, &answer) != 0)
+        return terminal_choice(caption, text, options, selected);
+    if (answer < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(answer);
 }
 
 } // namespace norv::platform

@@ -4,7 +4,10 @@
 // and text go to standard error and the answer comes at once, so no
 // unattended run ever waits on one.
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace norv::platform {
 
@@ -17,5 +20,12 @@ enum class MessageBoxAnswer { ok = 1, yes = 6, no = 7 };
 // NORV_MESSAGEBOX=yes; an OK box always answers ok.
 MessageBoxAnswer message_box(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
                              MessageBoxIcon icon);
+
+// Asks for one of the options: a box with a button per option and "Cancel"
+// when a display exists, else a numbered prompt on the terminal (an empty
+// line keeps `selected`). The chosen index, or nothing for cancel, a closed
+// box or the end of input.
+std::optional<std::size_t> choice_box(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& options, std::size_t selected);
 
 } // namespace norv::platform

@@ -3,11 +3,31 @@
 #include "norv/core/clock.h"
 #include "norv/core/deferred_calls.h"
 #include "norv/core/gluck.h"
+#include "norv/lib3d/hard/video_dialog.h"
 #include "norv/lib3d/hard/video_settings.h"
 #include "norv/lib3d/node/root_node.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 
 namespace norv::lib3d {
+
+namespace {
+
+// Asks the user through the platform's choice box.
+class BoxChooser : public hard::Chooser {
+public:
+    std::optional<std::size_t> choose(const String& caption, const String& label, const std::vector<String>& values,
+                                      std::size_t selected) override
+    {
+        std::vector<std::string> options;
+        for (const String& value : values)
+            options.emplace_back(value.begin(), value.end());
+        return platform::choice_box({caption.begin(), caption.end()}, {label.begin(), label.end()}, options,
+                                    selected);
+    }
+};
+
+} // namespace
 
 Application::Application(const String& name, const String& command_line)
     : logs::Creator(String()),
@@ -18,6 +38,10 @@ Application::Application(const String& name, const String& command_line)
     hard::apply_nofullscreen(command_line);
     const FilesystemString settings = hard::VideoSettings::get_path(name);
     hardware_ = hard::VideoSettings::load(settings);
+    if (hard::opens_settings(command_line)) {
+        BoxChooser chooser;
+        hardware_ = hard::run_settings_chooser(hard::Starter{}, chooser, settings);
+    }
     if (hardware_ == nullptr || !hardware_->set_selected_mode(get_window()))
         hardware_ = hard::set_mode_on_first_hardware(get_window());
     if (hardware_ == nullptr)
