@@ -1,3 +1,8 @@
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "norv/core/scoped_variable.h"
@@ -34,6 +39,38 @@ TEST(MessageBox, UnshownBoxesPrintAndAnswerAtOnce)
             message_box("Fatal Error", "Something broke.", row.buttons, MessageBoxIcon::question);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Fatal Error\nSomething broke.\n");
         EXPECT_EQ(answer, row.answer);
+    }
+}
+
+TEST(MessageBox, WithoutADisplayAChoiceIsAskedOnTheTerminal)
+{
+    const ScopedVariable driver("SDL_VIDEODRIVER", "offscreen");
+    const struct {
+        const char* input;
+        std::optional<std::size_t> answer;
+        int prompts;
+    } cases[] = {
+        {"2\n", 1, 1},
+        {"\n", 2, 1},
+        {"c\n", std::nullopt, 1},
+        {"", std::nullopt, 1},
+        {"0\n4\n1x\n99999999999999999999999\n1\n", 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::istringstream input(c.input);
+        std::streambuf* const kept = std::cin.rdbuf(input.rdbuf());
+        ::testing::internal::CaptureStderr();
+        const std::optional<std::size_t> answer = choice_box("Video", "Width", {"1024", "800", "640"}, 2);
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        std::cin.rdbuf(kept);
+        std::cin.clear();
+        EXPECT_EQ(answer, c.answer);
+        std::size_t prompts = 0;
+        for (std::size_t at = shown.find("Video\nWidth\n  1) 1024\n  2) 800\n  3) 640 *\n"); at != std::string::npos;
+             at = shown.find("Video\nWidth\n", at + 1))
+            ++prompts;
+        EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts));
     }
 }
 
