@@ -40,7 +40,8 @@ Application::Application(const String& name, const String& command_line)
     hardware_ = hard::VideoSettings::load(settings);
     if (hard::opens_settings(command_line)) {
         BoxChooser chooser;
-        hardware_ = hard::run_settings_chooser(hard::Starter{}, chooser, settings);
+        hardware_ = hard::run_settings_chooser(hard::load_starter(FilesystemString("starter.ini", true)), chooser,
+                                               settings);
     }
     if (hardware_ == nullptr || !hardware_->set_selected_mode(get_window()))
         hardware_ = hard::set_mode_on_first_hardware(get_window());

@@ -1,10 +1,17 @@
 #include "norv/lib3d/hard/video_dialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+
+#include "norv/core/gluck.h"
+#include "norv/core/log.h"
 
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/video_settings.h"
+#include "norv/resource/resource_manager.h"
+#include "norv/xml/root.h"
+#include "norv/xml/stream_resource.h"
 
 namespace norv::lib3d::hard {
 
@@ -18,7 +25,64 @@ std::optional<std::size_t> position(const std::vector<String>& values, const Str
     return static_cast<std::size_t>(found - values.begin());
 }
 
+// One element's attributes; a repeated name keeps the last value. Child
+// elements are refused by the base.
+class EntriesLoader : public xml::ObjectANSI {
+public:
+    explicit EntriesLoader(std::map<String, String>& entries) : entries_(entries) {}
+    bool OnAttribute(xml::StreamResourceImpl&, const String& name, const String& value) override
+    {
+        entries_[name] = value;
+        return true;
+    }
+
+private:
+    std::map<String, String>& entries_;
+};
+
+class StarterLoader : public xml::ObjectANSI {
+public:
+    explicit StarterLoader(Starter& starter) : starter_(starter) {}
+    bool OnNode(xml::StreamResourceImpl& parser, const String& name) override
+    {
+        std::map<String, String>* entries = name == "dictionary" ? &starter_.dictionary
+                                            : name == "filter"   ? &starter_.filter
+                                            : name == "hide"     ? &starter_.hide
+                                                                 : nullptr;
+        if (entries == nullptr)
+            return false;
+        EntriesLoader loader(*entries);
+        return parser.ParseObject(loader);
+    }
+
+private:
+    Starter& starter_;
+};
+
+bool parse_starter(Starter& starter, const FilesystemString& name)
+{
+    const std::unique_ptr<resource::Resource> stream = resource::open(name);
+    if (!stream)
+        return false;
+    StarterLoader loader(starter);
+    try {
+        xml::StreamResource parser(stream.get(), name);
+        xml::Root root(loader, "Starter");
+        return parser.parse(root);
+    } catch (const Gluck&) {
+        return false;
+    }
+}
+
 } // namespace
+
+Starter load_starter(const FilesystemString& name)
+{
+    Starter starter;
+    if (!parse_starter(starter, name))
+        logs::log() << "Starter.ini not found\n";
+    return starter;
+}
 
 bool opens_settings(const String& command_line)
 {

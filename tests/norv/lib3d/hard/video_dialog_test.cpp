@@ -1,6 +1,7 @@
 #include "norv/lib3d/hard/video_dialog.h"
 
 #include <deque>
+#include <fstream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -123,6 +124,46 @@ TEST_F(VideoDialogTest, StarterCaptionsFiltersAndHides)
         const VideoDialog dialog(c.starter, {&device, &second});
         EXPECT_EQ(rows(dialog), c.rows);
         EXPECT_EQ(second.get_rows().size(), 4u) << "only the first device is filtered";
+    }
+}
+
+TEST_F(VideoDialogTest, TheStarterFileKeepsWhatWasReadBeforeAFault)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        Texts dictionary;
+        Texts filter;
+        Texts hide;
+    } cases[] = {
+        {"a whole file",
+         "<Starter><dictionary DialogCaption=\"Video\" btnOK=\"Go\"/>"
+         "<filter ResolutionX=\"800|640\"/><hide Antialiasing=\"None\"/></Starter>",
+         {"DialogCaption=Video", "btnOK=Go"}, {"ResolutionX=800|640"}, {"Antialiasing=None"}},
+        {"no file", nullptr, {}, {}, {}},
+        {"another root", "<Settings><dictionary a=\"b\"/></Settings>", {}, {}, {}},
+        {"an unknown element", "<Starter><filter A=\"1\"/><show B=\"2\"/><hide C=\"3\"/></Starter>", {}, {"A=1"}, {}},
+        {"a child of an entry", "<Starter><hide C=\"3\"><x/></hide><filter A=\"1\"/></Starter>", {}, {}, {"C=3"}},
+        {"cut short", "<Starter><dictionary a=\"b\"/><filter A=\"1", {"a=b"}, {}, {}},
+        {"garbage", "\x01\xff<<\x00", {}, {}, {}},
+    };
+    const std::filesystem::path file = folder() / "starter.ini";
+    std::filesystem::create_directories(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.content != nullptr)
+            std::ofstream(file, std::ios::binary) << c.content;
+        const Starter starter = load_starter(FilesystemString(file.string().c_str(), false));
+        auto entries = [](const std::map<String, String>& map) {
+            Texts result;
+            for (const auto& [key, value] : map)
+                result.push_back(text(key) + "=" + text(value));
+            return result;
+        };
+        EXPECT_EQ(entries(starter.dictionary), c.dictionary);
+        EXPECT_EQ(entries(starter.filter), c.filter);
+        EXPECT_EQ(entries(starter.hide), c.hide);
     }
 }
 

@@ -24,6 +24,12 @@ struct Starter {
     std::map<String, String> hide;
 };
 
+// Reads the starter configuration from the resource `name` (root "Starter",
+// children "dictionary", "filter" and "hide", each entry an attribute). A
+// missing or malformed file logs "Starter.ini not found" and keeps what was
+// read before the fault.
+Starter load_starter(const FilesystemString& name);
+
 // Only the whole command line "settings" opens the chooser.
 bool opens_settings(const String& command_line);
 
