@@ -3,6 +3,8 @@
 #include "app_command.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "norv/core/gluck.h"
@@ -89,6 +91,9 @@ Options read_options(const Arguments& arguments)
         else if (argument == "--png-every" && i + 2 < arguments.size()) {
             options.png_every = read_count(arguments[++i]);
             options.png_folder = arguments[++i];
+            // A folder that cannot be made fails at the first frame, naming it.
+            std::error_code ignored;
+            std::filesystem::create_directories(options.png_folder, ignored);
         } else
             usage();
     }
