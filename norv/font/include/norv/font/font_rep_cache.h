@@ -27,6 +27,11 @@ public:
 
     // For tests: how many names the cache holds.
     static std::size_t cached_count();
+
+    struct Entry;
+
+private:
+    Entry* entry_ = nullptr;
 };
 
 } // namespace norv::lib3d::node

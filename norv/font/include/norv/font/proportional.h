@@ -42,6 +42,13 @@ public:
     int get_base() const { return base_; }
     double get_size() const { return size_; }
 
+    bool OnAttribute(xml::StreamResourceImpl& parser, const WString& name, const WString& value) override;
+    // "Letter" elements only.
+    bool OnNode(xml::StreamResourceImpl& parser, const WString& name) override;
+    // Refuses a Height or Width of 0 or less and a Size that is not above 0:
+    // the scale divides by them.
+    bool OnEndNode(xml::StreamResourceImpl& parser) override;
+
 private:
     std::map<std::uint16_t, Symbol> symbols_;
     Symbol default_symbol_;

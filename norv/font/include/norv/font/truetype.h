@@ -43,7 +43,9 @@ public:
     const TrueText::Font& get_font() const { return font_; }
     const TrueTypeDescription& get_description() const { return description_; }
 
-    // xml::ObjectUnicode / xml::Object hooks as the engine's loaders declare them.
+    bool OnAttribute(xml::StreamResourceImpl& parser, const WString& name, const WString& value) override;
+    // Builds the text library font; false when the text library refuses it.
+    bool OnEndNode(xml::StreamResourceImpl& parser) override;
 
 private:
     TrueTypeDescription description_;

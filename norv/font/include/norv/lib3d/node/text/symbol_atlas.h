@@ -51,8 +51,10 @@ public:
     // For tests: how many reps the cache holds.
     static std::size_t cached_count();
 
+    struct Entry;
+
 private:
-    SymbolAtlasRep* rep_;
+    Entry* entry_;
 };
 
 } // namespace norv::lib3d::node::text

@@ -47,6 +47,9 @@ public:
     virtual bool is_operational() const = 0;
     // Draws a prepared context into a target. Callers ignore the status.
     virtual int render(RenderContext& context, RenderTarget& target) = 0;
+    // The largest side in pixels of a texture the device makes in full; 0
+    // while it does not know.
+    virtual int get_max_texture_size() const = 0;
 
     // format: the pixel-format kind (0 to 8) of the source picture.
     virtual std::unique_ptr<Texture> create_texture(int level_count, int format, int width, int height) = 0;

@@ -82,7 +82,7 @@ public:
     // For the device's own objects.
     d3d::Device* get_device() const { return device_.get(); }
     DeviceResource::List& get_resources() { return resources_; }
-    int get_max_texture_size() const { return max_texture_size_; }
+    int get_max_texture_size() const override { return max_texture_size_; }
     int get_max_vertex_index() const { return max_vertex_index_; }
     bool has_hardware_vertex_shader() const { return hardware_vertex_shader_; }
     int get_driver_class() const { return driver_class_; }

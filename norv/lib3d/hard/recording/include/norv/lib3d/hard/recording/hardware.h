@@ -46,6 +46,7 @@ public:
     // records the drawing in sorted order, unless the target refuses to start
     // a scene.
     int render(RenderContext& context, hard::RenderTarget& target) override;
+    int get_max_texture_size() const override { return max_texture_size_; }
 
     using hard::Hardware::create_texture;
     std::unique_ptr<hard::Texture> create_texture(int level_count, int format, int width, int height) override;
@@ -62,6 +63,8 @@ public:
     bool start_frame() override;
     void end_frame() override { ++presented_frames_; }
 
+    // What get_max_texture_size answers from now on (4096 until set).
+    void set_max_texture_size(int size) { max_texture_size_ = size; }
     // From now on set_mode succeeds (the default) or fails.
     void set_accepts_modes(bool accepts) { accepts_modes_ = accepts; }
     // The row the mode was set with; empty without a mode.
@@ -86,6 +89,7 @@ private:
     Window* window_ = nullptr;
     ModeRow mode_;
     bool accepts_modes_ = true;
+    int max_texture_size_ = 4096;
     bool lost_ = false;
     int presented_frames_ = 0;
     std::vector<Drawing> drawings_;
