@@ -40,7 +40,6 @@ public:
     bool OnNode(xml::StreamResourceImpl& parser, const WString& name) override
     {
         if (name == u"Font") {
-            has_font_ = true;
             ValueLoader loader(u"Name", font_name);
             return parser.ParseObject(loader);
         }
@@ -52,13 +51,10 @@ public:
     }
 
     // Without a font there is nothing to draw the dictionary with.
-    bool OnEndNode(xml::StreamResourceImpl&) override { return has_font_; }
+    bool OnEndNode(xml::StreamResourceImpl&) override { return font_name.size() != 0; }
 
     WString font_name;
     WString dictionary;
-
-private:
-    bool has_font_ = false;
 };
 
 class TrueTypeExtractorVisitor final : public font::FontVisitor {
