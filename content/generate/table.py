@@ -26,7 +26,7 @@ class Entry:
         return width, height
 
 
-KINDS = {"copy": 3, "picture": 2, "atlas": 2, "frame": 3, "sound": 1, "music": 1}
+KINDS = {"copy": 3, "picture": 2, "atlas": 2, "frame": 3, "sound": 1, "music": 1, "bitmapfont": 4}
 
 
 def fail(message):

@@ -1,6 +1,6 @@
 # Runs every generator again into SCRATCH and fails unless each file it makes
 # has the bytes of the built one: cmake -DCONTENT=<folder> -DGENERATED=<folder>
-# -DPYTHON=<python3> -DSCRATCH=<folder> -P regenerate.cmake
+# -DPYTHON=<python3> -DBITMAP_FONT=<bitmap-font> -DSCRATCH=<folder> -P regenerate.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CONTENT}/names.cmake")
 content_table("${CONTENT}/names.table" table)
@@ -10,6 +10,16 @@ foreach(script pictures.py sounds.py music.py module.py)
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${script} failed (${status})")
+  endif()
+endforeach()
+foreach(entry IN LISTS table_bitmapfont)
+  content_fields("${entry}" name picture face pixels)
+  get_filename_component(folder "${SCRATCH}/${name}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${BITMAP_FONT}" "${GENERATED}/${face}" ${pixels} "${SCRATCH}/${name}" "${SCRATCH}/${picture}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "bitmap-font failed on ${name} (${status})")
   endif()
 endforeach()
 foreach(file IN LISTS table_files)

@@ -29,7 +29,7 @@ public:
 
 } // namespace
 
-Application::Application(const String& name, const String& command_line)
+Application::Application(const String& name, const String& command_line, hard::Chooser* chooser)
     : logs::Creator(String()),
       WindowCreator(512, 384, true),
       norv::Application(name, command_line),
@@ -39,9 +39,9 @@ Application::Application(const String& name, const String& command_line)
     const FilesystemString settings = hard::VideoSettings::get_path(name);
     hardware_ = hard::VideoSettings::load(settings);
     if (hard::opens_settings(command_line)) {
-        BoxChooser chooser;
-        hardware_ = hard::run_settings_chooser(hard::load_starter(FilesystemString("starter.ini", true)), chooser,
-                                               settings);
+        BoxChooser boxes;
+        hardware_ = hard::run_settings_chooser(hard::load_starter(FilesystemString("starter.ini", true)),
+                                               chooser != nullptr ? *chooser : boxes, settings);
     }
     if (hardware_ == nullptr || !hardware_->set_selected_mode(get_window()))
         hardware_ = hard::set_mode_on_first_hardware(get_window());

@@ -36,11 +36,10 @@ void Application::move_cursor()
 {
     if (cursor_node_ == nullptr || cursor_camera_ == nullptr)
         return;
-    const platform::WindowHandle window = get_window().get_handle();
     int cursor_x = 0;
     int cursor_y = 0;
-    platform::get_cursor_position(window, cursor_x, cursor_y);
-    const platform::Rect client = platform::get_client_rect(window);
+    platform::get_cursor_position(get_window().get_handle(), cursor_x, cursor_y);
+    const platform::Rect client = read_client_area();
     input::hard::windows::on_window_size(client.height(), client.width());
     // A minimised window has no area to map the cursor into.
     if (client.width() <= 0 || client.height() <= 0)
@@ -67,6 +66,11 @@ void Application::move_cursor()
         y = (0.5 - fy) * height;
     }
     cursor_node_->set_position({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+}
+
+platform::Rect Application::read_client_area() const
+{
+    return platform::get_client_rect(get_window().get_handle());
 }
 
 void Application::render_cursor(hard::RenderTarget& target)

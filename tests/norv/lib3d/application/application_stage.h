@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct Stage {
     std::string command_line = {};
     bool first_starts = true;
     bool second_starts = true;
+    // Asks the settings questions; none would open the platform's boxes.
+    hard::Chooser* chooser = nullptr;
 };
 
 // Before any window: every test's windows are offscreen.
@@ -126,7 +129,7 @@ public:
           resource::Creator([files = stage.files] { return std::make_unique<GatedSource>(files, gate()); }),
           WindowCreator(512, 384, true),
           RecordingDevices(stage),
-          Application(application_name(), String(stage.command_line.c_str()))
+          Application(application_name(), String(stage.command_line.c_str()), stage.chooser)
     {
     }
 
@@ -161,6 +164,10 @@ public:
     std::int64_t read_ticks() const override { return ticks += step_per_reading; }
     double seconds_per_tick() const override { return 0.001; }
     void pause(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
+    platform::Rect read_client_area() const override
+    {
+        return client_area ? *client_area : Application::read_client_area();
+    }
 
     using Application::get_click_stop;
     using Application::get_click_time;
@@ -176,6 +183,8 @@ public:
     std::int64_t step_per_reading = 0;
     Texts hooks;
     std::vector<std::uint32_t> pauses;
+    // What the window system reports, when set.
+    std::optional<platform::Rect> client_area;
     int refusals = 0;
     int frames = 0;
     int close_at = 0;

@@ -84,6 +84,22 @@ TEST(Application3DCursor, APerspectiveCameraMapsTheCentreOntoItsAxisAtAnyDepth)
     EXPECT_NEAR(right.x, 0.25 * -10 * 2 / t, 1e-4);
 }
 
+TEST(Application3DCursor, AnEmptyClientAreaLeavesTheCursorWhereItWas)
+{
+    const platform::Rect empty_areas[] = {{0, 0, 0, 0}, {0, 0, 0, 300}, {0, 0, 400, 0}, {10, 10, 5, 300}};
+    for (const platform::Rect& area : empty_areas) {
+        SCOPED_TRACE(std::to_string(area.width()) + " x " + std::to_string(area.height()));
+        StagedApplication application({.files = cursors()});
+        application.change_cursor(FilesystemString("flat", true), false);
+        ASSERT_FLOAT_EQ(cursor_at(application, 300, 75).x, 200);
+        application.client_area = area;
+        const math::Vector3<float> kept = cursor_at(application, 0, 0);
+        EXPECT_FLOAT_EQ(kept.x, 200);
+        EXPECT_FLOAT_EQ(kept.y, 150);
+        EXPECT_FLOAT_EQ(kept.z, -10);
+    }
+}
+
 TEST(Application3DCursor, TheCursorScenesFailuresNameTheirFile)
 {
     const struct {

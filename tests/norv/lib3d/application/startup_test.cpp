@@ -2,6 +2,10 @@
 // video mode it picks from the command line, the saved settings and the
 // devices present, and its failure when no device starts.
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,10 +16,13 @@
 #include "norv/lib3d/hard/video_settings.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
+#include "norv/lib3d/hard/scripted_chooser.h"
 
 namespace norv::lib3d {
 namespace {
 
+using hard::ScriptedChooser;
+using testing_support::Files;
 using testing_support::Stage;
 using testing_support::StagedApplication;
 using testing_support::windowed;
@@ -36,6 +43,30 @@ std::vector<std::string> registered()
         delete made;
     }
     return found;
+}
+
+std::string settings_path()
+{
+    const FilesystemString file = hard::VideoSettings::get_path(testing_support::application_name());
+    return {file.get_text().begin(), file.get_text().end()};
+}
+
+// The settings file's bytes; empty when there is none.
+std::string settings_file()
+{
+    std::ifstream in(settings_path());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Saves the second device in its windowed mode, as an earlier start would.
+void save_second_windowed()
+{
+    StagedApplication application;
+    application.second.set_attribute("Fullscreen", windowed);
+    ASSERT_TRUE(hard::VideoSettings::save(application.second,
+                                          hard::VideoSettings::get_path(testing_support::application_name())));
 }
 
 std::string fullscreen(const hard::recording::Hardware& device)
@@ -87,12 +118,7 @@ TEST(Application3DStartup, FallsBackToTheFirstDeviceThatStartsAMode)
 
 TEST(Application3DStartup, TheSavedDeviceAndModeComeBack)
 {
-    const FilesystemString path = hard::VideoSettings::get_path(testing_support::application_name());
-    {
-        StagedApplication application;
-        application.second.set_attribute("Fullscreen", windowed);
-        ASSERT_TRUE(hard::VideoSettings::save(application.second, path));
-    }
+    save_second_windowed();
     StagedApplication application;
     EXPECT_EQ(application.get_hardware(), &application.second);
     EXPECT_EQ(fullscreen(application.second), windowed);
@@ -107,6 +133,55 @@ TEST(Application3DStartup, ASavedDeviceThatNoLongerStartsGivesWayToTheFirstThatD
     }
     StagedApplication application({.second_starts = false});
     EXPECT_EQ(application.get_hardware(), &application.first);
+}
+
+TEST(Application3DStartup, TheSettingsCommandLineAsksAndOkSavesTheChoiceForThisAndTheNextStart)
+{
+    const Files starter = {{"starter.ini", "<Starter><dictionary DialogCaption='Video' Adapter='Card'/></Starter>"}};
+    // Left by an earlier run.
+    std::filesystem::remove(settings_path());
+    // The second adapter, then its windowed mode.
+    ScriptedChooser chooser({1, 1});
+    {
+        StagedApplication application({.files = starter, .command_line = "settings", .chooser = &chooser});
+        EXPECT_EQ(chooser.questions,
+                  (std::vector<std::string>{
+                      "Video / Card: Recording on first adapter Recording on second adapter [Recording on first adapter]",
+                      std::string("Video / Fullscreen: Yes ") + windowed + " [Yes]"}));
+        EXPECT_EQ(application.get_hardware(), &application.second);
+        EXPECT_EQ(fullscreen(application.second), windowed);
+        EXPECT_TRUE(application.first.get_mode().empty());
+    }
+    EXPECT_NE(settings_file().find("second adapter"), std::string::npos) << settings_file();
+    StagedApplication application;
+    EXPECT_EQ(application.get_hardware(), &application.second);
+    EXPECT_EQ(fullscreen(application.second), windowed);
+}
+
+TEST(Application3DStartup, ACancelledChooserKeepsTheSavedSettings)
+{
+    save_second_windowed();
+    const std::string saved = settings_file();
+    // The first adapter is picked, then the chooser is cancelled.
+    ScriptedChooser chooser({0, std::nullopt});
+    StagedApplication application({.command_line = "settings", .chooser = &chooser});
+    EXPECT_EQ(chooser.questions.size(), 2u);
+    EXPECT_EQ(settings_file(), saved);
+    EXPECT_EQ(application.get_hardware(), &application.second);
+    EXPECT_EQ(fullscreen(application.second), windowed);
+}
+
+TEST(Application3DStartup, OnlyTheWholeWordSettingsOpensTheChooser)
+{
+    std::filesystem::remove(settings_path());
+    for (const char* command_line : {"settings ", "-settings", "a settings"}) {
+        SCOPED_TRACE(command_line);
+        ScriptedChooser chooser({std::nullopt});
+        StagedApplication application({.command_line = command_line, .chooser = &chooser});
+        EXPECT_TRUE(chooser.questions.empty());
+        EXPECT_EQ(application.get_hardware(), &application.first);
+        EXPECT_EQ(settings_file(), "");
+    }
 }
 
 TEST(Application3DStartup, NoDeviceStartingFailsAndUndoesTheRegistrations)

@@ -9,33 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "scripted_chooser.h"
 #include "video_fixture.h"
 
 namespace norv::lib3d::hard {
 namespace {
-
-// Answers from a script and keeps every question as "label: values [selected]".
-class ScriptedChooser : public Chooser {
-public:
-    explicit ScriptedChooser(std::deque<std::optional<std::size_t>> answers) : answers_(std::move(answers)) {}
-
-    std::optional<std::size_t> choose(const String& caption, const String& label, const std::vector<String>& values,
-                                      std::size_t selected) override
-    {
-        std::string question = text(caption) + " / " + text(label) + ":";
-        for (const String& value : values)
-            question += " " + text(value);
-        questions.push_back(question + " [" + text(values.at(selected)) + "]");
-        const auto answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-
-    Texts questions;
-
-private:
-    std::deque<std::optional<std::size_t>> answers_;
-};
 
 class VideoDialogTest : public VideoFixture {
 protected:

@@ -16,6 +16,7 @@
 #include "norv/core/filesystem_string.h"
 #include "norv/lib3d/application/node_types.h"
 #include "norv/lib3d/hard/manager.h"
+#include "platform/window.h"
 
 namespace norv::lib3d {
 
@@ -26,16 +27,19 @@ class RootNode;
 } // namespace node
 
 namespace hard {
+class Chooser;
 class RenderTarget;
-}
+} // namespace hard
 
 class Application : public norv::Application,
                     public virtual NodeTypes,
                     public virtual hard::Manager::Creator {
 public:
+    // The command line "settings" asks for the video settings through the
+    // chooser, or through the platform's choice boxes when none is given.
     // Throws norv::Gluck "Could not create desired videomode" when no device
     // starts a mode.
-    Application(const String& name, const String& command_line);
+    Application(const String& name, const String& command_line, hard::Chooser* chooser = nullptr);
     ~Application() override;
 
     // Moves the cursor, runs the calls waiting for loaded objects, realises
@@ -77,6 +81,8 @@ protected:
     virtual std::int64_t read_ticks() const;
     virtual double seconds_per_tick() const;
     virtual void pause(std::uint32_t milliseconds);
+    // The client area as the window system reports it; tests replace it.
+    virtual platform::Rect read_client_area() const;
 
     double get_click_time() const { return click_time_; }
     double get_click_stop() const { return click_stop_; }
