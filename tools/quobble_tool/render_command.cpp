@@ -18,6 +18,8 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/flat_node_types.h"
 #include "norv/lib3d/node/model_node_types.h"
+#include "norv/lib3d/node/text_library.h"
+#include "norv/lib3d/node/text_node_types.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/resource/active_multithreaded.h"
 #include "platform/d3d9_gl.h"
@@ -132,6 +134,8 @@ int render_command(const Arguments& arguments)
     const norv::lib3d::node::EngineNodeTypes types;
     const norv::lib3d::node::FlatNodeTypes flat_types;
     const norv::lib3d::node::ModelNodeTypes model_types;
+    const norv::lib3d::node::TextLibrary text_library;
+    const norv::lib3d::node::TextNodeTypes text_types;
     // Pictures and meshes register with the devices as the scene makes them.
     const norv::lib3d::hard::Manager::Creator manager;
     FrameWindow window(options.width, options.height);
