@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/core/string_table.h"
 #include "norv/font/font_rep_cache.h"
 #include "norv/lib3d/node/proportional_text_impl.h"
 #include "norv/lib3d/node/symbol_atlas_text_impl.h"
@@ -97,6 +98,29 @@ TEST_F(TextNodeTest, FileTextIsUnescapedButAttributeTextIsNot)
     // Characters beyond 8 bits stay as they are.
     Text& other = load_text("<Text Font='fonts/sans.font' Text='\xc3\xa9\xe2\x82\xac'/>");
     EXPECT_EQ(other.get_text(), wide(u"\u00e9\u20ac"));
+}
+
+// One text, "menu/main/play", with an escaped line break.
+class Table : public strings::Provider {
+public:
+    const WString& text(const Atom& group, const Atom& section, const Atom& key) const override
+    {
+        return group == Atom("menu") && section == Atom("main") && key == Atom("play") ? play_ : none_;
+    }
+
+private:
+    WString play_{u"Play\\nnow"};
+    WString none_{u"--- Not Found ---"};
+};
+
+TEST_F(TextNodeTest, TextIdTakesTheStringTablesTextUnescaped)
+{
+    const strings::Creator slot;
+    Table table;
+    strings::set_provider(&table);
+    EXPECT_EQ(load_text("<Text Font='fonts/sans.font' TextId='menu/main/play'/>").get_text(), wide(u"Play\nnow"));
+    EXPECT_EQ(load_text("<Text Font='fonts/sans.font' TextId='menu/main/quit'/>").get_text(),
+              wide(u"--- Not Found ---"));
 }
 
 TEST_F(TextNodeTest, ColorDrivesTheShaderWhichAnimationsFind)
