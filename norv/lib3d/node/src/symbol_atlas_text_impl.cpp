@@ -4,7 +4,7 @@
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/hardware.h"
-#include "norv/lib3d/hard/quad_builder.h"
+#include "norv/core/simple_array.h"
 #include "norv/lib3d/material/material.h"
 #include "norv/lib3d/node/text_layout_params.h"
 #include "norv/lib3d/render_context.h"
@@ -15,25 +15,52 @@ namespace {
 
 constexpr const char* fill_where = "norv::lib3d::node::SymbolAtlasTextImpl::fill";
 
-void add_quads(hard::QuadBuilder& builder, const std::vector<TrueText::AtlasQuad>& quads, float dx, float dy)
+// Two triangles a quad at depth 0, showing the quad's rectangle of a page
+// of width x height pixels (rows downwards), as hard::QuadBuilder lays
+// them; written straight into arrays kept between fills, since the text of
+// an atlas changes every frame.
+void write_quads(const std::vector<TrueText::AtlasQuad>& quads, float dx, float dy, int width, int height,
+                 SimpleArray<float>& positions, SimpleArray<float>& coordinates)
 {
+    const std::size_t vertices = 6 * quads.size();
+    if (positions.count() != 3 * vertices) {
+        positions = SimpleArray<float>(3 * vertices);
+        coordinates = SimpleArray<float>(2 * vertices);
+    }
+    float* p = positions.data();
+    float* t = coordinates.data();
+    const auto page_width = static_cast<float>(width);
+    const auto page_height = static_cast<float>(height);
     for (const TrueText::AtlasQuad& quad : quads) {
-        const int w = quad.source_right - quad.source_left + 1;
-        const int h = quad.source_bottom - quad.source_top + 1;
-        builder.add_quad(static_cast<float>(quad.x) + dx, static_cast<float>(quad.y) + dy, static_cast<float>(w),
-                         static_cast<float>(h), quad.source_left, quad.source_top, w, h);
+        const int pw = quad.source_right - quad.source_left + 1;
+        const int ph = quad.source_bottom - quad.source_top + 1;
+        const float x0 = static_cast<float>(quad.x) + dx;
+        const float y0 = static_cast<float>(quad.y) + dy;
+        const float x1 = x0 + static_cast<float>(pw);
+        const float y1 = y0 + static_cast<float>(ph);
+        const float left = static_cast<float>(quad.source_left) / page_width;
+        const float right = left + static_cast<float>(pw) / page_width;
+        const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
+        const float top = bottom - static_cast<float>(ph) / page_height;
+        const float corners[6][4] = {{x0, y0, left, bottom},  {x0, y1, left, top}, {x1, y0, right, bottom},
+                                     {x1, y0, right, bottom}, {x0, y1, left, top}, {x1, y1, right, top}};
+        for (const auto& c : corners) {
+            *p++ = c[0];
+            *p++ = c[1];
+            *p++ = 0;
+            *t++ = c[2];
+            *t++ = c[3];
+        }
     }
 }
 
-// The world matrix moved by (x, y, z) in the node's own space.
+// The world matrix moved by (x, y, z) in the node's own space: world x
+// translation, whose product changes the last column alone.
 math::Matrix4<float> translated(const math::Matrix4<float>& world, float x, float y, float z)
 {
-    math::Matrix4<float> shift;
-    shift(0, 3) = x;
-    shift(1, 3) = y;
-    shift(2, 3) = z;
     math::Matrix4<float> result = world;
-    result *= shift;
+    for (int row = 0; row < 4; ++row)
+        result(row, 3) += world(row, 0) * x + world(row, 1) * y + world(row, 2) * z;
     return result;
 }
 
@@ -124,14 +151,12 @@ void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffer
     }
     const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
     if (atlas_.has_outline()) {
-        hard::QuadBuilder builder(0, pages.outline_width, pages.outline_height);
-        add_quads(builder, outline, dx, dy);
-        if (!builder.fill_vb(buffers.outline.get()))
+        write_quads(outline, dx, dy, pages.outline_width, pages.outline_height, positions_, coordinates_);
+        if (!buffers.outline->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
             throw Gluck(fill_where, "outline vb->update() failed");
     }
-    hard::QuadBuilder builder(0, pages.glyph_width, pages.glyph_height);
-    add_quads(builder, glyphs, dx, dy);
-    if (!builder.fill_vb(buffers.glyphs.get()))
+    write_quads(glyphs, dx, dy, pages.glyph_width, pages.glyph_height, positions_, coordinates_);
+    if (!buffers.glyphs->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
         throw Gluck(fill_where, "vb->update() failed");
     glyph_triangles_ = 2 * static_cast<int>(glyphs.size());
     outline_triangles_ = 2 * static_cast<int>(outline.size());

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "norv/core/simple_array.h"
 #include "norv/font/font_kind.h"
 #include "norv/lib3d/hard/hardware_dependent_object.h"
 #include "norv/lib3d/hard/manager.h"
@@ -48,6 +49,9 @@ private:
     bool built_ = false;
     int glyph_triangles_ = 0;
     int outline_triangles_ = 0;
+    // Working room of the fills.
+    SimpleArray<float> positions_;
+    SimpleArray<float> coordinates_;
 };
 
 } // namespace norv::lib3d::node
