@@ -35,10 +35,18 @@ bool QuobbleApplication::render()
     norv::lib3d::hard::Hardware* hardware = norv::lib3d::Application::get_hardware();
     if (get_peak_pending() != 0 || hardware == nullptr || !hardware->start_frame())
         return false;
-    // Until the screens draw, the cursor goes over a cleared frame.
-    norv::lib3d::RenderContext context;
-    hardware->render(context, *hardware);
-    render_cursor(*hardware);
+    draw_frame();
     hardware->end_frame();
     return true;
+}
+
+void QuobbleApplication::draw_frame()
+{
+    // Until the screens draw, the cursor goes over a cleared frame: the
+    // whole window, which a new context's viewport is not.
+    norv::lib3d::hard::Hardware& hardware = *norv::lib3d::Application::get_hardware();
+    norv::lib3d::RenderContext context;
+    context.viewport = {-1, 1, 1, -1};
+    hardware.render(context, hardware);
+    render_cursor(hardware);
 }

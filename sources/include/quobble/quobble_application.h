@@ -35,4 +35,8 @@ public:
     // Nothing while loaded pictures are being realised; otherwise a cleared
     // frame with the cursor scene over it.
     bool render() override;
+
+protected:
+    // The frame's drawing, between its start and its presentation.
+    void draw_frame();
 };

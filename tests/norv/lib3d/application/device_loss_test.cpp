@@ -88,26 +88,18 @@ public:
 
 class Application3DDevice : public ::testing::Test {
 protected:
-    Application3DDevice()
+    // Asking for the picture's texture makes it pending until it is filled.
+    Application3DDevice() { slot(); }
+
+    TextureSlot slot()
     {
         TextureSlot slot;
         handle.get_hardware_texture(&application.device(), slot);
+        return slot;
     }
-
     // The picture's device texture now, null while it waits for the pumps.
-    hard::Texture* texture()
-    {
-        TextureSlot slot;
-        handle.get_hardware_texture(&application.device(), slot);
-        return slot.texture;
-    }
-
-    std::vector<int> shown()
-    {
-        TextureSlot slot;
-        handle.get_hardware_texture(&application.device(), slot);
-        return application.show(slot);
-    }
+    hard::Texture* texture() { return slot().texture; }
+    std::vector<int> shown() { return application.show(slot()); }
 
     DeviceApplication application{
         {{"p.bmp", norv::testing_support::bmp_picture(4, 4, [](int, int) { return 0xFF336699u; })}}};
