@@ -257,6 +257,12 @@ TEST_F(TextImplTest, UnderAPerspectiveCameraSeventyTwoPixelsMakeAUnit)
     EXPECT_FLOAT_EQ(corner(item, 5).x, -static_cast<float>(metrics.width) / 72);
     EXPECT_FLOAT_EQ(corner(item, 5).y,
                     static_cast<float>(metrics.height + std::max(0, 24 - metrics.first_baseline)) / 72);
+    // The baseline stays on the anchor: the bottom margin is scaled too.
+    text.set_valignment(TextLayoutParams::BOTTOM_BASELINE);
+    RenderContext baseline;
+    camera->prepare_render(&hardware, baseline);
+    EXPECT_FLOAT_EQ(corner(baseline.get_items()[0], 0).y, -static_cast<float>(metrics.bottom_margin) / 72);
+    text.set_valignment(TextLayoutParams::BOTTOM_BLOCK);
     // Back to pixels without a perspective camera.
     root.remove_child(camera, true);
     delete camera;
@@ -417,6 +423,28 @@ TEST_F(SymbolAtlasTextTest, CharactersOutsideTheDictionaryAreSkipped)
     text.set_text(String("abc"), false);
     EXPECT_EQ(text.get_text_width(WString()), 0.0f);
     EXPECT_EQ(render()[0].vertex_count, 0);
+}
+
+// Long texts cost in proportion to their length: escapes, measuring and
+// quads.
+TEST_F(SymbolAtlasTextTest, LongTextsStayLinear)
+{
+    const std::size_t length = 200000;
+    // A digit for the atlas, a letter for the bitmap font.
+    std::u16string digits;
+    for (std::size_t i = 0; i < length; ++i)
+        digits.push_back(i % 2 == 0 ? u'7' : u'A');
+    for (std::size_t i = 0; i < length; i += 10)
+        digits[i] = u'\\', digits[i + 1] = u'n';
+    for (const char* font : {"fonts/plain.symdict", "fonts/bitmap.font"}) {
+        SCOPED_TRACE(font);
+        root.delete_children();
+        Text& text = load_text("<Text Font='" + std::string(font) + "'/>");
+        text.set_text(WString(digits.data(), digits.data() + digits.size()), true);
+        EXPECT_EQ(text.get_text().size(), length - length / 10);
+        EXPECT_GT(text.get_text_width(text.get_text()), 0.0f);
+        EXPECT_GT(render()[0].vertex_count, 0);
+    }
 }
 
 } // namespace
