@@ -304,11 +304,6 @@ bool Text::OnAttribute(xml::StreamResourceImpl& parser, const String& name, cons
     return read;
 }
 
-bool Text::OnNode(xml::StreamResourceImpl&, const WString&)
-{
-    return false;
-}
-
 bool Text::OnNode(xml::StreamResourceImpl& parser, const String& name)
 {
     if (name == "Shader")

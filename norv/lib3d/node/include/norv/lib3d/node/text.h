@@ -73,7 +73,8 @@ public:
     // "Text", kept in UTF-16.
     bool OnAttribute(xml::StreamResourceImpl& parser, const WString& name, const WString& value) override;
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
-    bool OnNode(xml::StreamResourceImpl& parser, const WString& name) override;
+    using xml::ObjectUnicode::OnNode;
+    // "Shader" is read into the material.
     bool OnNode(xml::StreamResourceImpl& parser, const String& name) override;
     // Builds the implementation when a font was named.
     bool OnEndNode(xml::StreamResourceImpl& parser) override;
