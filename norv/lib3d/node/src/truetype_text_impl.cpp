@@ -186,7 +186,9 @@ void TrueTypeTextImpl::render(hard::Hardware* hardware, const TextRenderData& da
             pair.data->stale = true;
         projection_ = projection;
     }
-    if (block_stale_ || device.stale || device.texture == nullptr || !device.vertex_buffer->is_operational())
+    // A device that stopped its mode kept neither the texture nor the quad.
+    if (block_stale_ || device.stale || device.texture == nullptr || !device.texture->is_loaded() ||
+        !device.vertex_buffer->is_operational())
         build(hardware, device, projection);
     RenderItem item;
     data.material.fill_render_item(hardware, item);

@@ -335,6 +335,47 @@ TEST_F(TextImplTest, TextLibraryFailuresBecomeEngineFailures)
     }
 }
 
+// Every device has its own geometry (and texture): one added later gets
+// its own, one that goes takes its own along, and a device that stops its
+// mode gets them drawn again.
+TEST_F(TextImplTest, EachDeviceHasItsOwnData)
+{
+    load("<Text Font='fonts/sans.font' Text='Hi'/><Text Font='fonts/bitmap.font' Text='AB'/>"
+         "<Text Font='fonts/plain.symdict' Text='42'/>");
+    const std::vector<RenderItem> first = render();
+    ASSERT_EQ(first.size(), 3u);
+    {
+        WindowCreator window{64, 48, false};
+        hard::recording::Hardware second{"second adapter"};
+        second.set_mode(window.get_window(), {"No (Window mode)", "64", "48", "None"});
+        hard::Manager::add_hardware(&second);
+        RenderContext context;
+        root.render_to_list(&second, context);
+        ASSERT_EQ(context.get_items().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NE(context.get_items()[i].vertex_buffer, first[i].vertex_buffer);
+            EXPECT_EQ(buffer(context.get_items()[i]).get_positions(), buffer(first[i]).get_positions());
+        }
+        hard::Manager::remove_hardware(&second);
+        try {
+            root.render_to_list(&second, context);
+            ADD_FAILURE() << "drawn on a device that went";
+        } catch (const Gluck& failure) {
+            EXPECT_EQ(std::string(failure.get_what().begin(), failure.get_what().end()), "Data not found");
+            EXPECT_EQ(std::string(failure.get_where().begin(), failure.get_where().end()),
+                      "norv::HardwareDependentObject<class norv::lib3d::hard::Manager,struct "
+                      "norv::lib3d::node::TrueTypeTextData>::find_data");
+        }
+    }
+    hardware.stop_mode();
+    WindowCreator window{64, 48, false};
+    hardware.set_mode(window.get_window(), {"No (Window mode)", "64", "48", "None"});
+    const std::vector<RenderItem> again = render();
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(again[0].textures[RenderItem::emissive_slot].texture->is_loaded());
+    EXPECT_TRUE(again[0].vertex_buffer->is_operational());
+}
+
 // --- symbol atlases
 
 class SymbolAtlasTextTest : public TextImplTest {
