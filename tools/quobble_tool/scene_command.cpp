@@ -14,7 +14,7 @@
 #include "norv/core/gluck.h"
 #include "norv/core/output_stream.h"
 #include "norv/lib3d/hard/manager.h"
-#include "norv/lib3d/hard/recording/listed_hardware.h"
+#include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/camera.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
@@ -128,9 +128,17 @@ void print_light(std::FILE* out, int position, const RenderLight& light)
 // One pass through the camera on the recording device, as the game draws.
 void render(std::FILE* out, norv::lib3d::node::Camera& camera)
 {
-    // Listed, so that the nodes that keep data per device (text) get theirs.
-    norv::lib3d::hard::recording::ListedHardware listed("quobble-tool", {{"No (Window mode)", "0", "0", "None"}});
-    norv::lib3d::hard::recording::Hardware& hardware = listed.get_listed_hardware();
+    norv::lib3d::hard::recording::Hardware hardware("quobble-tool");
+    // In the device list while it draws, so that the nodes that keep data
+    // per device (text) make theirs.
+    struct Listed {
+        explicit Listed(norv::lib3d::hard::Hardware& hardware) : hardware(hardware)
+        {
+            norv::lib3d::hard::Manager::add_hardware(&hardware);
+        }
+        ~Listed() { norv::lib3d::hard::Manager::remove_hardware(&hardware); }
+        norv::lib3d::hard::Hardware& hardware;
+    } const listed(hardware);
     const auto target = hardware.create_render_target("scene", 800, 600);
     norv::lib3d::RenderContext context;
     camera.prepare_render(&hardware, context);
