@@ -15,6 +15,7 @@
 #include "norv/resource/resource_manager.h"
 #include "app_command.h"
 #include "flow_command.h"
+#include "font_command.h"
 #include "model_command.h"
 #include "physics_command.h"
 #include "picture_command.h"
@@ -70,6 +71,11 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             pack the characters of DICTIONARY into a glyph atlas page (the stroked\n"
                      "             glyphs with --outline), draw it into the PNG OUT and print each\n"
                      "             glyph's rectangle\n"
+                     "  font NAME [--pages DIR]\n"
+                     "             load font NAME (a resource, as a Text node names it) on the graphics\n"
+                     "             device, off screen, and print its kind and settings: for TrueType\n"
+                     "             the colour, outline and shadow, for a symbol atlas its page sizes;\n"
+                     "             --pages writes an atlas's pages as DIR/glyph.png and DIR/outline.png\n"
                      "  flow GAME [--script FILE] [--frames N] [--selector NAME=EXIT]...\n"
                      "             read game definition GAME, run its screen flow headless on the\n"
                      "             recording device and print each screen that becomes current and\n"
@@ -106,6 +112,7 @@ const std::map<std::string, Command> commands = {
     {"physics", quobble_tool::physics_command},
     {"text", quobble_tool::text_command},
     {"glyphs", quobble_tool::glyphs_command},
+    {"font", quobble_tool::font_command},
     {"flow", quobble_tool::flow_command},
     {"sound", quobble_tool::sound_command},
     {"picture", quobble_tool::picture_command},

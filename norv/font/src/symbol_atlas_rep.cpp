@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
 #include "norv/font/proportional.h"
 #include "norv/font/truetext_error.h"
+#include "norv/font/truetype.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/stream_resource.h"
 #include "symbol_atlas_messages.h"
@@ -147,18 +149,16 @@ SymbolAtlasRep::SymbolAtlasRep(const FilesystemString& name)
     font_handle_ = take_font(name, definition);
     TrueTypeExtractorVisitor extractor;
     font_handle_.get().get_font().accept(extractor);
-    truetype_ = extractor.found;
-    if (truetype_ == nullptr)
+    if (extractor.found == nullptr)
         throw Gluck(where, "Given font isn't a true type one");
-    font_name_ = font_handle_.get_name().get_text();
-    dictionary_.assign(definition.dictionary.begin(), definition.dictionary.end());
+    const std::u16string dictionary(definition.dictionary.begin(), definition.dictionary.end());
     try {
-        const TrueText::Font& font = truetype_->get_font();
-        max_advance_ = font.get_max_advance();
+        const TrueText::Font& font = extractor.found->get_font();
+        const float max_advance = font.get_max_advance();
         TrueText::GlyphAtlasSet set(font);
-        glyphs_ = pack(set.get_glyph_atlas(), dictionary_, max_advance_);
+        glyphs_ = pack(set.get_glyph_atlas(), dictionary, max_advance);
         if (const TrueText::GlyphAtlas outline = set.get_outline_atlas())
-            outline_ = pack(outline, dictionary_, max_advance_);
+            outline_ = pack(outline, dictionary, max_advance);
     } catch (const TrueText::Error& error) {
         throw font::to_gluck(where, error);
     }

@@ -4,12 +4,9 @@
 // page, and per device the page textures.
 
 #include <memory>
-#include <string>
 
-#include "norv/core/basic_string.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/font/font_rep_cache.h"
-#include "norv/font/truetype.h"
 #include "norv/lib3d/hard/hardware_dependent_object.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
@@ -42,18 +39,13 @@ public:
     const SymbolAtlasPage& get_glyph_page() const { return glyphs_; }
     // Without an outline its atlas is empty and its records null.
     const SymbolAtlasPage& get_outline_page() const { return outline_; }
-    const font::TrueType& get_truetype() const { return *truetype_; }
-    float get_max_advance() const { return max_advance_; }
 
     // Larger pages are refused on every device.
     static constexpr int largest_page = 1 << 14;
 
 private:
+    // Keeps the TrueType font the pages are drawn with.
     FontRepHandle font_handle_;
-    const font::TrueType* truetype_ = nullptr;
-    String font_name_;
-    std::u16string dictionary_;
-    float max_advance_ = 0.0f;
     SymbolAtlasPage glyphs_;
     SymbolAtlasPage outline_;
 };

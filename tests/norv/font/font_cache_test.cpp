@@ -68,5 +68,24 @@ TEST(FontRepHandle, keeps_no_entry_for_a_failed_load_and_loads_it_again_later)
     EXPECT_TRUE(kept.is_taken());
 }
 
+// The face reader's failure passes through the text library's face cache,
+// which stays in order for the next font.
+TEST(FontRepHandle, loads_other_fonts_after_a_face_that_fails)
+{
+    FontStage stage(Files{{"data/fonts/noface.font", R"(<TrueTypeFont Face="data/fonts/none.ttf" Size="20"/>)"},
+                          {"data/fonts/big.font", truetype},
+                          {"data/fonts/bold.font", R"(<TrueTypeFont Face="data/fonts/dejavusans-bold.ttf" Size="9"/>)"}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        expect_bad_resource([] { FontRepHandle handle(String("data/fonts/noface.font")); },
+                            "norv::font::`anonymous-namespace'::faceReader", "Failed to load TrueType font face.",
+                            "data/fonts/none.ttf");
+    }
+    const FontRepHandle big(String("data/fonts/big.font"));
+    const FontRepHandle bold(String("data/fonts/bold.font"));
+    const auto& font = dynamic_cast<font::TrueType&>(bold.get().get_font()).get_font();
+    EXPECT_GT(font.get_max_advance(), 0.0f);
+    EXPECT_EQ(FontRepHandle::cached_count(), 2u);
+}
+
 } // namespace
 } // namespace norv::lib3d::node

@@ -18,9 +18,9 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/hard/recording/texture.h"
+#include "norv/lib3d/text_library.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
-#include "truetext/library.h"
 
 namespace norv::testing_support {
 
@@ -31,15 +31,6 @@ inline std::string read_font(const char* file)
     std::ifstream stream(path, std::ios::binary);
     if (!stream)
         ADD_FAILURE() << "missing font " << path;
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-// The fixtures of this folder by file name.
-inline std::string read_fixture(const std::string& file)
-{
-    std::ifstream stream(std::string(NORV_FONT_FIXTURES) + "/" + file, std::ios::binary);
-    if (!stream)
-        ADD_FAILURE() << "missing fixture " << file;
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
@@ -73,14 +64,6 @@ inline bool set_offscreen()
     return true;
 }
 
-class TextLibrary {
-public:
-    TextLibrary() { TrueText::init(); }
-    ~TextLibrary() { TrueText::shutdown(); }
-    TextLibrary(const TextLibrary&) = delete;
-    TextLibrary& operator=(const TextLibrary&) = delete;
-};
-
 // Members go in reverse: every font must be gone before the text library.
 class FontStage {
 public:
@@ -103,7 +86,7 @@ public:
 
 private:
     const bool offscreen_ = set_offscreen();
-    const TextLibrary text_library_;
+    const lib3d::TextLibrary text_library_;
     FontContent content_;
     const lib3d::hard::Manager::Creator devices_;
     WindowCreator window_{640, 480, false};

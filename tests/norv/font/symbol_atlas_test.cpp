@@ -75,10 +75,6 @@ TEST(SymbolAtlas, grows_its_pages_the_width_first_until_the_dictionary_fits)
         // Stroked glyphs are larger and their rows taller.
         {outlined, "0123456789", 64, 64, 64, 64},
         {outlined, letters, 128, 128, 256, 128},
-        // A stroked glyph wider than the page widens the page, not only a
-        // page too short.
-        {R"(<TrueTypeFont Face="data/fonts/dejavusans.ttf" Size="18" Outline="1" OutlineWidth="24"/>)", "W", 64, 64,
-         128, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.font + " " + c.dictionary);
@@ -118,6 +114,31 @@ TEST(SymbolAtlas, grows_its_pages_the_width_first_until_the_dictionary_fits)
             EXPECT_EQ(font.get_outline_records(), nullptr);
         }
     }
+}
+
+// A stroked glyph wider than the page but not taller widens the page: the
+// glyph would otherwise be packed past the page's right edge.
+TEST(SymbolAtlas, widens_a_page_for_a_glyph_wider_than_it)
+{
+    const std::string wide_stroke =
+        R"(<TrueTypeFont Face="data/fonts/dejavusans.ttf" Size="18" Outline="1" OutlineWidth="24"/>)";
+    FontStage stage(Files{{"data/fonts/score.font", wide_stroke},
+                          {"data/fonts/score.symdict", atlas("data/fonts/score.font", "W")}});
+    const SymbolAtlas font(FilesystemString("data/fonts/score.symdict", true));
+    const SymbolAtlasTextures& textures = font.get_textures(&stage.hardware);
+    EXPECT_EQ(textures.glyph_width, 64);
+    EXPECT_EQ(textures.glyph_height, 64);
+    EXPECT_EQ(textures.outline_width, 128);
+    EXPECT_EQ(textures.outline_height, 64);
+
+    const FontRepHandle handle(String("data/fonts/score.font"));
+    TrueText::GlyphAtlasSet set(truetype_font(handle));
+    const TrueText::GlyphAtlas outline = set.get_outline_atlas();
+    outline.set_text(u"W");
+    outline.set_page_width(64);
+    EXPECT_GT(outline.get_size().width, 64);
+    EXPECT_LE(outline.get_size().height, 64);
+    EXPECT_EQ(FontStage::pixels(textures.outline.get()), reference(outline, "W", 128, 64));
 }
 
 TEST(SymbolAtlas, draws_each_page_as_the_text_library_draws_it_into_a_cleared_buffer)
@@ -322,7 +343,7 @@ TEST(SymbolAtlas, refuses_pages_beyond_the_largest_texture)
     }
 }
 
-// A repeated character keeps its first place: the page stays small.
+// A repeated character keeps its first record: the page stays small.
 TEST(SymbolAtlas, packs_a_dictionary_of_a_hundred_thousand_characters)
 {
     std::string digits;
@@ -332,8 +353,14 @@ TEST(SymbolAtlas, packs_a_dictionary_of_a_hundred_thousand_characters)
         Files{{"data/fonts/score.font", plain}, {"data/fonts/score.symdict", atlas("data/fonts/score.font", digits)}});
     const SymbolAtlas font(FilesystemString("data/fonts/score.symdict", true));
     EXPECT_EQ(font.get_glyph_records()->glyphs.size(), 10u);
-    EXPECT_EQ(font.get_textures(&stage.hardware).glyph_width, 64);
-    EXPECT_EQ(font.get_textures(&stage.hardware).glyph_height, 64);
+    const SymbolAtlasTextures& textures = font.get_textures(&stage.hardware);
+    EXPECT_EQ(textures.glyph_width, 64);
+    EXPECT_EQ(textures.glyph_height, 64);
+    // The repeats are drawn at their own places, those past the page
+    // clipped away.
+    const FontRepHandle handle(String("data/fonts/score.font"));
+    TrueText::GlyphAtlasSet set(truetype_font(handle));
+    EXPECT_EQ(FontStage::pixels(textures.glyph.get()), reference(set.get_glyph_atlas(), digits, 64, 64));
 }
 
 TEST(TrueTextError, becomes_a_gluck_with_the_message)

@@ -27,7 +27,7 @@ struct Symbol {
 class Proportional final : public xml::ObjectUnicode, public FontKind {
 public:
     // Throws norv::GluckBadResource "load() failed" naming the resource; a
-    // Height or Width of 0 or less fails so.
+    // Height or Width of 0 or less, or a Size not above 0, fails so.
     Proportional(resource::Resource& stream, const FilesystemString& name);
     Proportional(const Proportional& other);
 
