@@ -18,6 +18,8 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/flat_node_types.h"
 #include "norv/lib3d/node/model_node_types.h"
+#include "norv/lib3d/node/text_library.h"
+#include "norv/lib3d/node/text_node_types.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/resource/active_multithreaded.h"
 #include "platform/d3d9_gl.h"
@@ -132,10 +134,19 @@ int render_command(const Arguments& arguments)
     const norv::lib3d::node::EngineNodeTypes types;
     const norv::lib3d::node::FlatNodeTypes flat_types;
     const norv::lib3d::node::ModelNodeTypes model_types;
+    const norv::lib3d::node::TextLibrary text_library;
+    const norv::lib3d::node::TextNodeTypes text_types;
     // Pictures and meshes register with the devices as the scene makes them.
     const norv::lib3d::hard::Manager::Creator manager;
     FrameWindow window(options.width, options.height);
     const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
+    if (norv::lib3d::hard::directx8::Creator::get_hardwares().empty())
+        throw norv::Gluck(where, "No graphics device");
+    norv::lib3d::hard::directx8::Hardware& hardware = *norv::lib3d::hard::directx8::Creator::get_hardwares()[0];
+    // The mode first, as the game sets it before any scene: symbol atlases
+    // draw their pages for the devices working when they load.
+    if (!hardware.set_mode(window.get(), {"No (Window mode)", "0", "0", "None"}))
+        throw norv::Gluck(where, "Could not start a frame");
     norv::lib3d::node::RootNode root("root");
     norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
                                             norv::FilesystemString(options.scene.c_str(), true));
@@ -143,10 +154,7 @@ int render_command(const Arguments& arguments)
     if (options.at > 0)
         norv::animate::Soul::update_all(options.at);
 
-    if (norv::lib3d::hard::directx8::Creator::get_hardwares().empty())
-        throw norv::Gluck(where, "No graphics device");
-    norv::lib3d::hard::directx8::Hardware& hardware = *norv::lib3d::hard::directx8::Creator::get_hardwares()[0];
-    if (!hardware.set_mode(window.get(), {"No (Window mode)", "0", "0", "None"}) || !hardware.start_frame())
+    if (!hardware.start_frame())
         throw norv::Gluck(where, "Could not start a frame");
     realise(camera, hardware);
     {

@@ -13,10 +13,13 @@
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
 #include "norv/core/output_stream.h"
+#include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/camera.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/node/text_library.h"
+#include "norv/lib3d/node/text_node_types.h"
 #include "norv/xml/stream_writer.h"
 
 namespace quobble_tool {
@@ -126,6 +129,16 @@ void print_light(std::FILE* out, int position, const RenderLight& light)
 void render(std::FILE* out, norv::lib3d::node::Camera& camera)
 {
     norv::lib3d::hard::recording::Hardware hardware("quobble-tool");
+    // In the device list while it draws, so that the nodes that keep data
+    // per device (text) make theirs.
+    struct Listed {
+        explicit Listed(norv::lib3d::hard::Hardware& hardware) : hardware(hardware)
+        {
+            norv::lib3d::hard::Manager::add_hardware(&hardware);
+        }
+        ~Listed() { norv::lib3d::hard::Manager::remove_hardware(&hardware); }
+        norv::lib3d::hard::Hardware& hardware;
+    } const listed(hardware);
     const auto target = hardware.create_render_target("scene", 800, 600);
     norv::lib3d::RenderContext context;
     camera.prepare_render(&hardware, context);
@@ -197,6 +210,9 @@ int scene_command(const Arguments& arguments)
     const Options options = read_options(arguments);
     const norv::animate::Soul::Creator souls;
     const norv::lib3d::node::EngineNodeTypes types;
+    const norv::lib3d::node::TextLibrary text_library;
+    const norv::lib3d::node::TextNodeTypes text_types;
+    const norv::lib3d::hard::Manager::Creator devices;
     norv::lib3d::node::RootNode root("root");
     Node& scene = *norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,
                                                           norv::FilesystemString(options.scene.c_str(), true));

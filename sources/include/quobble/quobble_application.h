@@ -1,7 +1,8 @@
 #pragma once
 // The game's application: it builds the engine's creator chain (the sound
 // hardware list, log, resources over the game's content, loader, souls,
-// strings, main window, node types, graphics device list, input devices,
+// strings, main window, node types, graphics device list, the text
+// library, input devices,
 // the sound manager and the sound hardwares: the silent one, then
 // DirectSound; then the graphics devices) and drives one frame at a time
 // from the main loop. Until
@@ -11,12 +12,14 @@
 #include "norv/input/hard/windows/creator.h"
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/hard/directx8/creator.h"
+#include "norv/lib3d/node/text_library.h"
 #include "norv/noise/hard/directx8/creator.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
 
 class QuobbleApplication : public virtual norv::noise::hard::HardwareManager::Creator,
                            public norv::lib3d::Application,
+                           public virtual norv::lib3d::node::TextLibrary,
                            public virtual norv::input::hard::windows::Creator,
                            public virtual norv::noise::Manager::Creator,
                            public virtual norv::noise::hard::null::Creator,

@@ -20,6 +20,7 @@
 #include "norv/lib3d/node/sphere.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/sprite_grouper.h"
+#include "norv/lib3d/node/text.h"
 #include "norv/lib3d/node/trace.h"
 
 namespace norv::lib3d {
@@ -49,7 +50,7 @@ const NodeType node_types[] = {
     {&node::Plane::type, &node::create_node<node::Plane>},
     {&node::Sphere::type, &node::create_node<node::Sphere>},
     {&node::Emitter::type, &node::create_node<node::Emitter>},
-    // "Text" joins here when it exists.
+    {&node::Text::type, &node::create_node<node::Text>},
     {&node::Animation2D::type, &node::create_node<node::Animation2D>},
     {&node::Plume2D::type, &node::create_node<node::Plume2D>},
     {&node::Gradient::type, &node::create_node<node::Gradient>},

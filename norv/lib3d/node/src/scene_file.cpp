@@ -77,7 +77,17 @@ bool read(const FilesystemString& resource, xml::Object& object)
     const Reading reading(resource);
     const auto stream = resource::open(resource);
     xml::StreamResource parser(stream.get(), resource);
-    return parser.parse(object);
+    try {
+        return parser.parse(object);
+    } catch (const SceneFailure&) {
+        throw;
+    } catch (const GluckBadResource& failure) {
+        // Another resource the scene needs (a font) failed: its own error
+        // ends the load, passing the loads around it.
+        if (failure.get_resource() == resource)
+            throw;
+        throw SceneFailure(failure.get_where(), failure.get_what(), failure.get_resource());
+    }
 }
 
 } // namespace

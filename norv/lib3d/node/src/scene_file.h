@@ -31,7 +31,9 @@ public:
 
 // Parses the top scene of a load into object. False when the resource is
 // missing or does not parse (or throws what the parser throws); throws
-// SceneFailure when the load runs out of budget.
+// SceneFailure when the load runs out of budget, and with the other
+// resource's own where, what and name when one that the scene needs (a
+// font) fails.
 bool load_scene(const FilesystemString& resource, xml::Object& object);
 
 // Parses a scene that a "Children" attribute names into object. Throws

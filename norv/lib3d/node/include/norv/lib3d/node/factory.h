@@ -32,7 +32,8 @@ Node* create_by_type(Node* parent, const Atom& type, const Atom& name);
 // the resource: its "Scene" element applies to the new node. Throws
 // norv::GluckBadResource, with no node left behind, when the resource is
 // missing or does not load; when a scene it includes through "Children"
-// fails, the exception names that scene and mentions this one. One load holds
+// fails, the exception names that scene and mentions this one; when another
+// resource a node needs (a font) fails, its own exception passes. One load holds
 // at most 100,000 nodes, includes at most 1,000 "Children" scenes and nests
 // elements and included scenes at most 256 levels deep; beyond that it fails
 // the same way, naming the scene being read.
@@ -40,8 +41,8 @@ Node* create_from_resource(const Atom& name, Node* parent, const FilesystemStrin
 
 // Parses the scene resource, whose document element must be "Scene", into an
 // existing node, within the same budget. False when the resource is missing
-// or does not load; throws norv::GluckBadResource when the budget runs out or
-// a scene it includes fails.
+// or does not load; throws norv::GluckBadResource when the budget runs out,
+// a scene it includes fails or another resource a node needs fails.
 bool load_scene_into(Node& node, const FilesystemString& resource);
 
 // Held around several loads that together form one: every scene read while

@@ -1,0 +1,62 @@
+#pragma once
+// Text in a symbol atlas: one quad per character over the atlas's glyph
+// page and, for an outlined font, its outline page beneath; no glyph is
+// drawn while the text changes.
+
+#include <memory>
+
+#include "norv/core/simple_array.h"
+#include "norv/font/font_kind.h"
+#include "norv/lib3d/hard/hardware_dependent_object.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/vertex_buffer.h"
+#include "norv/lib3d/node/text/symbol_atlas.h"
+#include "norv/lib3d/node/text_impl.h"
+#include "truetext/atlas_text.h"
+
+namespace norv::lib3d::node {
+
+struct SymbolAtlasVertexBuffers {
+    std::unique_ptr<hard::VertexBuffer> glyphs;
+    std::unique_ptr<hard::VertexBuffer> outline;
+    // The buffers hold the current text.
+    bool filled = false;
+};
+
+class SymbolAtlasTextImpl : public TextImpl,
+                            public HardwareDependentObject<hard::Manager, SymbolAtlasVertexBuffers> {
+public:
+    explicit SymbolAtlasTextImpl(const text::SymbolAtlas& atlas);
+    ~SymbolAtlasTextImpl() override;
+
+    void add_hardware(hard::Hardware* hardware) override;
+
+    // Fills the device's buffers first when they are stale: the outline
+    // item (white, lifted towards the viewer) before the glyph item.
+    void render(hard::Hardware* hardware, const TextRenderData& data, RenderContext& context) override;
+    // The node's text's size in pixels; text is not used.
+    float width(const WString& text) override;
+    float height() override;
+    void on_change_text() override;
+    std::unique_ptr<TextImpl> clone() const override;
+
+private:
+    void build();
+    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers);
+
+    text::SymbolAtlas atlas_;
+    TrueText::AtlasText text_;
+    bool built_ = false;
+    int glyph_triangles_ = 0;
+    int outline_triangles_ = 0;
+    // Working room of the fills.
+    SimpleArray<float> positions_;
+    SimpleArray<float> coordinates_;
+};
+
+} // namespace norv::lib3d::node
+
+template <>
+struct norv::HardwareDataKind<norv::lib3d::node::SymbolAtlasVertexBuffers> {
+    static constexpr const char* name = "struct norv::lib3d::node::SymbolAtlasVertexBuffers";
+};
