@@ -1,5 +1,6 @@
 // The game's fonts as data.pak holds them: every font description and symbol
-// dictionary with the root of its kind over resources that exist, and every
+// dictionary with the root of its kind over resources that exist, loaded
+// through the engine's font cache on the recording device, and every
 // generated bitmap font's letters inside its picture, inked and on one
 // baseline.
 
@@ -14,6 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "norv/application/window_creator.h"
+#include "norv/font/font_rep_cache.h"
+#include "norv/font/font_stage.h"
+#include "norv/font/proportional.h"
+#include "norv/font/truetype.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/node/text/symbol_atlas.h"
 #include "norv/pictureformat/picture_loader.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/parser/document.h"
@@ -43,11 +52,6 @@ struct PackedDocument {
     std::vector<char> bytes;
     xml::parser::Document document;
 };
-
-std::string text(const String& value)
-{
-    return {value.begin(), value.end()};
-}
 
 int number(const xml::parser::Node& node, const char* name)
 {
@@ -95,6 +99,65 @@ TEST(PackedFonts, every_description_has_the_root_of_its_kind_over_packed_resourc
             EXPECT_FALSE(root.GetChildren("Letter").empty());
         }
     }
+}
+
+// The engine's font kinds as the Text node's visitor meets them.
+class KindOf : public font::FontVisitor {
+public:
+    void visit(lib3d::node::text::SymbolAtlas& font) override { atlas = &font; }
+    void visit(font::TrueType& font) override { truetype = &font; }
+    void visit(font::Proportional& font) override { proportional = &font; }
+
+    lib3d::node::text::SymbolAtlas* atlas = nullptr;
+    font::TrueType* truetype = nullptr;
+    font::Proportional* proportional = nullptr;
+};
+
+// The ink every outline and shadow of the game's art is drawn in.
+const TrueText::Color ink{255, 42, 34, 56};
+
+TEST(PackedFonts, every_font_loads_through_the_font_cache_on_the_recording_device)
+{
+    ASSERT_TRUE(set_offscreen());
+    const TextLibrary library;
+    PackedContent content;
+    const lib3d::hard::Manager::Creator devices;
+    WindowCreator window{640, 480, false};
+    lib3d::hard::recording::Hardware device{"test adapter"};
+    lib3d::hard::Manager::add_hardware(&device);
+    device.set_mode(window.get_window(), {"No (Window mode)", "640", "480", "None"});
+    for (const std::string& name : font_names(content.table)) {
+        SCOPED_TRACE(name);
+        const std::string root = text(PackedDocument(name).document.GetRoot().GetName());
+        try {
+            const lib3d::node::FontRepHandle handle{String(name.c_str())};
+            KindOf kind;
+            handle.get().get_font().accept(kind);
+            if (root == "SymbolAtlas") {
+                ASSERT_NE(kind.atlas, nullptr);
+                const auto& pages = kind.atlas->get_textures(&device);
+                EXPECT_NE(pages.glyph, nullptr);
+                EXPECT_FALSE(kind.atlas->get_glyph_records()->glyphs.empty());
+            } else if (root == "TrueTypeFont") {
+                ASSERT_NE(kind.truetype, nullptr);
+                const TrueText::Font& font = kind.truetype->get_font();
+                EXPECT_EQ(font.get_color().a, 255);
+                if (font.outline().enabled) {
+                    EXPECT_EQ(font.outline().color, ink);
+                }
+                if (font.shadow().enabled) {
+                    EXPECT_EQ(font.shadow().color, ink);
+                }
+            } else {
+                ASSERT_NE(kind.proportional, nullptr);
+                EXPECT_GT(kind.proportional->get_symbol(u'A').base_width, 0);
+            }
+        } catch (const Gluck& gluck) {
+            ADD_FAILURE() << text(gluck.get_where()) << ": " << text(gluck.get_what());
+        }
+    }
+    lib3d::hard::Manager::remove_hardware(&device);
+    EXPECT_EQ(lib3d::node::FontRepHandle::cached_count(), 0u);
 }
 
 // A packed picture as the game's loader reads it: B, G, R, A bytes, the
