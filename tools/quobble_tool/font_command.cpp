@@ -18,7 +18,7 @@
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
-#include "norv/lib3d/text_library.h"
+#include "norv/lib3d/node/text_library.h"
 #include "platform/d3d9_gl.h"
 #include "png_file.h"
 
@@ -158,7 +158,7 @@ int font_command(const Arguments& arguments)
     if (!hardware.set_mode(window.get_window(), {"No (Window mode)", "0", "0", "None"}))
         throw norv::Gluck(where, "Could not set a mode");
     {
-        const norv::lib3d::TextLibrary text_library;
+        const norv::lib3d::node::TextLibrary text_library;
         const norv::lib3d::node::FontRepHandle font{norv::String(options.name.c_str())};
         Describer describer(hardware, options.pages);
         font.get().get_font().accept(describer);

@@ -18,7 +18,7 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/hard/recording/texture.h"
-#include "norv/lib3d/text_library.h"
+#include "norv/lib3d/node/text_library.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
 
@@ -86,7 +86,7 @@ public:
 
 private:
     const bool offscreen_ = set_offscreen();
-    const lib3d::TextLibrary text_library_;
+    const lib3d::node::TextLibrary text_library_;
     FontContent content_;
     const lib3d::hard::Manager::Creator devices_;
     WindowCreator window_{640, 480, false};
