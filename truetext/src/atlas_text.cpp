@@ -9,10 +9,10 @@ namespace TrueText {
 
 namespace {
 
-AtlasQuad make_quad(const GlyphRecord& record, const GlyphRecords& records, int line_height, long long pen_x,
-                    long long pen_y, bool y_up)
+// Writes into the quad in place: the text changes every frame.
+void set_quad(AtlasQuad& quad, const GlyphRecord& record, const GlyphRecords& records, int line_height,
+              long long pen_x, long long pen_y, bool y_up)
 {
-    AtlasQuad quad;
     quad.source_left = saturating_add(record.left, records.origin_x);
     quad.source_top = saturating_add(record.top, records.origin_y);
     quad.source_right = saturating_add(record.right, records.origin_x);
@@ -23,7 +23,6 @@ AtlasQuad make_quad(const GlyphRecord& record, const GlyphRecords& records, int 
     else
         quad.y = saturating_add(static_cast<long long>(record.top) - record.baseline, pen_y / 64);
     quad.descent = record.descent;
-    return quad;
 }
 
 void shift(std::vector<AtlasQuad>& quads, int dx, int dy)
@@ -50,9 +49,9 @@ void AtlasText::set_outline_atlas(std::shared_ptr<const GlyphRecords> records)
     y_up_ = false;
 }
 
-void AtlasText::set_text(const std::u16string& text)
+void AtlasText::set_text(std::u16string_view text)
 {
-    text_ = text.substr(0, text.find(u'\0'));
+    text_.assign(text.substr(0, text.find(u'\0')));
     dirty_ = true;
 }
 
@@ -93,12 +92,12 @@ void AtlasText::rebuild()
         const auto glyph = records_->glyphs.find(c);
         if (glyph == records_->glyphs.end())
             continue;
-        glyph_quads_.push_back(make_quad(glyph->second, *records_, line_height, pen_x, pen_y, y_up_));
+        set_quad(glyph_quads_.emplace_back(), glyph->second, *records_, line_height, pen_x, pen_y, y_up_);
         if (outline_records_) {
             const auto outline = outline_records_->glyphs.find(c);
             if (outline != outline_records_->glyphs.end())
-                outline_quads_.push_back(
-                    make_quad(outline->second, *outline_records_, line_height, pen_x, pen_y, y_up_));
+                set_quad(outline_quads_.emplace_back(), outline->second, *outline_records_, line_height, pen_x,
+                         pen_y, y_up_);
         }
         pen_x += glyph->second.advance;
     }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "truetext/atlas.h"
@@ -26,7 +27,7 @@ public:
     void set_atlas(std::shared_ptr<const GlyphRecords> records);
     void set_outline_atlas(std::shared_ptr<const GlyphRecords> records);
     // The text up to its first U+0000.
-    void set_text(const std::u16string& text);
+    void set_text(std::u16string_view text);
     // Takes effect at the next rebuild.
     void set_y_up(bool y_up) { y_up_ = y_up; }
     bool get_y_up() const { return y_up_; }

@@ -1,6 +1,7 @@
 #include "norv/lib3d/node/symbol_atlas_text_impl.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/hardware.h"
@@ -104,7 +105,7 @@ void SymbolAtlasTextImpl::build()
     if (atlas_.has_outline())
         text_.set_outline_atlas(atlas_.get_outline_records());
     const WString& text = params().text;
-    text_.set_text(std::u16string(text.data(), text.data() + text.size()));
+    text_.set_text(std::u16string_view(text.data(), text.size()));
     text_.set_y_up(true);
     built_ = true;
 }

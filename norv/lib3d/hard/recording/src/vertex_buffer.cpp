@@ -5,23 +5,19 @@
 namespace norv::lib3d::hard::recording {
 namespace {
 
-std::vector<float> copy(const SimpleArray<float>& values)
+// Stores the stream when it holds size values, else size copies of the
+// fallback, kept when already in place. Storage is reused: a buffer is
+// updated every frame.
+void assign_or(std::vector<float>& stored, bool& fallen_back, const SimpleArray<float>& values, std::size_t size,
+               float fallback)
 {
-    return {values.data(), values.data() + values.count()};
-}
-
-// The stream when it has per_vertex values for each of count vertices, else
-// count copies of the fallback values.
-std::vector<float> stream_or(const SimpleArray<float>& values, std::size_t count,
-                             const std::vector<float>& fallback)
-{
-    if (values.count() == fallback.size() * count)
-        return copy(values);
-    std::vector<float> filled;
-    filled.reserve(fallback.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-        filled.insert(filled.end(), fallback.begin(), fallback.end());
-    return filled;
+    if (values.count() == size) {
+        stored.assign(values.data(), values.data() + size);
+        fallen_back = false;
+    } else if (!fallen_back || stored.size() != size) {
+        stored.assign(size, fallback);
+        fallen_back = true;
+    }
 }
 
 template <class Array>
@@ -71,10 +67,13 @@ void VertexBuffer::store(const Floats& positions, const Floats& normals, const F
 {
     const std::size_t count = positions.count() / 3;
     vertex_count_ = static_cast<int>(count);
-    positions_ = copy(positions);
-    normals_ = normals.count() == 3 * count ? copy(normals) : std::vector<float>();
-    colours_ = stream_or(colours, count, {1, 1, 1, 1});
-    texture_coordinates_ = stream_or(texture_coordinates, count, {0, 0});
+    positions_.assign(positions.data(), positions.data() + positions.count());
+    if (normals.count() == 3 * count)
+        normals_.assign(normals.data(), normals.data() + normals.count());
+    else
+        normals_.clear();
+    assign_or(colours_, white_, colours, 4 * count, 1);
+    assign_or(texture_coordinates_, no_texture_coordinates_, texture_coordinates, 2 * count, 0);
     valid_ = true;
 }
 

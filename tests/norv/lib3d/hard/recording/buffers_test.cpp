@@ -71,6 +71,31 @@ TEST_F(BufferTest, OptionalStreamsOfTheWrongSizeFallBack)
     EXPECT_EQ(buffer->get_texture_coordinates(), (std::vector<float>{1, 0, 0, 1}));
 }
 
+// A buffer updated every frame keeps its fallback values between updates:
+// each update must still leave exactly its own streams or their fallbacks.
+TEST_F(BufferTest, EveryUpdateLeavesItsOwnStreamsOrTheirFallbacks)
+{
+    struct Step {
+        std::size_t vertices;
+        bool given; // colours and texture coordinates of 0.5 each
+        bool lost_before;
+    };
+    const Step steps[] = {{2, true, false},  {2, false, false}, {2, false, false}, {3, false, false},
+                          {3, true, false},  {3, false, false}, {3, false, true},   {1, true, true}};
+    const auto buffer = vertex_buffer(true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.vertices << " vertices, given " << step.given << ", lost "
+                                          << step.lost_before);
+        if (step.lost_before)
+            buffer->lose();
+        const Floats colours = step.given ? floats(std::vector<float>(4 * step.vertices, 0.5f)) : Floats();
+        const Floats coordinates = step.given ? floats(std::vector<float>(2 * step.vertices, 0.5f)) : Floats();
+        ASSERT_TRUE(buffer->update(zeros(3 * step.vertices), Floats(), colours, coordinates));
+        EXPECT_EQ(buffer->get_colours(), std::vector<float>(4 * step.vertices, step.given ? 0.5f : 1.0f));
+        EXPECT_EQ(buffer->get_texture_coordinates(), std::vector<float>(2 * step.vertices, step.given ? 0.5f : 0.0f));
+    }
+}
+
 TEST_F(BufferTest, ModelStreamsOfASkinnedModelAreRefused)
 {
     const auto buffer = vertex_buffer();

@@ -60,6 +60,9 @@ private:
     std::vector<float> normals_;
     std::vector<float> colours_;
     std::vector<float> texture_coordinates_;
+    // The colours and texture coordinates hold their fallback values.
+    bool white_ = false;
+    bool no_texture_coordinates_ = false;
 };
 
 } // namespace norv::lib3d::hard::recording
