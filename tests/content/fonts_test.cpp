@@ -119,7 +119,7 @@ const TrueText::Color ink{255, 42, 34, 56};
 TEST(PackedFonts, every_font_loads_through_the_font_cache_on_the_recording_device)
 {
     ASSERT_TRUE(set_offscreen());
-    const TextLibrary library;
+    const lib3d::TextLibrary library;
     PackedContent content;
     const lib3d::hard::Manager::Creator devices;
     WindowCreator window{640, 480, false};
