@@ -9,19 +9,20 @@ namespace TrueText {
 
 namespace {
 
-// Writes into the quad in place: the text changes every frame.
-void set_quad(AtlasQuad& quad, const GlyphRecord& record, const GlyphRecords& records, int line_height,
+// Writes into the quad in place, the text changing every frame; the pen is
+// in whole pixels.
+inline void set_quad(AtlasQuad& quad, const GlyphRecord& record, const GlyphRecords& records, int line_height,
               long long pen_x, long long pen_y, bool y_up)
 {
     quad.source_left = saturating_add(record.left, records.origin_x);
     quad.source_top = saturating_add(record.top, records.origin_y);
     quad.source_right = saturating_add(record.right, records.origin_x);
     quad.source_bottom = saturating_add(record.bottom, records.origin_y);
-    quad.x = saturating_add(static_cast<long long>(record.bearing_position) - record.left, pen_x / 64);
+    quad.x = saturating_add(static_cast<long long>(record.bearing_position) - record.left, pen_x);
     if (y_up)
-        quad.y = saturating_add(static_cast<long long>(record.baseline) - record.bottom - line_height, pen_y / 64);
+        quad.y = saturating_add(static_cast<long long>(record.baseline) - record.bottom - line_height, pen_y);
     else
-        quad.y = saturating_add(static_cast<long long>(record.top) - record.baseline, pen_y / 64);
+        quad.y = saturating_add(static_cast<long long>(record.top) - record.baseline, pen_y);
     quad.descent = record.descent;
 }
 
@@ -92,12 +93,13 @@ void AtlasText::rebuild()
         const auto glyph = records_->glyphs.find(c);
         if (glyph == records_->glyphs.end())
             continue;
-        set_quad(glyph_quads_.emplace_back(), glyph->second, *records_, line_height, pen_x, pen_y, y_up_);
+        const long long x = pen_x / 64;
+        set_quad(glyph_quads_.emplace_back(), glyph->second, *records_, line_height, x, pen_y / 64, y_up_);
         if (outline_records_) {
             const auto outline = outline_records_->glyphs.find(c);
             if (outline != outline_records_->glyphs.end())
-                set_quad(outline_quads_.emplace_back(), outline->second, *outline_records_, line_height, pen_x,
-                         pen_y, y_up_);
+                set_quad(outline_quads_.emplace_back(), outline->second, *outline_records_, line_height, x,
+                         pen_y / 64, y_up_);
         }
         pen_x += glyph->second.advance;
     }

@@ -12,7 +12,10 @@
 // characters that change every frame; the walk makes each node's quads and
 // fills its buffers. Against it, a bare loop makes the same quads (the
 // glyph and outline records' rectangles as positions and texture
-// coordinates) from the same records. Target: at most 1.5 times that.
+// coordinates) from the same records and hands them to the device as the
+// nodes do: one dynamic vertex buffer a page a node, updated with positions
+// and texture coordinates, so the device's copy is on both sides. Target:
+// at most 1.5 times that.
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,12 +129,14 @@ std::u16string label(long long frame, int i)
     return {text, text + 12};
 }
 
+constexpr std::size_t score_length = 7;
+
 // 7 characters of the atlas's dictionary.
 std::u16string score(long long frame, int i)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%03lld,%03lld", (frame + i) % 1000, (frame * 7 + i) % 1000);
-    return {text, text + 7};
+    return {text, text + score_length};
 }
 
 norv::WString wide(const std::u16string& text)
@@ -221,16 +226,16 @@ void BM_AtlasNodesChanging(benchmark::State& state)
 }
 BENCHMARK(BM_AtlasNodesChanging)->Unit(benchmark::kMicrosecond);
 
-// Two triangles a glyph, positions and texture coordinates, from the records.
-void add_quads(const TrueText::GlyphRecords& records, const std::u16string& text, int page_width, int page_height,
-               std::vector<float>& positions, std::vector<float>& coordinates)
+// Two triangles a glyph, positions and texture coordinates, from the
+// records into the buffer; every character of a score is in the atlas.
+void fill_quads(const TrueText::GlyphRecords& records, const std::u16string& text, int page_width, int page_height,
+                norv::SimpleArray<float>& positions, norv::SimpleArray<float>& coordinates, hard::VertexBuffer& buffer)
 {
+    float* p = positions.data();
+    float* t = coordinates.data();
     int pen = 0;
     for (const char16_t c : text) {
-        const auto found = records.glyphs.find(c);
-        if (found == records.glyphs.end())
-            continue;
-        const TrueText::GlyphRecord& r = found->second;
+        const TrueText::GlyphRecord& r = records.glyphs.at(c);
         const float w = static_cast<float>(r.right - r.left + 1);
         const float h = static_cast<float>(r.bottom - r.top + 1);
         const float x = static_cast<float>(r.bearing_position - r.left + pen / 64);
@@ -239,10 +244,15 @@ void add_quads(const TrueText::GlyphRecords& records, const std::u16string& text
         const float u1 = u0 + w / static_cast<float>(page_width);
         const float v1 = static_cast<float>(r.bottom + records.origin_y + 1) / static_cast<float>(page_height);
         const float v0 = v1 - h / static_cast<float>(page_height);
-        positions.insert(positions.end(), {x, y, 0, x, y + h, 0, x + w, y, 0, x + w, y, 0, x, y + h, 0, x + w, y + h, 0});
-        coordinates.insert(coordinates.end(), {u0, v1, u0, v0, u1, v1, u1, v1, u0, v0, u1, v0});
+        for (const float f : {x, y, 0.0f, x, y + h, 0.0f, x + w, y, 0.0f, x + w, y, 0.0f, x, y + h, 0.0f, x + w,
+                              y + h, 0.0f})
+            *p++ = f;
+        for (const float f : {u0, v1, u0, v0, u1, v1, u1, v1, u0, v0, u1, v0})
+            *t++ = f;
         pen += r.advance;
     }
+    if (!buffer.update(positions, norv::SimpleArray<float>(), norv::SimpleArray<float>(), coordinates))
+        std::abort();
 }
 
 void BM_AtlasQuadsBareLoop(benchmark::State& state)
@@ -253,19 +263,24 @@ void BM_AtlasQuadsBareLoop(benchmark::State& state)
     const auto glyphs = atlas.get_glyph_records();
     const auto outline = atlas.get_outline_records();
     const node::text::SymbolAtlasTextures& pages = atlas.get_textures(&stage.hardware);
-    std::vector<float> positions;
-    std::vector<float> coordinates;
+    std::vector<std::unique_ptr<hard::VertexBuffer>> glyph_buffers;
+    std::vector<std::unique_ptr<hard::VertexBuffer>> outline_buffers;
+    for (int i = 0; i < node_count; ++i) {
+        glyph_buffers.push_back(stage.hardware.create_vertex_buffer(true));
+        outline_buffers.push_back(stage.hardware.create_vertex_buffer(true));
+    }
+    norv::SimpleArray<float> positions(18 * score_length);
+    norv::SimpleArray<float> coordinates(12 * score_length);
     long long frame = 0;
     for (auto _ : state) {
         ++frame;
         for (int i = 0; i < node_count; ++i) {
             const std::u16string text = score(frame, i);
-            positions.clear();
-            coordinates.clear();
-            add_quads(*outline, text, pages.outline_width, pages.outline_height, positions, coordinates);
-            add_quads(*glyphs, text, pages.glyph_width, pages.glyph_height, positions, coordinates);
-            benchmark::DoNotOptimize(positions.data());
-            benchmark::DoNotOptimize(coordinates.data());
+            const auto n = static_cast<std::size_t>(i);
+            fill_quads(*outline, text, pages.outline_width, pages.outline_height, positions, coordinates,
+                       *outline_buffers[n]);
+            fill_quads(*glyphs, text, pages.glyph_width, pages.glyph_height, positions, coordinates,
+                       *glyph_buffers[n]);
         }
     }
     frame_counter(state);

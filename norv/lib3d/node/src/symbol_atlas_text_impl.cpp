@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/hardware.h"
@@ -43,26 +44,32 @@ void write_quads(const std::vector<TrueText::AtlasQuad>& quads, float dx, float 
         const float right = left + static_cast<float>(pw) / page_width;
         const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
         const float top = bottom - static_cast<float>(ph) / page_height;
-        const float corners[6][4] = {{x0, y0, left, bottom},  {x0, y1, left, top}, {x1, y0, right, bottom},
-                                     {x1, y0, right, bottom}, {x0, y1, left, top}, {x1, y1, right, top}};
-        for (const auto& c : corners) {
-            *p++ = c[0];
-            *p++ = c[1];
-            *p++ = 0;
-            *t++ = c[2];
-            *t++ = c[3];
-        }
+        // Each value stored once: a staging copy would stall the stores.
+        const auto vertex = [&p, &t](float x, float y, float u, float v) {
+            p[0] = x;
+            p[1] = y;
+            p[2] = 0;
+            t[0] = u;
+            t[1] = v;
+            p += 3;
+            t += 2;
+        };
+        vertex(x0, y0, left, bottom);
+        vertex(x0, y1, left, top);
+        vertex(x1, y0, right, bottom);
+        vertex(x1, y0, right, bottom);
+        vertex(x0, y1, left, top);
+        vertex(x1, y1, right, top);
     }
 }
 
-// The world matrix moved by (x, y, z) in the node's own space: world x
-// translation, whose product changes the last column alone.
-math::Matrix4<float> translated(const math::Matrix4<float>& world, float x, float y, float z)
+// Moves a world matrix by (x, y, z) in the node's own space: world x
+// translation, whose product changes the last column alone. In place, in
+// the render item that keeps it.
+void translate(math::Matrix4<float>& world, float x, float y, float z)
 {
-    math::Matrix4<float> result = world;
     for (int row = 0; row < 4; ++row)
-        result(row, 3) += world(row, 0) * x + world(row, 1) * y + world(row, 2) * z;
-    return result;
+        world(row, 3) += world(row, 0) * x + world(row, 1) * y + world(row, 2) * z;
 }
 
 } // namespace
@@ -102,8 +109,8 @@ void SymbolAtlasTextImpl::on_change_text()
 void SymbolAtlasTextImpl::build()
 {
     text_.set_atlas(atlas_.get_glyph_records());
-    if (atlas_.has_outline())
-        text_.set_outline_atlas(atlas_.get_outline_records());
+    if (auto outline = atlas_.get_outline_records())
+        text_.set_outline_atlas(std::move(outline));
     const WString& text = params().text;
     text_.set_text(std::u16string_view(text.data(), text.size()));
     text_.set_y_up(true);
@@ -124,7 +131,7 @@ float SymbolAtlasTextImpl::height()
     return static_cast<float>(text_.get_size().height);
 }
 
-void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers)
+void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers, bool has_outline)
 {
     if (!built_)
         build();
@@ -151,7 +158,7 @@ void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffer
     default: break;
     }
     const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
-    if (atlas_.has_outline()) {
+    if (has_outline) {
         write_quads(outline, dx, dy, pages.outline_width, pages.outline_height, positions_, coordinates_);
         if (!buffers.outline->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
             throw Gluck(fill_where, "outline vb->update() failed");
@@ -167,16 +174,18 @@ void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffer
 void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData& data, RenderContext& context)
 {
     SymbolAtlasVertexBuffers& buffers = *find_data(hardware);
+    const bool has_outline = atlas_.has_outline();
     if (!built_ || !buffers.filled || !buffers.glyphs->is_operational() ||
-        (atlas_.has_outline() && !buffers.outline->is_operational()))
-        fill(hardware, buffers);
+        (has_outline && !buffers.outline->is_operational()))
+        fill(hardware, buffers, has_outline);
     // Texels on pixels: the device's pixel centres lie on whole units.
     const auto add_item = [&](bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
         RenderItem item;
         data.material.fill_render_item(hardware, item);
         if (outline)
             item.diffuse = item.emissive = {1, 1, 1};
-        item.world = translated(data.world, 0.5f, 0.5f, z);
+        item.world = data.world;
+        translate(item.world, 0.5f, 0.5f, z);
         item.transparency = get_transparency();
         item.vertex_buffer = buffer;
         item.primitive_count = triangles;
@@ -184,7 +193,7 @@ void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData&
         atlas_.set_texture(hardware, outline, item.textures[RenderItem::emissive_slot]);
         context.add_item(item);
     };
-    if (atlas_.has_outline())
+    if (has_outline)
         add_item(true, buffers.outline.get(), outline_triangles_, 0.05f);
     add_item(false, buffers.glyphs.get(), glyph_triangles_, 0);
 }

@@ -42,7 +42,7 @@ public:
 
 private:
     void build();
-    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers);
+    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers, bool has_outline);
 
     text::SymbolAtlas atlas_;
     TrueText::AtlasText text_;
