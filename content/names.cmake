@@ -43,3 +43,12 @@ function(content_fields entry)
     math(EXPR index "${index} + 1")
   endforeach()
 endfunction()
+
+# content_authored(<content folder> <variable>) sets <variable> to the authored
+# files, relative to the folder: everything below data/, and at the top the
+# start-up settings the engine reads by their bare names (*.ini).
+function(content_authored folder variable)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/data/*")
+  file(GLOB top LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*.ini")
+  set(${variable} ${files} ${top} PARENT_SCOPE)
+endfunction()

@@ -1,4 +1,4 @@
-# Fails unless ARCHIVE holds exactly the files below CONTENT/data, byte for
+# Fails unless ARCHIVE holds exactly the files below CONTENT/data and CONTENT/*.ini, byte for
 # byte, and the files names.table lists, as generated into GENERATED:
 # cmake -DCONTENT=<folder> -DGENERATED=<folder> -DARCHIVE=<file> -DSCRATCH=<folder> -P check_pack.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -6,7 +6,7 @@ include("${CONTENT}/names.cmake")
 content_table("${CONTENT}/names.table" table)
 file(REMOVE_RECURSE "${SCRATCH}")
 file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${SCRATCH}")
-file(GLOB_RECURSE authored LIST_DIRECTORIES false RELATIVE "${CONTENT}" "${CONTENT}/data/*")
+content_authored("${CONTENT}" authored)
 file(GLOB_RECURSE packed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
 set(expected ${authored} ${table_files})
 list(SORT expected)

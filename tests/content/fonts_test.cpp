@@ -21,6 +21,7 @@
 #include "norv/font/proportional.h"
 #include "norv/font/truetype.h"
 #include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/node/text_library.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
 #include "norv/pictureformat/picture_loader.h"
@@ -119,7 +120,7 @@ const TrueText::Color ink{255, 42, 34, 56};
 TEST(PackedFonts, every_font_loads_through_the_font_cache_on_the_recording_device)
 {
     ASSERT_TRUE(set_offscreen());
-    const TextLibrary library;
+    const lib3d::node::TextLibrary library;
     PackedContent content;
     const lib3d::hard::Manager::Creator devices;
     WindowCreator window{640, 480, false};

@@ -4,7 +4,7 @@
 cmake_minimum_required(VERSION 3.25)
 include("${CONTENT}/names.cmake")
 content_table("${CONTENT}/names.table" table)
-file(GLOB_RECURSE FILES LIST_DIRECTORIES false RELATIVE "${CONTENT}" "${CONTENT}/data/*")
+content_authored("${CONTENT}" FILES)
 set(GENERATED_FILES ${table_files})
 set(built "${ARCHIVE}")
 file(REMOVE_RECURSE "${SCRATCH}")

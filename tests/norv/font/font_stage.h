@@ -18,9 +18,9 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/hard/recording/texture.h"
+#include "norv/lib3d/node/text_library.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
-#include "truetext/library.h"
 
 namespace norv::testing_support {
 
@@ -64,21 +64,15 @@ inline bool set_offscreen()
     return true;
 }
 
-// The text library runs from the constructor's body to the destructor's.
+// Members go in reverse: every font must be gone before the text library.
 class FontStage {
 public:
     explicit FontStage(Files files) : content_(std::move(files))
     {
-        TrueText::init();
         lib3d::hard::Manager::add_hardware(&hardware);
         hardware.set_mode(window_.get_window(), {"No (Window mode)", "640", "480", "None"});
     }
-    // Every font is gone by now: the text library may stop.
-    ~FontStage()
-    {
-        lib3d::hard::Manager::remove_hardware(&hardware);
-        TrueText::shutdown();
-    }
+    ~FontStage() { lib3d::hard::Manager::remove_hardware(&hardware); }
     FontStage(const FontStage&) = delete;
     FontStage& operator=(const FontStage&) = delete;
 
@@ -92,6 +86,7 @@ public:
 
 private:
     const bool offscreen_ = set_offscreen();
+    const lib3d::node::TextLibrary text_library_;
     FontContent content_;
     const lib3d::hard::Manager::Creator devices_;
     WindowCreator window_{640, 480, false};

@@ -1,13 +1,17 @@
 #include "norv/lib3d/node/text_library.h"
 
-#include "text_library_errors.h"
+#include "norv/font/truetext_error.h"
 #include "truetext/library.h"
 
 namespace norv::lib3d::node {
 
 TextLibrary::TextLibrary()
 {
-    call_text_library("norv::lib3d::node::TextLibrary::TextLibrary", [] { TrueText::init(); });
+    try {
+        TrueText::init();
+    } catch (const TrueText::Error& error) {
+        throw font::to_gluck("norv::lib3d::node::TextLibrary::TextLibrary", error);
+    }
 }
 
 TextLibrary::~TextLibrary()
