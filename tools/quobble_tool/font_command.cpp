@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "norv/animate/soul.h"
 #include "norv/application/window_creator.h"
 #include "norv/core/gluck.h"
 #include "norv/font/font_rep_cache.h"
@@ -17,6 +18,7 @@
 #include "norv/lib3d/hard/directx8/creator.h"
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/node/text.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
 #include "norv/lib3d/node/text_library.h"
 #include "platform/d3d9_gl.h"
@@ -29,12 +31,14 @@ const char where[] = "quobble_tool::font_command";
 
 struct Options {
     std::string name;
+    bool measure = false;
+    std::string text;
     std::string pages;
 };
 
 [[noreturn]] void usage()
 {
-    throw norv::Gluck(where, "usage: font NAME [--pages DIR]");
+    throw norv::Gluck(where, "usage: font NAME [--text TEXT] [--pages DIR]");
 }
 
 Options read_options(const Arguments& arguments)
@@ -44,6 +48,9 @@ Options read_options(const Arguments& arguments)
         const std::string& argument = arguments[i];
         if (argument == "--pages" && i + 1 < arguments.size()) {
             options.pages = arguments[++i];
+        } else if (argument == "--text" && i + 1 < arguments.size()) {
+            options.measure = true;
+            options.text = arguments[++i];
         } else if (options.name.empty() && !argument.starts_with("--")) {
             options.name = argument;
         } else {
@@ -143,11 +150,22 @@ private:
     const std::string& pages_;
 };
 
+// What a Text node in the font with its default parameters measures once
+// the text is set as its "Text" attribute sets it.
+void print_measures(const std::string& name, const std::string& text)
+{
+    norv::lib3d::node::Text node(norv::Atom("font"), nullptr);
+    node.set_font(norv::String(name.c_str()));
+    node.set_text(norv::String(text.c_str()), true);
+    std::printf("text width: %g\ntext height: %g\n", node.get_text_width(node.get_text()), node.get_text_height());
+}
+
 } // namespace
 
 int font_command(const Arguments& arguments)
 {
     const Options options = read_options(arguments);
+    const norv::animate::Soul::Creator souls;
     const norv::lib3d::hard::Manager::Creator manager;
     norv::WindowCreator window(64, 64, false);
     const norv::lib3d::hard::directx8::Creator devices(norv::platform::d3d9::load_gl_runtime(true));
@@ -162,6 +180,8 @@ int font_command(const Arguments& arguments)
         const norv::lib3d::node::FontRepHandle font{norv::String(options.name.c_str())};
         Describer describer(hardware, options.pages);
         font.get().get_font().accept(describer);
+        if (options.measure)
+            print_measures(options.name, options.text);
     }
     hardware.stop_mode();
     return 0;
