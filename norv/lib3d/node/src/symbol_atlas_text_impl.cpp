@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/hardware.h"
@@ -74,8 +73,15 @@ void translate(math::Matrix4<float>& world, float x, float y, float z)
 
 } // namespace
 
-SymbolAtlasTextImpl::SymbolAtlasTextImpl(const text::SymbolAtlas& atlas) : atlas_(atlas)
+SymbolAtlasTextImpl::SymbolAtlasTextImpl(const text::SymbolAtlas& atlas)
+    : atlas_(atlas), has_outline_(atlas_.has_outline())
 {
+    // An atlas's pages are made once, so the text takes their records once
+    // rather than at every change.
+    text_.set_atlas(atlas_.get_glyph_records());
+    if (has_outline_)
+        text_.set_outline_atlas(atlas_.get_outline_records());
+    text_.set_y_up(true);
     hard::Manager::add_dependent(this);
 }
 
@@ -108,12 +114,8 @@ void SymbolAtlasTextImpl::on_change_text()
 
 void SymbolAtlasTextImpl::build()
 {
-    text_.set_atlas(atlas_.get_glyph_records());
-    if (auto outline = atlas_.get_outline_records())
-        text_.set_outline_atlas(std::move(outline));
     const WString& text = params().text;
     text_.set_text(std::u16string_view(text.data(), text.size()));
-    text_.set_y_up(true);
     built_ = true;
 }
 
@@ -131,7 +133,7 @@ float SymbolAtlasTextImpl::height()
     return static_cast<float>(text_.get_size().height);
 }
 
-void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers, bool has_outline)
+void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers)
 {
     if (!built_)
         build();
@@ -158,7 +160,7 @@ void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffer
     default: break;
     }
     const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
-    if (has_outline) {
+    if (has_outline_) {
         write_quads(outline, dx, dy, pages.outline_width, pages.outline_height, positions_, coordinates_);
         if (!buffers.outline->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
             throw Gluck(fill_where, "outline vb->update() failed");
@@ -174,10 +176,9 @@ void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffer
 void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData& data, RenderContext& context)
 {
     SymbolAtlasVertexBuffers& buffers = *find_data(hardware);
-    const bool has_outline = atlas_.has_outline();
     if (!built_ || !buffers.filled || !buffers.glyphs->is_operational() ||
-        (has_outline && !buffers.outline->is_operational()))
-        fill(hardware, buffers, has_outline);
+        (has_outline_ && !buffers.outline->is_operational()))
+        fill(hardware, buffers);
     // Texels on pixels: the device's pixel centres lie on whole units.
     const auto add_item = [&](bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
         RenderItem item;
@@ -193,7 +194,7 @@ void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData&
         atlas_.set_texture(hardware, outline, item.textures[RenderItem::emissive_slot]);
         context.add_item(item);
     };
-    if (has_outline)
+    if (has_outline_)
         add_item(true, buffers.outline.get(), outline_triangles_, 0.05f);
     add_item(false, buffers.glyphs.get(), glyph_triangles_, 0);
 }

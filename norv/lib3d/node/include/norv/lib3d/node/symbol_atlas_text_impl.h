@@ -42,9 +42,10 @@ public:
 
 private:
     void build();
-    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers, bool has_outline);
+    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers);
 
     text::SymbolAtlas atlas_;
+    const bool has_outline_;
     TrueText::AtlasText text_;
     bool built_ = false;
     int glyph_triangles_ = 0;
