@@ -9,10 +9,10 @@ namespace TrueText {
 
 namespace {
 
-// Writes into the quad in place, the text changing every frame; the pen is
-// in whole pixels.
+// Writes into the quad in place, inlined into the rebuild: the text changes
+// every frame. The pen is in whole pixels.
 inline void set_quad(AtlasQuad& quad, const GlyphRecord& record, const GlyphRecords& records, int line_height,
-              long long pen_x, long long pen_y, bool y_up)
+                     long long pen_x, long long pen_y, bool y_up)
 {
     quad.source_left = saturating_add(record.left, records.origin_x);
     quad.source_top = saturating_add(record.top, records.origin_y);

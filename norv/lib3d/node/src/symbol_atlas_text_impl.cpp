@@ -43,7 +43,8 @@ void write_quads(const std::vector<TrueText::AtlasQuad>& quads, float dx, float 
         const float right = left + static_cast<float>(pw) / page_width;
         const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
         const float top = bottom - static_cast<float>(ph) / page_height;
-        // Each value stored once: a staging copy would stall the stores.
+        // Stored one by one: copying out of a staging array stalls on the
+        // stores that just filled it.
         const auto vertex = [&p, &t](float x, float y, float u, float v) {
             p[0] = x;
             p[1] = y;
