@@ -1,6 +1,8 @@
 // Glyph atlas pages: rows, gaps, outline pages, their pixels against
 // FreeType's, and strings turned into quads.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -218,6 +220,83 @@ TEST_F(AtlasTest, CharactersWithoutARecordAreSkipped)
     TrueText::AtlasText nothing;
     nothing.set_text(u"12");
     EXPECT_TRUE(nothing.get_quads().empty());
+}
+
+// The quads of a text worked out straight from the records' maps: source
+// moved by the origin, pen in 26.6, y down, then moved to start at (0, 0)
+// by the glyph quads' bounds.
+std::pair<std::vector<TrueText::AtlasQuad>, std::vector<TrueText::AtlasQuad>>
+reference_quads(const TrueText::GlyphRecords& glyph_records, const TrueText::GlyphRecords& outline_records,
+                const std::u16string& text)
+{
+    std::vector<TrueText::AtlasQuad> glyphs;
+    std::vector<TrueText::AtlasQuad> outlines;
+    const auto quad = [&](const TrueText::GlyphRecords& records, const TrueText::GlyphRecord& r, int pen) {
+        return TrueText::AtlasQuad{r.left + records.origin_x,
+                                   r.top + records.origin_y,
+                                   r.right + records.origin_x,
+                                   r.bottom + records.origin_y,
+                                   r.bearing_position - r.left + pen / 64,
+                                   r.top - r.baseline + glyph_records.line_height,
+                                   r.descent};
+    };
+    int pen = 0;
+    for (const char16_t c : text) {
+        const auto glyph = glyph_records.glyphs.find(c);
+        if (glyph == glyph_records.glyphs.end())
+            continue;
+        glyphs.push_back(quad(glyph_records, glyph->second, pen));
+        outlines.push_back(quad(outline_records, outline_records.glyphs.at(c), pen));
+        pen += glyph->second.advance;
+    }
+    int min_x = INT_MAX, min_y = INT_MAX;
+    for (const auto& q : glyphs) {
+        min_x = std::min(min_x, q.x);
+        min_y = std::min(min_y, q.y);
+    }
+    for (auto* quads : {&glyphs, &outlines}) {
+        for (auto& q : *quads) {
+            q.x -= min_x;
+            q.y -= min_y;
+        }
+    }
+    return {glyphs, outlines};
+}
+
+// Characters below U+0080 are looked up once when the records are set, the
+// others in the map at every rebuild: both give the records' quads.
+TEST_F(AtlasTest, EveryCharacterFindsItsRecordsWhereverItIsLookedUp)
+{
+    font_.outline().set_enabled(true);
+    font_.outline().set(2.0f, {255, 0, 0, 0});
+    TrueText::GlyphAtlasSet set(font_);
+    const std::u16string dictionary = u"0123456789,\u00e9\u20ac\u3001";
+    set.get_glyph_atlas().set_text(dictionary);
+    set.get_outline_atlas().set_text(dictionary);
+    const auto glyph_records = set.get_glyph_atlas().get_records();
+    const auto outline_records = set.get_outline_atlas().get_records();
+    TrueText::AtlasText text;
+    text.set_atlas(glyph_records);
+    text.set_outline_atlas(outline_records);
+    const std::u16string samples[] = {u"12,345", u"\u00e91\u20ac2\u3001", u"\u20ac\u00e9\u3001", u"1\u00fc2a",
+                                      u"a\u00fc"};
+    for (const std::u16string& sample : samples) {
+        SCOPED_TRACE(testing::Message() << sample.size() << " units, first " << static_cast<int>(sample[0]));
+        text.set_text(sample);
+        const auto [glyphs, outlines] = reference_quads(*glyph_records, *outline_records, sample);
+        EXPECT_EQ(text.get_quads(), glyphs);
+        EXPECT_EQ(text.get_outline_quads(), outlines);
+    }
+
+    // New records replace the old ones' lookups; none leave no quads.
+    const auto two = glyphs(u"2\u20ac").get_records();
+    text.set_atlas(two);
+    text.set_outline_atlas(two);
+    text.set_text(u"1\u00e92\u20ac");
+    EXPECT_EQ(text.get_quads(), reference_quads(*two, *two, u"1\u00e92\u20ac").first);
+    ASSERT_EQ(text.get_quads().size(), 2u);
+    text.set_atlas(nullptr);
+    EXPECT_TRUE(text.get_quads().empty());
 }
 
 TEST_F(AtlasTest, OutlineQuadsFollowTheGlyphPen)

@@ -36,16 +36,37 @@ void shift(std::vector<AtlasQuad>& quads, int dx, int dy)
 
 } // namespace
 
-void AtlasText::set_atlas(std::shared_ptr<const GlyphRecords> records)
+void AtlasText::Indexed::set(std::shared_ptr<const GlyphRecords> records)
 {
     records_ = std::move(records);
+    index_.fill(nullptr);
+    if (!records_)
+        return;
+    for (const auto& [c, record] : records_->glyphs) {
+        if (c >= index_.size())
+            break;
+        index_[c] = &record;
+    }
+}
+
+const GlyphRecord* AtlasText::Indexed::find(char16_t c) const
+{
+    if (c < index_.size())
+        return index_[c];
+    const auto found = records_->glyphs.find(c);
+    return found == records_->glyphs.end() ? nullptr : &found->second;
+}
+
+void AtlasText::set_atlas(std::shared_ptr<const GlyphRecords> records)
+{
+    records_.set(std::move(records));
     dirty_ = true;
     y_up_ = false;
 }
 
 void AtlasText::set_outline_atlas(std::shared_ptr<const GlyphRecords> records)
 {
-    outline_records_ = std::move(records);
+    outline_records_.set(std::move(records));
     dirty_ = true;
     y_up_ = false;
 }
@@ -83,25 +104,26 @@ void AtlasText::rebuild()
     outline_quads_.clear();
     size_ = {};
     dirty_ = false;
-    if (!records_)
+    const GlyphRecords* records = records_.get();
+    if (records == nullptr)
         return;
-    const int line_height = records_->line_height;
+    const GlyphRecords* outline_records = outline_records_.get();
+    const int line_height = records->line_height;
     long long pen_x = 0;
     const long long pen_y = static_cast<long long>(line_height) * 64;
     for (const char16_t c : text_) {
         // A character the atlas does not hold is skipped: no quad, no advance.
-        const auto glyph = records_->glyphs.find(c);
-        if (glyph == records_->glyphs.end())
+        const GlyphRecord* glyph = records_.find(c);
+        if (glyph == nullptr)
             continue;
         const long long x = pen_x / 64;
-        set_quad(glyph_quads_.emplace_back(), glyph->second, *records_, line_height, x, pen_y / 64, y_up_);
-        if (outline_records_) {
-            const auto outline = outline_records_->glyphs.find(c);
-            if (outline != outline_records_->glyphs.end())
-                set_quad(outline_quads_.emplace_back(), outline->second, *outline_records_, line_height, x,
-                         pen_y / 64, y_up_);
+        set_quad(glyph_quads_.emplace_back(), *glyph, *records, line_height, x, pen_y / 64, y_up_);
+        if (outline_records != nullptr) {
+            if (const GlyphRecord* outline = outline_records_.find(c))
+                set_quad(outline_quads_.emplace_back(), *outline, *outline_records, line_height, x, pen_y / 64,
+                         y_up_);
         }
-        pen_x += glyph->second.advance;
+        pen_x += glyph->advance;
     }
     if (glyph_quads_.empty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // A string as one textured quad per character over glyph atlas pages.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,13 +38,28 @@ public:
     AtlasSize get_size();
 
 private:
+    // Records with their characters below U+0080 looked up once, when set: a
+    // text that changes every frame then finds its glyphs without walking
+    // the map.
+    class Indexed {
+    public:
+        void set(std::shared_ptr<const GlyphRecords> records);
+        const GlyphRecords* get() const { return records_.get(); }
+        // Null when the records hold no such character.
+        const GlyphRecord* find(char16_t c) const;
+
+    private:
+        std::shared_ptr<const GlyphRecords> records_;
+        std::array<const GlyphRecord*, 0x80> index_{};
+    };
+
     void rebuild();
 
     std::vector<AtlasQuad> glyph_quads_;
     std::vector<AtlasQuad> outline_quads_;
     std::u16string text_;
-    std::shared_ptr<const GlyphRecords> records_;
-    std::shared_ptr<const GlyphRecords> outline_records_;
+    Indexed records_;
+    Indexed outline_records_;
     AtlasSize size_;
     bool dirty_ = true;
     bool y_up_ = false;
