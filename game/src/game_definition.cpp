@@ -5,12 +5,14 @@
 
 #include "game/debug_service.h"
 #include "game/flow/manager.h"
+#include "game/frame_rate_overlay.h"
 #include "game/resource_path_loader.h"
 #include "game/root.h"
 #include "game/services/text_service.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/text.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
@@ -97,7 +99,7 @@ std::unique_ptr<Root> GameDefinition::CreateRoot(norv::lib3d::Application* appli
     root->GetTriggerFactory() = triggers_;
     root->SetFlowManager(std::move(flow_));
     if (debug_active_)
-        LoadDebugScene();
+        root->SetOverlay(LoadDebugScene());
     return root;
 }
 
@@ -179,7 +181,7 @@ bool GameDefinition::ReadDebug(norv::xml::StreamResourceImpl& parser)
     return parser.ParseObject(debug);
 }
 
-void GameDefinition::LoadDebugScene()
+std::unique_ptr<FrameRateOverlay> GameDefinition::LoadDebugScene()
 {
     constexpr const char* where = "game::GameDefinition::CreateRoot";
     if (norv::resource::open(debug_scene_path_) == nullptr)
@@ -187,14 +189,20 @@ void GameDefinition::LoadDebugScene()
     loading_root_.delete_children();
     if (!norv::lib3d::node::load_scene_into(loading_root_, debug_scene_path_))
         throw norv::GluckBadResource(where, "Parse failed", debug_scene_path_);
-    // The overlay draws the "FPS" text through the "Camera" child.
     static const norv::Atom camera_name("Camera");
     static const norv::Atom fps_name("FPS");
-    bool has_camera = false;
-    for (const norv::lib3d::node::Node* child : loading_root_.get_children())
-        has_camera = has_camera || child->get_name() == camera_name;
-    if (!has_camera || loading_root_.find_node(fps_name, true) == nullptr)
+    norv::lib3d::node::Node* camera = nullptr;
+    for (norv::lib3d::node::Node* child : loading_root_.get_children()) {
+        if (child->get_name() == camera_name) {
+            camera = child;
+            break;
+        }
+    }
+    norv::lib3d::node::Node* found = loading_root_.find_node(fps_name, true);
+    auto* fps = found != nullptr ? norv::lib3d::node::node_cast<norv::lib3d::node::Text>(found) : nullptr;
+    if (camera == nullptr || fps == nullptr)
         throw norv::GluckBadResource(where, "Parse failed", debug_scene_path_);
+    return std::make_unique<FrameRateOverlay>(*fps, *camera);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/application_service.h"
 #include "game/delayed_call_service.h"
 #include "game/flow/manager.h"
+#include "game/frame_rate_overlay.h"
 #include "game/screen_manager.h"
 
 namespace game {
@@ -23,6 +24,7 @@ Root::~Root()
 {
     // Screens (kept ones too) go while every service they use still lives.
     screen_manager_->DeleteScreens();
+    overlay_.reset();
     backends_ = ScreenBackendFactory();
     selectors_.clear();
     triggers_.clear();
@@ -44,9 +46,16 @@ void Root::SetFlowManager(std::unique_ptr<flow::Manager> flow)
     screen_manager_->Initialize();
 }
 
+void Root::SetOverlay(std::unique_ptr<FrameRateOverlay> overlay)
+{
+    overlay_ = std::move(overlay);
+}
+
 bool Root::Update(double seconds)
 {
     delayed_calls_->Tick(seconds);
+    if (overlay_ != nullptr)
+        overlay_->AddTime(seconds);
     if (Screen* screen = screen_manager_->GetCurrentScreen())
         screen->GetImpl().Update(seconds);
     return true;

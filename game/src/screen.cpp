@@ -3,6 +3,7 @@
 #include "game/application_service.h"
 #include "game/controls/control.h"
 #include "game/controls/control_impl.h"
+#include "game/frame_rate_overlay.h"
 #include "game/properties.h"
 #include "game/root.h"
 #include "norv/core/log.h"
@@ -73,7 +74,7 @@ bool ScreenImpl::Update(double seconds)
     return true;
 }
 
-void ScreenImpl::Render(norv::lib3d::hard::Hardware& hardware)
+void ScreenImpl::Render(norv::lib3d::hard::Hardware& hardware, FrameRateOverlay* overlay)
 {
     if (context_ == nullptr)
         context_ = std::make_unique<norv::lib3d::RenderContext>();
@@ -87,6 +88,8 @@ void ScreenImpl::Render(norv::lib3d::hard::Hardware& hardware)
     camera_->prepare_render(&hardware, *context_);
     if (backend_ != nullptr)
         backend_->Render(hardware, *context_);
+    if (overlay != nullptr)
+        overlay->Render(hardware, *context_);
     hardware.render(*context_, hardware);
 }
 

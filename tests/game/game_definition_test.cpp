@@ -74,6 +74,7 @@ TEST_F(GameDefinitionTest, ADebugSceneIsReadOnlyWhenActive)
     start();
     EXPECT_FALSE(definition.IsDebugActive());
     EXPECT_EQ(text(definition.GetDebugScenePath().get_text()), "data/missing.scene");
+    EXPECT_EQ(root->GetOverlay(), nullptr);
 
     const struct {
         const char* scene;
@@ -98,11 +99,13 @@ TEST_F(GameDefinitionTest, ADebugSceneIsReadOnlyWhenActive)
         EXPECT_TRUE(debug.IsDebugActive());
         EXPECT_EQ(failure_of([&] { debug.CreateRoot(nullptr); }), c.failure) << (c.scene ? c.scene : "missing");
     }
+    // The "FPS" node must be a Text (frame_rate_overlay_test.cpp loads one).
     serve_with({{"data/debug.scene", debug_scene}});
     GameDefinition debug;
     ASSERT_TRUE(norv::xml::testing_support::load(
         "<Game><Debug Activate='1'><Resource Path='data/debug.scene'/></Debug></Game>", debug, "Game"));
-    EXPECT_NE(debug.CreateRoot(nullptr), nullptr);
+    EXPECT_EQ(failure_of([&] { debug.CreateRoot(nullptr); }),
+              (std::vector<std::string>{"game::GameDefinition::CreateRoot", "Parse failed", "data/debug.scene"}));
 }
 
 TEST_F(GameDefinitionTest, ABadGameFileFailsWithItsMessage)

@@ -242,11 +242,11 @@ TEST_F(ScreenRenderTest, AScreenDrawsItsSceneThroughItsCamera)
 {
     auto screen = build(screen_file("", "<Resource Path='data/a.scene'/><Camera>" + std::string(camera) +
                                             "</Camera>"));
-    screen->Render(hardware);
+    screen->Render(hardware, nullptr);
     ASSERT_EQ(hardware.get_drawings().size(), 1u);
     EXPECT_EQ(hardware.get_drawings()[0].target, &hardware);
     EXPECT_EQ(norv::lib3d::node::Camera::get_current(), screen->GetImpl().GetCamera());
-    screen->Render(hardware);
+    screen->Render(hardware, nullptr);
     EXPECT_EQ(hardware.get_drawings().size(), 2u);
 }
 
@@ -259,8 +259,8 @@ TEST_F(ScreenRenderTest, AScreenWithoutACameraDrawsNothingAndSaysSoOnce)
             EXPECT_EQ(to_world(row, column), row == column ? 1.0f : 0.0f);
     }
     testing::internal::CaptureStdout();
-    screen->Render(hardware);
-    screen->Render(hardware);
+    screen->Render(hardware, nullptr);
+    screen->Render(hardware, nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Screen has no camera; it draws nothing\n");
     EXPECT_TRUE(hardware.get_drawings().empty());

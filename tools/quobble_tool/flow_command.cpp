@@ -24,6 +24,7 @@
 #include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/node/text_library.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
@@ -196,7 +197,10 @@ Options read_options(const Arguments& arguments)
     return options;
 }
 
+// The text library outlives the debug scene's Text nodes, which the game
+// definition holds.
 class FlowApplication : public norv::lib3d::Application,
+                        public virtual norv::lib3d::node::TextLibrary,
                         public virtual norv::input::hard::windows::Creator,
                         public virtual norv::lib3d::hard::recording::ListedHardware {
 public:
@@ -255,7 +259,7 @@ public:
         if (!get_listed_hardware().start_frame())
             return true;
         if (game::Screen* screen = root_->GetScreenManager().GetCurrentScreen())
-            screen->Render(get_listed_hardware());
+            screen->Render(get_listed_hardware(), root_->GetOverlay());
         get_listed_hardware().end_frame();
         return true;
     }

@@ -5,8 +5,9 @@
 // factory (and, when it has any, the selector and trigger factories) before
 // the file is read, and builds the framework's root from it.
 //
-// Until text nodes exist an active "Debug" scene is read and checked but
-// shows no frame-rate overlay.
+// An active "Debug" scene is loaded into the definition's loading root when
+// the root is built, and the root's frame-rate overlay draws it: the
+// definition outlives the root.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class Application;
 
 namespace game {
 
+class FrameRateOverlay;
 class Root;
 class TextService;
 
@@ -40,9 +42,10 @@ public:
     ~GameDefinition() override;
 
     // Builds the root with the definition's services and factories and hands
-    // it the flow, which builds the start screen at once. Throws
+    // it the flow, which builds the start screen at once; with "Debug"
+    // active it gives the root the frame-rate overlay. Throws
     // norv::GluckBadResource when the active debug scene does not load or
-    // lacks its "Camera" child or its "FPS" node.
+    // lacks its "Camera" child or its "FPS" Text node.
     std::unique_ptr<Root> CreateRoot(norv::lib3d::Application* application);
 
     std::uint32_t GetWindowWidth() const { return window_width_; }
@@ -67,7 +70,7 @@ private:
     bool ReadScreenFlow(norv::xml::StreamResourceImpl& parser);
     bool ReadStrings(norv::xml::StreamResourceImpl& parser);
     bool ReadDebug(norv::xml::StreamResourceImpl& parser);
-    void LoadDebugScene();
+    std::unique_ptr<FrameRateOverlay> LoadDebugScene();
 
     std::uint32_t window_width_ = 0;
     std::uint32_t window_height_ = 0;

@@ -18,6 +18,7 @@ class RootNode;
 
 namespace game {
 
+class FrameRateOverlay;
 class Properties;
 class Root;
 
@@ -40,10 +41,10 @@ public:
 
     // Updates the controls in order, then the backend; true.
     bool Update(double seconds);
-    // The scene through the camera, then what the backend adds, drawn into
-    // the hardware's back buffer. Without a camera nothing is drawn, and the
-    // log says so once.
-    void Render(norv::lib3d::hard::Hardware& hardware);
+    // The scene through the camera, then what the backend adds, then the
+    // overlay when there is one, drawn into the hardware's back buffer.
+    // Without a camera nothing is drawn, and the log says so once.
+    void Render(norv::lib3d::hard::Hardware& hardware, FrameRateOverlay* overlay);
 
     ScreenBackend* GetBackend() const { return backend_.get(); }
     norv::lib3d::node::Camera* GetCamera() const { return camera_.get(); }
@@ -78,7 +79,10 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     Properties* GetProperties() const { return impl_->GetProperties(); }
-    void Render(norv::lib3d::hard::Hardware& hardware) { impl_->Render(hardware); }
+    void Render(norv::lib3d::hard::Hardware& hardware, FrameRateOverlay* overlay)
+    {
+        impl_->Render(hardware, overlay);
+    }
     ScreenImpl& GetImpl() const { return *impl_; }
 
 private:
