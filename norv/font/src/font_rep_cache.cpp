@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "counted_cache.h"
+#include "norv/font/counted_cache.h"
 #include "symbol_atlas_messages.h"
 
 namespace norv::lib3d::node {

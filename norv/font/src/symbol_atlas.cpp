@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "counted_cache.h"
+#include "norv/font/counted_cache.h"
 #include "symbol_atlas_messages.h"
 #include "symbol_atlas_rep.h"
 

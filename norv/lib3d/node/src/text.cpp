@@ -60,6 +60,24 @@ WString escaped(const WString& text)
     return WString(out.data(), out.data() + out.size());
 }
 
+// The names the attribute operations answer, interned once: animations ask
+// every frame.
+struct AttributeAtoms {
+    const Atom transparency{"Transparency"};
+    const Atom color{"Color"};
+    const Atom text{"Text"};
+    const Atom font{"Font"};
+    const Atom check_letters{"CheckLetters"};
+    const Atom diffuse{"Diffuse"};
+    const Atom emissive{"Emissive"};
+};
+
+const AttributeAtoms& atoms()
+{
+    static const AttributeAtoms names;
+    return names;
+}
+
 } // namespace
 
 Text::Text(const Atom& name, Node* parent) : Node(name, parent), material_(Atom("Shader"))
@@ -195,7 +213,7 @@ float Text::get_text_height() const
 
 bool Text::change_attribute(const Atom& name, double value)
 {
-    if (name == "Transparency") {
+    if (name == atoms().transparency) {
         if (!impl_)
             return false;
         impl_->set_transparency(static_cast<float>(value));
@@ -206,7 +224,7 @@ bool Text::change_attribute(const Atom& name, double value)
 
 bool Text::get_attribute(const Atom& name, double& value)
 {
-    if (name == "Transparency") {
+    if (name == atoms().transparency) {
         if (!impl_)
             return false;
         value = impl_->get_transparency();
@@ -217,9 +235,9 @@ bool Text::get_attribute(const Atom& name, double& value)
 
 bool Text::change_attribute(const Atom& name, const math::Vector3<float>& value)
 {
-    if (name == "Color") {
-        material_.change_attribute(Atom("Diffuse"), value);
-        material_.change_attribute(Atom("Emissive"), value);
+    if (name == atoms().color) {
+        material_.change_attribute(atoms().diffuse, value);
+        material_.change_attribute(atoms().emissive, value);
         return true;
     }
     return Node::change_attribute(name, value);
@@ -227,32 +245,32 @@ bool Text::change_attribute(const Atom& name, const math::Vector3<float>& value)
 
 bool Text::get_attribute(const Atom& name, math::Vector3<float>& value)
 {
-    if (name == "Color")
-        return material_.get_attribute(Atom("Emissive"), value);
+    if (name == atoms().color)
+        return material_.get_attribute(atoms().emissive, value);
     return Node::get_attribute(name, value);
 }
 
 bool Text::change_attribute(const Atom& name, const WString& value)
 {
-    if (name == "Text") {
+    if (name == atoms().text) {
         set_text(value, false);
         return true;
     }
-    if (name == "Font") {
+    if (name == atoms().font) {
         String narrow;
         if (!converter::convert(value, &narrow))
             return false;
         set_font(narrow);
         return true;
     }
-    if (name == "CheckLetters")
+    if (name == atoms().check_letters)
         return true;
     return Node::change_attribute(name, value);
 }
 
 bool Text::get_attribute(const Atom& name, WString& value)
 {
-    if (name == "Text") {
+    if (name == atoms().text) {
         value = params_.text;
         return true;
     }

@@ -1,45 +1,31 @@
 #include "norv/lib3d/node/text_font_handle.h"
 
-#include <map>
 #include <memory>
 #include <utility>
+
+#include "norv/font/counted_cache.h"
 
 namespace norv::lib3d::node {
 
 struct TextFontHandle::Entry {
     FilesystemString name;
-    FontRepHandle font;
+    std::unique_ptr<FontRepHandle> value;
     int count = 0;
 };
 
 namespace {
 
-using Entries = std::map<FilesystemString, TextFontHandle::Entry*>;
-
-// Made with the first entry and deleted with the last.
-Entries* entries = nullptr;
+using Cache = font::CountedCache<TextFontHandle::Entry>;
 
 } // namespace
 
 TextFontHandle::TextFontHandle(const String& name)
+    : entry_(Cache::take(
+          FilesystemString(name, true),
+          [](const FilesystemString& key) { return std::make_unique<FontRepHandle>(key.get_text()); },
+          // A font never asks for a Text node's font while it loads.
+          "norv::lib3d::node::TextFontHandle::TextFontHandle", "Font asked for while it loads"))
 {
-    const FilesystemString key(name, true);
-    if (entries != nullptr) {
-        const auto found = entries->find(key);
-        if (found != entries->end()) {
-            entry_ = found->second;
-            ++entry_->count;
-            return;
-        }
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->name = key;
-    entry->font = FontRepHandle(key.get_text());
-    entry->count = 1;
-    if (entries == nullptr)
-        entries = new Entries;
-    entries->emplace(key, entry.get());
-    entry_ = entry.release();
 }
 
 TextFontHandle::TextFontHandle(TextFontHandle&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
@@ -52,19 +38,13 @@ TextFontHandle& TextFontHandle::operator=(TextFontHandle other) noexcept
 
 TextFontHandle::~TextFontHandle()
 {
-    if (entry_ == nullptr || --entry_->count > 0)
-        return;
-    entries->erase(entry_->name);
-    delete entry_;
-    if (entries->empty()) {
-        delete entries;
-        entries = nullptr;
-    }
+    if (entry_ != nullptr)
+        Cache::release(entry_);
 }
 
 font::GenericFontRep& TextFontHandle::get() const
 {
-    return entry_->font.get();
+    return entry_->value->get();
 }
 
 const FilesystemString& TextFontHandle::get_name() const
@@ -74,7 +54,7 @@ const FilesystemString& TextFontHandle::get_name() const
 
 std::size_t TextFontHandle::cached_count()
 {
-    return entries != nullptr ? entries->size() : 0;
+    return Cache::size();
 }
 
 } // namespace norv::lib3d::node
