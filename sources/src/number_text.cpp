@@ -46,6 +46,14 @@ std::optional<double> parse_double(const norv::String& text)
 
 } // namespace
 
+bool IsBlankText(const norv::String& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    trim(first, last);
+    return first == last;
+}
+
 std::optional<float> ParseFiniteFloat(const norv::String& text)
 {
     const std::optional<double> value = parse_double(text);

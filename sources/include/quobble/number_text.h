@@ -17,3 +17,6 @@ std::optional<int> ParseTruncatedInt(const norv::String& text);
 
 // Only an optional sign and decimal digits, within the range of int.
 std::optional<int> ParseWholeInt(const norv::String& text);
+
+// Empty, or only blanks.
+bool IsBlankText(const norv::String& text);
