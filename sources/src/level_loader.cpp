@@ -1,5 +1,6 @@
 #include "quobble/level_loader.h"
 
+#include <cmath>
 #include <optional>
 
 #include "norv/core/gluck.h"
@@ -56,6 +57,14 @@ int read_int_or(const Node& root, const char* name, int absent)
 bool read_flag(const Node& root, const char* name)
 {
     return ValueReader::ReadIntProperty(root, name) != 0;
+}
+
+// Finite editor values can still convert past a float's range.
+float checked(float value, const char* name)
+{
+    if (!std::isfinite(value))
+        throw norv::Gluck(where, norv::String("Value out of range: ") + name);
+    return value;
 }
 
 } // namespace
@@ -192,7 +201,7 @@ void LevelLoader::ReadProperties(const Node& root)
     p.soap_bubble_probability = read_percent(root, "probabilitySoapBubblePowerup");
     p.rock_probability = read_percent(root, "probabilityRock");
     p.three_colours = read_flag(root, "threeColors");
-    p.water_rise = ReadFloatProperty(root, "waterLevelRaise") / scale_;
+    p.water_rise = checked(ReadFloatProperty(root, "waterLevelRaise") / scale_, "waterLevelRaise");
     p.water_up_time = ReadFloatProperty(root, "waterUpTime");
     p.water_down_time = ReadFloatProperty(root, "waterDownTime");
     p.water_up_transition_time = ReadFloatProperty(root, "waterUpTransitionTime");
@@ -216,7 +225,8 @@ void LevelLoader::ReadProperties(const Node& root)
 norv::math::Vector2<float> LevelLoader::ReadPoint(const Node& item) const
 {
     const norv::math::Vector2<float> at = ValueReader::ReadVector2(item, "Position");
-    return {(at.x - frame_.x) / scale_, (frame_.height - (at.y - frame_.y)) / scale_};
+    return {checked((at.x - frame_.x) / scale_, "Position"),
+            checked((frame_.height - (at.y - frame_.y)) / scale_, "Position")};
 }
 
 norv::math::Rect<float> LevelLoader::ReadRectangle(const Node& item) const
@@ -228,5 +238,6 @@ norv::math::Rect<float> LevelLoader::ReadRectangle(const Node& item) const
     const float right = (at.x + width - frame_.x) / scale_;
     const float top = (frame_.height - (at.y - frame_.y)) / scale_;
     const float bottom = (frame_.height - (at.y + height - frame_.y)) / scale_;
-    return {left, bottom, right - left, top - bottom};
+    return {checked(left, "Position"), checked(bottom, "Position"), checked(right - left, "Width"),
+            checked(top - bottom, "Height")};
 }

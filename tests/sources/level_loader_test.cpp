@@ -316,6 +316,7 @@ TEST_F(LevelFiles, EveryFaultNamesTheFile)
     const std::string weight = properties(property("weight", "1"));
     const std::string destination = item("DefaultDestination", "0", "0");
     const auto cannons = [&](const std::string& items) { return level(boundaries + layer("Cannons", items)); };
+    const std::string tiny_frame = layer("Boundaries", item("BoundariesRectangle", "0", "0", "", "1e-40", "640"));
     struct Case {
         std::string content;
         const char* where;
@@ -375,6 +376,13 @@ TEST_F(LevelFiles, EveryFaultNamesTheFile)
         {level(boundaries, property("waterUpTime", "1e39")), "ValueReader::ReadFloatProperty",
          "Invalid number: waterUpTime"},
         {"<Level><Layers>", "LevelLoader::LevelLoader", "error parsing resource"},
+        // A tiny frame converts ordinary pixels past a float's range.
+        {level(tiny_frame + layer("Shapes", item("A", "1000", "0"))), "LevelLoader::LevelLoader",
+         "Value out of range: Position"},
+        {level(tiny_frame + layer("Water", item("WaterRectangle", "0", "0", "", "1e30", "640"))),
+         "LevelLoader::LevelLoader", "Value out of range: Width"},
+        {level(tiny_frame, property("waterLevelRaise", "1")), "LevelLoader::LevelLoader",
+         "Value out of range: waterLevelRaise"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
