@@ -14,8 +14,10 @@
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
 #include "app_command.h"
+#include "cheats_command.h"
 #include "flow_command.h"
 #include "font_command.h"
+#include "level_commands.h"
 #include "model_command.h"
 #include "physics_command.h"
 #include "picture_command.h"
@@ -99,7 +101,18 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             shape IN (cube, sphere, strip); --unindexed writes three vertices a\n"
                      "             triangle and no indices. Paths are file-system paths\n"
                      "  model dump FILE\n"
-                     "             print each block of model file FILE with its count, then the sphere\n";
+                     "             print each block of model file FILE with its count, then the sphere\n"
+                     "  levelfile NAME [--grow N]\n"
+                     "             load level file NAME as the game does and print its frame, its\n"
+                     "             parameters and its shape, cannon and decoration records in world\n"
+                     "             units; --grow prints the chances after each of N turn ends\n"
+                     "  levels [--record MODE:NUMBER:SCORE]...\n"
+                     "             read the level list and the balance, record each score (MODE standard\n"
+                     "             or zen) and print every level, whether Standard is complete, and\n"
+                     "             the balance values\n"
+                     "  cheats [--code TEXT]... TYPED\n"
+                     "             type TYPED through the input manager and print each cheat code it\n"
+                     "             completes, the built-in ones and each TEXT\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -120,6 +133,9 @@ const std::map<std::string, Command> commands = {
     {"picture", quobble_tool::picture_command},
     {"atlas", quobble_tool::atlas_command},
     {"model", quobble_tool::model_command},
+    {"levelfile", quobble_tool::levelfile_command},
+    {"levels", quobble_tool::levels_command},
+    {"cheats", quobble_tool::cheats_command},
 };
 
 void print(const char* label, const norv::String& text)

@@ -1,0 +1,36 @@
+#pragma once
+// Feeds every typed character to every cheat code. It listens to the input
+// manager, so it must first be asked for while one exists.
+
+#include <memory>
+#include <vector>
+
+#include "norv/input/listener.h"
+#include "quobble/cheat_code.h"
+#include "quobble/game_singleton.h"
+
+// Made on first use with the mana code and the map code; a Reset drops
+// every code.
+class CheatManager : public GameSingleton<CheatManager>, public norv::input::Listener {
+public:
+    // Kept after the codes already there; the manager owns it.
+    CheatCode& AddCheat(std::unique_ptr<CheatCode> code);
+
+    // Fills the mana while a level runs.
+    CheatCode& GetManaCode() { return *mana_code_; }
+    // The level map's shortcut.
+    CheatCode& GetMapCode() { return *map_code_; }
+
+    // Typed characters of the "Keyboard"; the event stays unhandled, so the
+    // listeners after this one see it too.
+    void on_event(norv::input::Event& event) override;
+
+private:
+    friend class GameSingleton<CheatManager>;
+
+    CheatManager();
+
+    std::vector<std::unique_ptr<CheatCode>> codes_;
+    CheatCode* mana_code_;
+    CheatCode* map_code_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The levels of both modes, as "data/levels/levels.list" lists them, with
+// each one's unlock state and best score: every player holds one.
+
+#include <vector>
+
+#include "quobble/level_profile.h"
+
+class LevelManager {
+public:
+    // Reads the list. A missing or malformed list, or a "Number" that is
+    // present but not a whole number within int, throws
+    // norv::GluckBadResource naming the list: nothing can be played without
+    // it. A fresh level is locked unless it is free.
+    LevelManager();
+
+    // Throws norv::Gluck when the list lacks the level.
+    LevelProfile& GetLevelProfile(int number, int mode = LevelProfile::Standard);
+    // The level numbered one higher in the same mode, or null at the end.
+    LevelProfile* GetNextLevelProfile(const LevelProfile& profile);
+    bool HasLevel(int number, int mode) const;
+    // A first completion of a Standard level unlocks the first locked
+    // Standard level after it; the best score is kept.
+    void RecordScore(LevelProfile& profile, int score);
+    bool IsStandardModeComplete() const;
+
+    // In list order; the vector never changes size, so references last.
+    std::vector<LevelProfile>& GetLevelProfiles() { return profiles_; }
+    const std::vector<LevelProfile>& GetLevelProfiles() const { return profiles_; }
+
+private:
+    const LevelProfile* Find(int number, int mode) const;
+    LevelProfile* Find(int number, int mode);
+    // The level numbered one higher, or null.
+    LevelProfile* FindNext(int number, int mode);
+
+    std::vector<LevelProfile> profiles_;
+};

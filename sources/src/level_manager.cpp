@@ -1,0 +1,112 @@
+#include "quobble/level_manager.h"
+
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include "norv/core/converter.h"
+#include "norv/core/gluck.h"
+#include "quobble/number_text.h"
+#include "quobble/xml_file.h"
+
+namespace {
+
+const char list_name[] = "data/levels/levels.list";
+
+std::optional<norv::String> find_attribute(const norv::xml::parser::Node& node, const char* name)
+{
+    for (const auto& [attribute, value] : node.GetAttributes()) {
+        if (attribute == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+LevelProfile read_profile(const norv::xml::parser::Node& level, const norv::FilesystemString& list)
+{
+    LevelProfile profile;
+    profile.mode = level.GetName() == "Zen" ? LevelProfile::Zen : LevelProfile::Standard;
+    if (const std::optional<norv::String> number = find_attribute(level, "Number")) {
+        const std::optional<int> value = ParseWholeInt(*number);
+        if (!value)
+            throw norv::GluckBadResource("LevelManager::LevelManager", "Invalid level number: " + *number, list);
+        profile.number = *value;
+    }
+    profile.file_name = level.GetAttribute("FileName");
+    profile.type = level.GetAttribute("Type");
+    // Any text but a boolean word leaves the level not free.
+    norv::converter::convert(level.GetAttribute("Free"), &profile.free);
+    profile.locked = !profile.free;
+    return profile;
+}
+
+} // namespace
+
+LevelManager::LevelManager()
+{
+    const norv::FilesystemString list(list_name, true);
+    const auto document = LoadXmlFile(list, "LevelManager::LevelManager");
+    for (const norv::xml::parser::Node& level : document->GetRoot().GetAllChildren())
+        profiles_.push_back(read_profile(level, list));
+}
+
+LevelProfile& LevelManager::GetLevelProfile(int number, int mode)
+{
+    if (LevelProfile* profile = Find(number, mode))
+        return *profile;
+    throw norv::Gluck("LevelManager::GetLevelProfile",
+                      norv::String::format("Unable to find level with number=%d and mode=", number) +
+                          (mode == LevelProfile::Zen ? "Zen" : "Standard"));
+}
+
+LevelProfile* LevelManager::GetNextLevelProfile(const LevelProfile& profile)
+{
+    return FindNext(profile.number, profile.mode);
+}
+
+bool LevelManager::HasLevel(int number, int mode) const
+{
+    return Find(number, mode) != nullptr;
+}
+
+void LevelManager::RecordScore(LevelProfile& profile, int score)
+{
+    if (profile.score <= 0 && profile.mode == LevelProfile::Standard) {
+        // Levels unlocked some other way are passed over.
+        LevelProfile* next = FindNext(profile.number, LevelProfile::Standard);
+        while (next != nullptr && !next->locked)
+            next = FindNext(next->number, LevelProfile::Standard);
+        if (next != nullptr)
+            next->locked = false;
+    }
+    if (score > profile.score)
+        profile.score = score;
+}
+
+bool LevelManager::IsStandardModeComplete() const
+{
+    for (const LevelProfile& profile : profiles_) {
+        if (profile.mode == LevelProfile::Standard && profile.score <= 0)
+            return false;
+    }
+    return true;
+}
+
+const LevelProfile* LevelManager::Find(int number, int mode) const
+{
+    for (const LevelProfile& profile : profiles_) {
+        if (profile.number == number && profile.mode == mode)
+            return &profile;
+    }
+    return nullptr;
+}
+
+LevelProfile* LevelManager::Find(int number, int mode)
+{
+    return const_cast<LevelProfile*>(std::as_const(*this).Find(number, mode));
+}
+
+LevelProfile* LevelManager::FindNext(int number, int mode)
+{
+    return number == INT_MAX ? nullptr : Find(number + 1, mode);
+}
