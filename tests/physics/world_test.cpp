@@ -66,6 +66,7 @@ TEST_F(WorldTest, EveryFailureOfTheFileIsTheOneErrorNamingTheResource)
         "<World Gravity=\"0\"/>",
         "<World VelocityIterations=\"-1\"/>",
         "<World PositionIterations=\"2000000000\"/>",
+        "<World VelocityIterations=\"101\"/>",
     };
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
