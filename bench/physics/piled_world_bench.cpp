@@ -20,8 +20,9 @@ constexpr int steps = 10;
 
 void BM_PiledWorldFirstSteps(benchmark::State& state)
 {
+    using norv::testing_support::RecordingSource;
     const norv::resource::Creator resources([] {
-        return std::make_unique<norv::testing_support::RecordingSource>(norv::testing_support::RecordingSource::Contents{
+        return std::make_unique<RecordingSource>(RecordingSource::Contents{
             {"data/piled.world", physics::testing_support::piled_world(physics::World::max_loaded_bullets)}});
     });
     std::unique_ptr<physics::World> world;

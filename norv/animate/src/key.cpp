@@ -44,26 +44,15 @@ bool read_shape(Key<T>& key, const BasicString<C>& name, const BasicString<C>& t
     return false;
 }
 
-// Tension, continuity and bias are kept as doubles but the spline computes
-// with them as floats, where "1e39" would be infinite.
-bool read_float_finite(const String& text, double* target)
-{
-    float value = 0.0f;
-    if (!read_finite(text, &value))
-        return false;
-    *target = value;
-    return true;
-}
-
 template <class T>
 bool read_shape(KeyTCB<T>& key, const String& name, const String& text)
 {
     if (name == "Tension")
-        return read_float_finite(text, &key.tension);
+        return read_finite(text, &key.tension);
     if (name == "Continuity")
-        return read_float_finite(text, &key.continuity);
+        return read_finite(text, &key.continuity);
     if (name == "Bias")
-        return read_float_finite(text, &key.bias);
+        return read_finite(text, &key.bias);
     return false;
 }
 

@@ -133,8 +133,9 @@ TEST_F(AnimationFileTest, BadFilesFailNamingTheResource)
     }
 }
 
-// Wherever a file holds a number, one the grammar reads as infinite ("1e39")
-// or as none ("nan", "inf") refuses the file, named.
+// Wherever a file holds a number, one the grammar reads as infinite ("1e39"
+// for the float fields, "1e400" for the double ones) or as none ("nan",
+// "inf") refuses the file, named.
 TEST(AnimationFileNumbersTest, NumbersThatAreNotFiniteRefuseTheFileNamingIt)
 {
     const auto channel = [](const char* kind, const char* envelope, const char* key) {
@@ -148,7 +149,7 @@ TEST(AnimationFileNumbersTest, NumbersThatAreNotFiniteRefuseTheFileNamingIt)
         {"data/linear.anim", channel("double", "Envelope", R"(<Key Value="0" Linear="-inf"/>)")},
         {"data/cubic.anim", channel("MathVector3f", "Envelope", R"(<Key Cubic="1 1 -1e39"/>)")},
         {"data/spline.anim", channel("MathVector3f", "EnvelopeTCB", R"(<Key Value="1e39 0 0"/>)")},
-        {"data/tension.anim", channel("double", "EnvelopeTCB", R"(<Key Value="0" Tension="1e39"/>)")},
+        {"data/tension.anim", channel("double", "EnvelopeTCB", R"(<Key Value="0" Tension="1e400"/>)")},
         {"data/bias.anim", channel("double", "EnvelopeTCB", R"(<Key Value="0" Bias="nan"/>)")},
         {"data/speed.anim", R"(<Animation Speed="inf"/>)"},
         {"data/command.anim",
