@@ -21,14 +21,11 @@ namespace physics {
 
 namespace {
 
-// More iterations than this would make a step take any time at all.
-constexpr int max_iterations = 1000;
-
 bool ReadIterations(const norv::String& value, int& target)
 {
     int iterations = 0;
-    if (!norv::converter::convert(value, &iterations) || iterations < 0 || iterations > max_iterations)
-        return checks::Refuse("World", "iterations must be a whole number from 0 to 1000");
+    if (!norv::converter::convert(value, &iterations) || iterations < 0 || iterations > World::max_iterations)
+        return checks::Refuse("World", "iterations must be a whole number from 0 to 100");
     target = iterations;
     return true;
 }
@@ -84,20 +81,25 @@ bool World::OnNode(norv::xml::StreamResourceImpl& parser, const norv::String& na
     const norv::Atom element(name);
     NodeFactory::Instance();
     if (Node* node = Creator<Node>::Instance().Create(element, this)) {
-        if (++loaded_nodes_ > max_loaded_objects)
+        if (++loaded_nodes_ > max_loaded_bodies)
             return checks::Refuse("World", "too many bodies");
         const std::unique_ptr<NodeLoader> loader = node->CreateLoader();
-        return parser.ParseObject(*loader);
+        if (!parser.ParseObject(*loader))
+            return false;
+        // Counted as built: a later "Bullet" element overrides an earlier one.
+        if (node->GetBody()->IsBullet() && ++loaded_bullets_ > max_loaded_bullets)
+            return checks::Refuse("World", "too many bullets");
+        return true;
     }
     if (element == UnknownJoint::ElementName()) {
-        if (++loaded_joints_ > max_loaded_objects)
+        if (++loaded_joints_ > max_loaded_joints)
             return checks::Refuse("World", "too many joints");
         const std::unique_ptr<UnknownJoint> wrapper = std::make_unique<UnknownJoint>(this);
         return parser.ParseObject(*wrapper);
     }
     JointFactory::Instance();
     if (Joint* joint = Creator<Joint>::Instance().Create(element, this)) {
-        if (++loaded_joints_ > max_loaded_objects)
+        if (++loaded_joints_ > max_loaded_joints)
             return checks::Refuse("World", "too many joints");
         return parser.ParseObject(*joint);
     }

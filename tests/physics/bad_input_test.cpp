@@ -2,6 +2,8 @@
 // with the engine's error instead; reaching the end of each case shows the
 // process lived.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "norv/core/expect_gluck.h"
@@ -9,6 +11,7 @@
 #include "physics/circle.h"
 #include "physics/distance_joint.h"
 #include "physics_test_support.h"
+#include "piled_world.h"
 
 namespace physics {
 namespace {
@@ -25,6 +28,11 @@ std::string in_world(const std::string& elements, const char* attributes = "")
 std::string ball(const std::string& name, const std::string& children = "")
 {
     return "<Circle Name=\"" + name + "\" Radius=\"10\"><Mass Value=\"1\"/>" + children + "</Circle>";
+}
+
+std::string two_balls()
+{
+    return ball("a") + ball("b", "<Position Value=\"60 0\"/>");
 }
 
 TEST_F(BadInputTest, BodiesBox2DWouldRefuseFailTheLoad)
@@ -84,7 +92,7 @@ TEST_F(BadInputTest, BodiesBox2DWouldRefuseFailTheLoad)
 
 TEST_F(BadInputTest, JointsBox2DWouldRefuseFailTheLoad)
 {
-    const std::string two = ball("a") + ball("b", "<Position Value=\"60 0\"/>");
+    const std::string two = two_balls();
     const std::string joints[] = {
         "<DistanceJoint><BodyA Value=\"a\"/><BodyB Value=\"a\"/></DistanceJoint>",
         "<RevoluteJoint><BodyA Value=\"b\"/><BodyB Value=\"b\"/></RevoluteJoint>",
@@ -120,9 +128,46 @@ TEST_F(BadInputTest, JointsBox2DWouldRefuseFailTheLoad)
 TEST_F(BadInputTest, AFileOfTooManyBodiesFailsBeforeStepping)
 {
     std::string many;
-    for (std::size_t i = 0; i <= World::max_loaded_objects; ++i)
+    for (std::size_t i = 0; i <= World::max_loaded_bodies; ++i)
         many += "<Node/>";
     expect_load_fails(in_world(many));
+}
+
+TEST_F(BadInputTest, AFileOfTooManyBulletsOrJointsFails)
+{
+    expect_load_fails(testing_support::piled_world(World::max_loaded_bullets + 1));
+    std::string joints = two_balls();
+    for (std::size_t i = 0; i <= World::max_loaded_joints; ++i)
+        joints += "<DistanceJoint><BodyA Value=\"a\"/><BodyB Value=\"b\"/></DistanceJoint>";
+    expect_load_fails(in_world(joints));
+}
+
+// A bullet is counted as built, so one whose flag a later element clears is
+// not one.
+TEST_F(BadInputTest, ABulletClearedAgainIsNotCounted)
+{
+    std::string bodies;
+    for (std::size_t i = 0; i <= World::max_loaded_bullets; ++i)
+        bodies += ball("b" + std::to_string(i), i == 0 ? "<Bullet Value=\"true\"/><Bullet Value=\"false\"/>"
+                                                       : "<Bullet Value=\"true\"/>");
+    EXPECT_EQ(load(in_world(bodies))->GetNodes().size(), World::max_loaded_bullets + 1);
+}
+
+// The most a file may ask of a step is still a step: the pile comes apart and
+// every body stays a finite number.
+TEST_F(BadInputTest, TheWorstWorldAFileMayHoldSteps)
+{
+    const auto world = load(testing_support::piled_world(World::max_loaded_bullets));
+    ASSERT_EQ(world->GetNodes().size(), World::max_loaded_bodies);
+    ASSERT_EQ(world->GetJoints().size(), World::max_loaded_joints);
+    step(*world, 2);
+    float spread = 0;
+    for (Node* node : world->GetNodes()) {
+        const b2Vec2 at = node->GetBody()->GetPosition();
+        ASSERT_TRUE(at.IsValid());
+        spread = std::max(spread, at.Length());
+    }
+    EXPECT_GT(spread, 0.0f);
 }
 
 TEST_F(BadInputTest, CodeGetsTheEngineErrorForValuesBox2DWouldRefuse)

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -66,6 +68,7 @@ TEST_F(WorldTest, EveryFailureOfTheFileIsTheOneErrorNamingTheResource)
         "<World Gravity=\"0\"/>",
         "<World VelocityIterations=\"-1\"/>",
         "<World PositionIterations=\"2000000000\"/>",
+        "<World VelocityIterations=\"101\"/>",
     };
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -244,6 +247,57 @@ TEST_F(WorldTest, BodiesMadeOrDeletedDuringAStepKeepTheWalkSound)
     EXPECT_EQ(world->GetNodes()[1], reaper->made);
     world->Step(1.0 / 60);
     EXPECT_EQ(world->GetNodes().size(), 2u);
+}
+
+// Five bodies count their steps; on its step one deletes another. The walk
+// neither skips nor repeats a body that is left.
+TEST_F(WorldTest, ABodyDeletedOnAnothersStepLeavesEveryOtherSteppedOnce)
+{
+    class Counted : public Circle {
+    public:
+        Counted(World* world, std::vector<int>& steps) : Circle(world, 5, {}), steps_(steps), index_(steps.size())
+        {
+            steps.push_back(0);
+        }
+        void OnStep(float) override
+        {
+            ++steps_[index_];
+            delete std::exchange(victim, nullptr);
+        }
+        Node* victim = nullptr;
+
+    private:
+        std::vector<int>& steps_;
+        std::size_t index_;
+    };
+    const struct {
+        const char* label;
+        std::size_t deleting;
+        std::size_t deleted;
+    } cases[] = {
+        {"the next", 1, 2},
+        {"the one before", 3, 2},
+        {"the last", 1, 4},
+        {"the first", 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto world = empty_world();
+        std::vector<int> steps;
+        std::vector<Counted*> bodies;
+        for (int i = 0; i < 5; ++i)
+            bodies.push_back(new Counted(world.get(), steps));
+        bodies[c.deleting]->victim = bodies[c.deleted];
+        world->Step(1.0 / 60);
+        std::vector<int> expected(5, 1);
+        expected[c.deleted] = c.deleted < c.deleting ? 1 : 0;
+        EXPECT_EQ(steps, expected);
+        world->Step(1.0 / 60);
+        for (int& count : expected)
+            ++count;
+        expected[c.deleted] = c.deleted < c.deleting ? 1 : 0;
+        EXPECT_EQ(steps, expected);
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "norv/animate/primitive_animation.h"
 
+#include <type_traits>
+
+#include "norv/animate/read_finite.h"
 #include "norv/core/converter.h"
 #include "norv/xml/stream_resource.h"
 
@@ -38,6 +41,13 @@ void PrimitiveAnimation<T>::set_time(double t)
     if (target == nullptr)
         return;
     const T value = use_second_ ? T(second_.get_value(t)) : T(envelope_.get_value(t));
+    // Finite keys can still overflow the float curves (a steep segment
+    // extended, or offset by many periods). The target keeps its last value
+    // rather than take one that every matrix and sum made from it would carry.
+    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, math::Vector3<float>>) {
+        if (!is_finite(value))
+            return;
+    }
     target->change_attribute(param_, value);
 }
 

@@ -72,8 +72,18 @@ public:
     // Creates every joint of the file; one whose bodies are missing fails.
     bool OnEndNode(norv::xml::StreamResourceImpl& parser) override;
 
-    // The most bodies and the most joints one file may hold.
-    static constexpr std::size_t max_loaded_objects = 1024;
+    // What one file may ask of a step. Overlapping bodies touch pairwise, and
+    // Box2D sweeps every contact again for each time-of-impact event of a
+    // bullet or of a body against a static one, so the work grows with the
+    // cube of the bodies piled on one spot. The playfield needs a floor and
+    // walls (the level's creatures are made by code), and a cannon has one
+    // creature in flight at a time: 128 bodies of which 8 bullets, all on
+    // one spot, step in a fraction of a second.
+    static constexpr std::size_t max_loaded_bodies = 128;
+    static constexpr std::size_t max_loaded_bullets = 8;
+    static constexpr std::size_t max_loaded_joints = 1024;
+    // Box2D suggests 8 and 3; each iteration solves every contact and joint.
+    static constexpr int max_iterations = 100;
 
 private:
     friend class Node;
@@ -105,6 +115,7 @@ private:
     unsigned mass_changes_ = 0;
     unsigned springs_refreshed_at_ = 0;
     std::size_t loaded_nodes_ = 0;
+    std::size_t loaded_bullets_ = 0;
     std::size_t loaded_joints_ = 0;
     int velocity_iterations_ = 8;
     int position_iterations_ = 3;

@@ -1,5 +1,7 @@
 #include "norv/animate/animation_file.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "norv/animate/animate_test_support.h"
 #include "norv/animate/soul.h"
 #include "norv/core/gluck.h"
+#include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
 
 namespace norv::animate {
@@ -95,6 +98,23 @@ TEST_F(AnimationFileTest, ALoopedFileWrapsAndFiresItsCommandsAgain)
     EXPECT_EQ(scene.sprite.take_log(), (Log{"Transparency=0.5", "Position=50 0 0", "!Whoosh"}));
 }
 
+// The load of the resource fails with its name; what: the message, or null
+// for the XML reader's own.
+void expect_refused(const char* name, const char* what)
+{
+    try {
+        load_animation(FilesystemString(name, true));
+        ADD_FAILURE() << "no norv::GluckBadResource was thrown";
+    } catch (const GluckBadResource& gluck) {
+        EXPECT_EQ(text(gluck.get_where()), "norv::animate::load_animation");
+        EXPECT_EQ(text(gluck.get_resource().get_text()), name);
+        if (what != nullptr)
+            EXPECT_EQ(text(gluck.get_what()), what);
+        else
+            EXPECT_FALSE(gluck.get_what().empty());
+    }
+}
+
 TEST_F(AnimationFileTest, BadFilesFailNamingTheResource)
 {
     const struct {
@@ -109,17 +129,38 @@ TEST_F(AnimationFileTest, BadFilesFailNamingTheResource)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        try {
-            load_animation(FilesystemString(t.name, true));
-            ADD_FAILURE() << "no norv::GluckBadResource was thrown";
-        } catch (const GluckBadResource& gluck) {
-            EXPECT_EQ(text(gluck.get_where()), "norv::animate::load_animation");
-            EXPECT_EQ(text(gluck.get_resource().get_text()), t.name);
-            if (t.what != nullptr)
-                EXPECT_EQ(text(gluck.get_what()), t.what);
-            else
-                EXPECT_FALSE(gluck.get_what().empty());
-        }
+        expect_refused(t.name, t.what);
+    }
+}
+
+// Wherever a file holds a number, one the grammar reads as infinite ("1e39"
+// for the float fields, "1e400" for the double ones) or as none ("nan",
+// "inf") refuses the file, named.
+TEST(AnimationFileNumbersTest, NumbersThatAreNotFiniteRefuseTheFileNamingIt)
+{
+    const auto channel = [](const char* kind, const char* envelope, const char* key) {
+        return std::string("<Animation><") + kind + R"(><PrimitiveAnimation Param="Position"><)" + envelope +
+               "><Keys>" + key + "</Keys></" + envelope + "></PrimitiveAnimation></" + kind + "></Animation>";
+    };
+    const std::map<std::string, std::string> files = {
+        {"data/time.anim", channel("double", "Envelope", R"(<Key Time="1e39" Value="0"/>)")},
+        {"data/value.anim", channel("double", "Envelope", R"(<Key Value="nan"/>)")},
+        {"data/vector.anim", channel("MathVector3f", "Envelope", R"(<Key Value="0 inf 0"/>)")},
+        {"data/linear.anim", channel("double", "Envelope", R"(<Key Value="0" Linear="-inf"/>)")},
+        {"data/cubic.anim", channel("MathVector3f", "Envelope", R"(<Key Cubic="1 1 -1e39"/>)")},
+        {"data/spline.anim", channel("MathVector3f", "EnvelopeTCB", R"(<Key Value="1e39 0 0"/>)")},
+        {"data/tension.anim", channel("double", "EnvelopeTCB", R"(<Key Value="0" Tension="1e400"/>)")},
+        {"data/bias.anim", channel("double", "EnvelopeTCB", R"(<Key Value="0" Bias="nan"/>)")},
+        {"data/speed.anim", R"(<Animation Speed="inf"/>)"},
+        {"data/command.anim",
+         R"(<Animation><Commands><Command><Execute Time="nan" Name="Go"/></Command></Commands></Animation>)"},
+    };
+    const resource::Creator resources([files] {
+        return std::unique_ptr<resource::Source>(std::make_unique<norv::testing_support::RecordingSource>(files));
+    });
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.first);
+        expect_refused(file.first.c_str(), "load() failed");
     }
 }
 

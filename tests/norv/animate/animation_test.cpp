@@ -293,6 +293,58 @@ TEST_F(AnimationTest, TheEnvelopeGivenLastIsUsed)
     }
 }
 
+// Finite keys whose curves overflow single precision: a rise of 3e38 in
+// 1e-7 s, steep polynomials, a swing from one end of the range to the
+// other, and spline shapes held as doubles beyond the float range. Offsetting by many periods, extending in a line, or the spline's
+// tangents overshoot; whatever the curve gives, the target only ever gets
+// finite values.
+TEST_F(AnimationTest, NoChannelWritesAValueThatIsNotFinite)
+{
+    const struct {
+        const char* label;
+        const char* kind;    // the channel element
+        const char* element; // the envelope element
+        const char* keys;
+    } envelopes[] = {
+        {"steep spline", "MathVector3f", "EnvelopeTCB",
+         R"(<Key Time="0" Value="0 0 0"/><Key Time="1e-7" Value="3e38 3e38 3e38"/>)"},
+        {"swinging spline", "double", "EnvelopeTCB",
+         R"(<Key Time="0" Value="-3e38"/><Key Time="1e-7" Value="3e38"/><Key Time="2e-7" Value="-3e38"/>)"},
+        {"spline of extreme shape", "double", "EnvelopeTCB",
+         R"(<Key Time="0" Value="0" Tension="1e39"/><Key Time="1" Value="1" Continuity="-1e39" Bias="1e39"/>)"},
+        {"steep polynomial", "double", "Envelope",
+         R"(<Key Time="0" Value="0" Linear="3e38" Quadratic="3e38" Cubic="3e38"/><Key Time="1" Value="3e38"/>)"},
+        {"steep polynomial vector", "MathVector3f", "Envelope",
+         R"(<Key Time="-1" Value="-3e38 0 3e38" Linear="3e38 3e38 -3e38"/>)"
+         R"(<Key Time="1e-7" Value="3e38 -3e38 3e38"/>)"},
+    };
+    const char* behaviours[] = {"CONSTANT", "LINEAR", "REPEAT", "OSCILLATE", "OFFSET"};
+    const double times[] = {
+        1e9, -1e9, 1.5e-7, -2.5e-7, 0.5, 3e38, -3e38, 1e300, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (const auto& envelope : envelopes) {
+        for (const char* behave : behaviours) {
+            SCOPED_TRACE(std::string(envelope.label) + " " + behave);
+            Animation animation = parse_animation(
+                std::string("<Animation><") + envelope.kind + R"(><PrimitiveAnimation Param="Position"><)" +
+                envelope.element + " PreBehave=\"" + behave + "\" PostBehave=\"" + behave + "\"><Keys>" +
+                envelope.keys + "</Keys></" + envelope.element + "></PrimitiveAnimation></" + envelope.kind +
+                "></Animation>");
+            animation.bind(root, false);
+            for (const double t : times)
+                animation.set_time(t);
+            const Log log = root.take_log();
+            // The first key's own value, at least, was written.
+            EXPECT_FALSE(log.empty());
+            for (const std::string& write : log) {
+                EXPECT_EQ(write.find("inf"), std::string::npos) << write;
+                EXPECT_EQ(write.find("nan"), std::string::npos) << write;
+            }
+        }
+    }
+}
+
 TEST_F(AnimationTest, LengthIsTheLatestEndOfAnyChannelOrTrack)
 {
     const struct {

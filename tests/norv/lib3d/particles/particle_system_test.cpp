@@ -128,6 +128,40 @@ TEST_P(Scenarios, GiveThePartsValues)
 INSTANTIATE_TEST_SUITE_P(Particles, Scenarios, testing::ValuesIn(scenarios),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
+// Steps of 0.25 reach age 1 exactly: from then on the key at Time 1 holds
+// its own value, not one ramped to it (1 + (0.1 - 1) x 1 rounds away from
+// 0.1 in single precision), whether the key ends a ramp from the start, from
+// an earlier key, or follows an earlier key that holds.
+TEST(ParticleSystem, AKeyHoldsItsValueFromExactlyItsTime)
+{
+    const struct {
+        const char* label;
+        const char* children;
+        float before[3]; // at ages 0.25, 0.5, 0.75
+    } cases[] = {
+        {"ramped from the start", "<AlphaEvent Time='1' Value='0.1'/>", {0.775f, 0.55f, 0.325f}},
+        {"ramped from a key", "<AlphaEvent Time='0' Value='1'/><AlphaEvent Time='1' Value='0.1'/>",
+         {0.775f, 0.55f, 0.325f}},
+        {"after a key that holds", "<AlphaEvent Time='0' Value='1'/><AlphaEvent Time='1' Value='0.1' Relative='0'/>",
+         {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        System system = parse("", c.children);
+        ASSERT_NE(system, nullptr);
+        Particle particle;
+        system->emit(particle, math::Matrix4<float>());
+        for (const float expected : c.before) {
+            system->update(&particle, 1, 0.25f);
+            EXPECT_FLOAT_EQ(particle.state.alpha, expected);
+        }
+        for (int i = 0; i < 3; ++i) {
+            system->update(&particle, 1, 0.25f);
+            EXPECT_EQ(particle.state.alpha, 0.1f) << "at age " << particle.age;
+        }
+    }
+}
+
 TEST(ParticleSystem, TheSameSeedGivesTheSameParticles)
 {
     System system = parse("", "<StartOrigin RandomMin='-5 -5 -5' RandomMax='5 5 5'/>"

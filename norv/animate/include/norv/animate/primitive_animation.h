@@ -55,7 +55,8 @@ public:
 
     bool bind(Node& root, bool recursive) { return target_.bind(root, recursive); }
     // Writes the value at t into the target, if there is one; a property the
-    // target does not know is skipped.
+    // target does not know is skipped, and so is a number or vector value
+    // that is not finite.
     void set_time(double t);
     // The time of the last key of the envelope in use; 0 without keys.
     double get_length() const;
