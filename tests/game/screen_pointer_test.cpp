@@ -78,6 +78,26 @@ TEST_F(ScreenPointerTest, ADestroyFirstSwitchHandsThePointerToTheNewScreenOverTw
     EXPECT_EQ(click(), clicked("menu"));
 }
 
+TEST_F(ScreenPointerTest, APressHeldAcrossAKeepingSwitchEndsOnTheScreenItLeaves)
+{
+    mark("menu");
+    log.clear();
+    mouse.point(160.0, 120.0);
+    mouse.press();
+    manager().Exit("Store");
+    tick();
+    mark("store");
+    // The kept screen's press ends as a cancel does: released far away,
+    // not clicked; the new screen never saw the press.
+    EXPECT_EQ(log, (Log{"menu Press", "menu Release", "deactivated menu", "new store", "init store"}));
+    log.clear();
+    mouse.release();
+    EXPECT_EQ(log, Log{});
+    manager().Exit("#Pop");
+    tick();
+    EXPECT_EQ(click(), clicked("menu"));
+}
+
 // Gives its screen a control logging as "hasty" and leaves the screen for
 // the menu as soon as it is initialized.
 class HastyBackend : public testing_support::LoggingBackend {

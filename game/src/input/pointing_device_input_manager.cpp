@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/controls/control.h"
 #include "game/controls/control_collection.h"
@@ -77,6 +78,16 @@ void PointingDeviceInputManagerImpl::AttachCollection(controls::ControlCollectio
         removal_connection_ = collection_->ControlRemoved.connect(
             [this](controls::Control* control) { OnControlRemoved(control); });
     hit_tester_.Attach(collection_);
+}
+
+void PointingDeviceInputManagerImpl::Disable()
+{
+    enabled_ = false;
+    if (!button_down_[0] && !button_down_[1])
+        return;
+    button_down_[0] = button_down_[1] = false;
+    const DeliveringScope scope(this);
+    WalkOver(std::exchange(pressed_, {}), false, [](controls::ControlImpl& impl) { impl.OnRelease(cancelled); });
 }
 
 void PointingDeviceInputManagerImpl::SetCamera(norv::lib3d::node::Camera* camera)

@@ -41,7 +41,9 @@ public:
     void AttachCollection(controls::ControlCollection* collection);
 
     void Enable() { enabled_ = true; }
-    void Disable() { enabled_ = false; }
+    // A press held meanwhile ends as a cancelled one does: the input may come
+    // back with the button long released.
+    void Disable();
     bool IsEnabled() const { return enabled_; }
 
     // The camera's world matrix times the inverse of its projection, for
