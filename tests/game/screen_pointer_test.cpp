@@ -30,12 +30,12 @@ protected:
     ScreenManager& manager() { return root->GetScreenManager(); }
     void tick() { root->Update(0); }
 
-    // Gives the current screen a control over the whole camera view that
-    // logs under the name.
-    void mark(const std::string& name)
+    // Gives the current screen a control that logs under the name, over the
+    // camera's view from left to right.
+    void mark(const std::string& name, float left = -320.0f, float right = 320.0f)
     {
         manager().GetCurrentScreen()->GetImpl().GetControls().AddControl(
-            std::make_unique<testing_support::LoggingControl>(name, log, -320.0f, -240.0f, 320.0f, 240.0f));
+            std::make_unique<testing_support::LoggingControl>(name, log, left, -240.0f, right, 240.0f));
     }
 
     // What a click in the middle of the upper right quarter reaches.
@@ -96,6 +96,23 @@ TEST_F(ScreenPointerTest, APressHeldAcrossAKeepingSwitchEndsOnTheScreenItLeaves)
     manager().Exit("#Pop");
     tick();
     EXPECT_EQ(click(), clicked("menu"));
+}
+
+TEST_F(ScreenPointerTest, AScreenThatComesBackFindsThePointerWhereItWasMovedMeanwhile)
+{
+    mark("menu left", -320.0f, 0.0f);
+    mark("menu right", 0.0f, 320.0f);
+    EXPECT_EQ(click(), clicked("menu right"));
+    manager().Exit("Store");
+    tick();
+    mark("store");
+    mouse.point(-160.0, 120.0);
+    manager().Exit("#Pop");
+    tick();
+    log.clear();
+    mouse.press();
+    mouse.release();
+    EXPECT_EQ(log, clicked("menu left"));
 }
 
 // Gives its screen a control logging as "hasty" and leaves the screen for

@@ -80,6 +80,17 @@ void PointingDeviceInputManagerImpl::AttachCollection(controls::ControlCollectio
     hit_tester_.Attach(collection_);
 }
 
+void PointingDeviceInputManagerImpl::Enable()
+{
+    if (enabled_)
+        return;
+    enabled_ = true;
+    // Until a first move the pointer stays where it starts, as for a new
+    // screen.
+    if (moved_)
+        OnAxis(0, "Mouse");
+}
+
 void PointingDeviceInputManagerImpl::Disable()
 {
     enabled_ = false;
@@ -208,6 +219,7 @@ void PointingDeviceInputManagerImpl::OnAxis(int device, const norv::String& devi
         return;
     last = {world.x, world.y};
     const controls::Position position = last;
+    moved_ = moved_ || device == 0;
     if (device == 1) {
         WalkOver(pressed_, false, [&](controls::ControlImpl& impl) { impl.OnMove2(position); });
         return;

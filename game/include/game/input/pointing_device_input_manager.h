@@ -40,7 +40,9 @@ public:
     // empties the hover and pressed sets.
     void AttachCollection(controls::ControlCollection* collection);
 
-    void Enable() { enabled_ = true; }
+    // Switched on again, the input first catches up with the pointer moves
+    // it missed, so a click without a move hits what lies under the pointer.
+    void Enable();
     // A press held meanwhile ends as a cancelled one does: the input may come
     // back with the button long released.
     void Disable();
@@ -90,6 +92,8 @@ private:
     controls::Position positions_[2];
     bool button_down_[2] = {false, false};
     bool enabled_ = false;
+    // The primary pointer has moved while the input was on.
+    bool moved_ = false;
 };
 
 } // namespace game::input
