@@ -16,14 +16,14 @@ namespace game {
 ScreenImpl::ScreenImpl(Root& root) : root_(root)
 {
     pointer_input_.AttachCollection(&controls_);
-    ApplicationService* application = root_.GetService<ApplicationService>();
-    if (application == nullptr) {
-        pointer_input_.Enable();
-        return;
+    if (ApplicationService* application = root_.GetService<ApplicationService>()) {
+        loading_connection_ = application->LoadingFinished.connect([this] {
+            waiting_for_loading_ = false;
+            ApplyInputState();
+        });
+        waiting_for_loading_ = application->IsLoading();
     }
-    loading_connection_ = application->LoadingFinished.connect([this] { pointer_input_.Enable(); });
-    if (!application->IsLoading())
-        pointer_input_.Enable();
+    ApplyInputState();
 }
 
 ScreenImpl::~ScreenImpl()
@@ -100,7 +100,13 @@ ServiceProvider& ScreenImpl::GetServiceProvider()
 
 void ScreenImpl::SetInputEnabled(bool enabled)
 {
-    if (enabled)
+    input_wanted_ = enabled;
+    ApplyInputState();
+}
+
+void ScreenImpl::ApplyInputState()
+{
+    if (input_wanted_ && !waiting_for_loading_)
         pointer_input_.Enable();
     else
         pointer_input_.Disable();

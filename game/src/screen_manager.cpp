@@ -113,7 +113,7 @@ void ScreenManager::ExitTo(const norv::String& exit_name, bool keep, std::functi
 {
     if (!CanExit())
         return;
-    if (exit_name == "#Pop") {
+    if (exit_name == "#Pop" || FlowPops(exit_name)) {
         PostSwitch([this] { Pop(); });
         return;
     }
@@ -125,6 +125,14 @@ void ScreenManager::ExitTo(const norv::String& exit_name, bool keep, std::functi
         history_.emplace_back(previous, nullptr);
     ScreenReference* reference = next->GetScreenReference();
     PostSwitch([reference, switch_to = std::move(switch_to)] { switch_to(*reference); });
+}
+
+bool ScreenManager::FlowPops(const norv::String& exit_name) const
+{
+    if (current_entry_ == nullptr)
+        return false;
+    const flow::ExitDefinition* exit = flow::FindExit(current_entry_->GetExits(), exit_name);
+    return exit != nullptr && exit->GetTarget() == "#Pop";
 }
 
 bool ScreenManager::CanExit()

@@ -121,5 +121,27 @@ TEST_F(ButtonTest, ClicksOutsideTheClickAreaAreIgnored)
     EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(ButtonTest, AClickAreaAwayFromTheOriginTakesOnlyClicksWithinItsOwnBounds)
+{
+    impl->SetHitTestRect(0.0f, 0.0f, 1.0f, 1.0f);
+    impl->SetClickArea(0.5f, 0.5f, 0.1f, 0.1f);
+    const struct {
+        float x;
+        float y;
+        bool clicks;
+    } cases[] = {
+        {0.55f, 0.55f, true},  {0.45f, 0.45f, false}, {0.65f, 0.65f, false}, {0.45f, 0.55f, false},
+        {0.55f, 0.45f, false}, {0.65f, 0.55f, false}, {0.55f, 0.65f, false},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        mouse.point(c.x, c.y);
+        mouse.press();
+        mouse.release();
+        const std::string where = std::to_string(c.x) + " " + std::to_string(c.y);
+        EXPECT_EQ(log.size(), c.clicks ? 4u : 2u) << where;
+    }
+}
+
 } // namespace
 } // namespace game::testing_support

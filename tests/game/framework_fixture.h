@@ -35,7 +35,7 @@ inline std::map<std::string, std::string> framework_files()
                            "<Entry Name='Store'><Screen><Resource Path='data/store.screen'/></Screen>"
                            "<Exit Name='Game' Entry='Game'/></Entry>"
                            "<Entry Name='Game'><Screen><Resource Path='data/game.screen'/></Screen>"
-                           "<Exit Name='Menu' Entry='$Menu'/></Entry>"
+                           "<Exit Name='Menu' Entry='$Menu'/><Exit Name='Back' Entry='#Pop'/></Entry>"
                            "<Entry Name='Blank'/>"
                            "</Flow>"},
         {"data/menu.screen", screen_with("menu")},

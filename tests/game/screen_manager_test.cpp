@@ -110,6 +110,34 @@ TEST_F(ScreenManagerTest, AScreenReachedByADestroyFirstSwitchTakesInputAfterItsI
     EXPECT_TRUE(manager().GetCurrentScreen()->GetImpl().GetPointerInput().IsEnabled());
 }
 
+TEST_F(ScreenManagerTest, AnExitTheFlowLeadsToPopGoesBackWhicheverCallNamesIt)
+{
+    const struct {
+        const char* name;
+        void (*exit)(ScreenManager&);
+    } cases[] = {
+        {"keep", [](ScreenManager& m) { m.Exit("Back"); }},
+        {"replace", [](ScreenManager& m) { m.ExitReplacing("Back", false); }},
+        {"replace, destroy first", [](ScreenManager& m) { m.ExitReplacing("Back", true); }},
+        {"clear, destroy first", [](ScreenManager& m) { m.ExitClearingHistory("Back", true); }},
+    };
+    for (const auto& c : cases) {
+        root.reset();
+        start();
+        manager().Exit("Store");
+        tick();
+        Screen* store = manager().GetCurrentScreen();
+        manager().Exit("Game");
+        tick();
+        c.exit(manager());
+        EXPECT_EQ(tick(), (Log{"delete game", "activated store"})) << c.name;
+        EXPECT_EQ(manager().GetCurrentScreen(), store) << c.name;
+        EXPECT_EQ(entry(), "Store") << c.name;
+        EXPECT_EQ(manager().GetHistory().size(), 1u) << c.name;
+        EXPECT_TRUE(store->GetImpl().GetPointerInput().IsEnabled()) << c.name;
+    }
+}
+
 TEST_F(ScreenManagerTest, AnExitThatLeadsNowhereChangesNothing)
 {
     tick();

@@ -25,7 +25,9 @@ class Root;
 class ScreenImpl final : public ScreenSite {
 public:
     // Takes pointer input at once unless the application is loading; then
-    // from LoadingFinished on.
+    // from LoadingFinished on. The end of a loading never switches on the
+    // input of a screen that was switched off (a screen kept in the history
+    // hears no pointer while another is current).
     explicit ScreenImpl(Root& root);
     // The backend dies before the scene it looks at.
     ~ScreenImpl();
@@ -57,6 +59,9 @@ public:
     void SetInputEnabled(bool enabled) override;
 
 private:
+    // The pointer input is on while it is wanted and no loading holds it.
+    void ApplyInputState();
+
     // Before the pointer input, which follows it and goes first.
     controls::ControlCollection controls_;
     input::PointingDeviceInputManagerImpl pointer_input_;
@@ -69,6 +74,11 @@ private:
     // Made by the first render: it reserves room for a whole frame.
     std::unique_ptr<norv::lib3d::RenderContext> context_;
     bool reported_no_camera_ = false;
+    // Set by SetInputEnabled: the screen manager switches off a screen it
+    // keeps in the history and on again when it comes back.
+    bool input_wanted_ = true;
+    // Built during a loading that has not finished yet.
+    bool waiting_for_loading_ = false;
 };
 
 class Screen {

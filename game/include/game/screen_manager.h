@@ -4,6 +4,9 @@
 // delayed calls the entry's screen is built and the old screen is either
 // kept in the history (Exit, for a later "#Pop") or destroyed.
 //
+// An exit whose flow target is exactly "#Pop" goes back like "#Pop" itself,
+// whether it is named to Exit, ExitReplacing or ExitClearingHistory.
+//
 // One switch at a time: an exit asked for while a switch or "#Pop" waits for
 // its delayed call is ignored and reported. An exit that leads nowhere, or
 // to an entry without a screen, changes neither the entry nor the history.
@@ -61,6 +64,9 @@ private:
     // Follows the exit and posts the switch to its entry's screen; keep
     // files the current entry in the history first.
     void ExitTo(const norv::String& exit_name, bool keep, std::function<void(ScreenReference&)> switch_to);
+    // True when the current entry's exit of that name leads to exactly
+    // "#Pop".
+    bool FlowPops(const norv::String& exit_name) const;
     // Checks shared by every exit; false when the exit is to be ignored.
     bool CanExit();
     // The entry the exit leads to when it has a screen; null (reported)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/controls/control.h"
 #include "game/controls/control_collection.h"
@@ -77,6 +78,27 @@ void PointingDeviceInputManagerImpl::AttachCollection(controls::ControlCollectio
         removal_connection_ = collection_->ControlRemoved.connect(
             [this](controls::Control* control) { OnControlRemoved(control); });
     hit_tester_.Attach(collection_);
+}
+
+void PointingDeviceInputManagerImpl::Enable()
+{
+    if (enabled_)
+        return;
+    enabled_ = true;
+    // Until a first move the pointer stays where it starts, as for a new
+    // screen.
+    if (moved_)
+        OnAxis(0, "Mouse");
+}
+
+void PointingDeviceInputManagerImpl::Disable()
+{
+    enabled_ = false;
+    if (!button_down_[0] && !button_down_[1])
+        return;
+    button_down_[0] = button_down_[1] = false;
+    const DeliveringScope scope(this);
+    WalkOver(std::exchange(pressed_, {}), false, [](controls::ControlImpl& impl) { impl.OnRelease(cancelled); });
 }
 
 void PointingDeviceInputManagerImpl::SetCamera(norv::lib3d::node::Camera* camera)
@@ -197,6 +219,7 @@ void PointingDeviceInputManagerImpl::OnAxis(int device, const norv::String& devi
         return;
     last = {world.x, world.y};
     const controls::Position position = last;
+    moved_ = moved_ || device == 0;
     if (device == 1) {
         WalkOver(pressed_, false, [&](controls::ControlImpl& impl) { impl.OnMove2(position); });
         return;

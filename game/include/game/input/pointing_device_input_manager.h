@@ -40,8 +40,12 @@ public:
     // empties the hover and pressed sets.
     void AttachCollection(controls::ControlCollection* collection);
 
-    void Enable() { enabled_ = true; }
-    void Disable() { enabled_ = false; }
+    // Switched on again, the input first catches up with the pointer moves
+    // it missed, so a click without a move hits what lies under the pointer.
+    void Enable();
+    // A press held meanwhile ends as a cancelled one does: the input may come
+    // back with the button long released.
+    void Disable();
     bool IsEnabled() const { return enabled_; }
 
     // The camera's world matrix times the inverse of its projection, for
@@ -88,6 +92,8 @@ private:
     controls::Position positions_[2];
     bool button_down_[2] = {false, false};
     bool enabled_ = false;
+    // The primary pointer has moved while the input was on.
+    bool moved_ = false;
 };
 
 } // namespace game::input
