@@ -14,8 +14,9 @@ void BlinkAnimation::Apply(float progress)
     norv::lib3d::node::Node* node = GetNode();
     if (node == nullptr)
         return;
-    // The parity of the whole periods passed, taken in floating point: a
-    // period of 0 gives no number here instead of an undefined conversion.
-    const double periods = std::floor(static_cast<double>(GetDuration()) * progress / period_);
+    // The parity of the whole periods passed, taken in floating point so no
+    // count is too large; without a period nothing flips.
+    const double periods =
+        period_ > 0.0f ? std::floor(static_cast<double>(GetDuration()) * progress / period_) : 0.0;
     ChangeIfDifferent(*node, SpecularLevelName(), std::fmod(periods, 2.0) == 1.0 ? 1.0 : 0.0);
 }
