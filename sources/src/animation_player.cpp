@@ -1,5 +1,7 @@
 #include "quobble/animation_player.h"
 
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "quobble/shared_animations.h"
