@@ -11,6 +11,7 @@
 
 #include "game_animation_fixture.h"
 #include "quobble/fade_animation.h"
+#include "quobble/sequence_animation.h"
 
 namespace {
 
@@ -56,6 +57,23 @@ TEST_F(AnimationPlayerTest, AnimationsStartOnceAndFinishWhenTheirTimeIsUp)
     EXPECT_EQ(frame(), (Log{"a start", "a update"}));
     EXPECT_EQ(frame(), Log{"a update"});
     EXPECT_EQ(frame(0.05f), (Log{"a update", "a finish", "a deleted"}));
+}
+
+// Steps of 0.5 s and 0.1 s on 0.4 s frames: the sequence ends in frame 3.
+TEST_F(AnimationPlayerTest, ASequenceLeavesThePlayerInTheFrameItsLastStepEnds)
+{
+    bool finished = false;
+    auto sequence = std::make_unique<SequenceAnimation>(
+        std::make_unique<ScriptedAnimation>(&targets[0], "a", log, 0.5f),
+        std::make_unique<ScriptedAnimation>(&targets[0], "b", log, 0.1f));
+    sequence->SetFinishCallback([&](BaseAnimation*) { finished = true; });
+    player().Add(&targets[0], std::move(sequence), norv::Atom("sequence"));
+    EXPECT_EQ(frame(0.4f), (Log{"a start", "a update"}));
+    EXPECT_EQ(frame(0.4f), (Log{"a update", "a finish", "a deleted"}));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(frame(0.4f), (Log{"b start", "b update", "b finish", "b deleted"}));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(player().Find(&targets[0], norv::Atom("sequence")), nullptr);
 }
 
 TEST_F(AnimationPlayerTest, TargetsAreVisitedInTheOrderTheirEntriesWereMade)
