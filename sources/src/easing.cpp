@@ -1,0 +1,3 @@
+#include "quobble/easing.h"
+
+Easing::~Easing() = default;

@@ -1,0 +1,6 @@
+#include "quobble/linear_easing.h"
+
+float LinearEasing::Evaluate(float x) const
+{
+    return x;
+}
