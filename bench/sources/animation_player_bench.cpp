@@ -94,8 +94,8 @@ public:
     }
     ~Stage()
     {
-        AnimationPlayer::ResetInstance();
-        SharedAnimations::ResetInstance();
+        AnimationPlayer::Reset();
+        SharedAnimations::Reset();
     }
 
     node::Sprite& sprite(int i) const { return *sprites_[i]; }

@@ -121,8 +121,8 @@ class GameAnimationTest : public testing::Test {
 protected:
     ~GameAnimationTest() override
     {
-        AnimationPlayer::ResetInstance();
-        SharedAnimations::ResetInstance();
+        AnimationPlayer::Reset();
+        SharedAnimations::Reset();
     }
 
     static AnimationPlayer& player() { return AnimationPlayer::Instance(); }

@@ -17,10 +17,10 @@
 
 #include "norv/core/atom.h"
 #include "quobble/base_animation.h"
-#include "quobble/lazy_singleton.h"
+#include "quobble/game_singleton.h"
 
-// ResetInstance() deletes every animation without finishing any.
-class AnimationPlayer : public LazySingleton<AnimationPlayer> {
+// Reset() deletes every animation without finishing any.
+class AnimationPlayer : public GameSingleton<AnimationPlayer> {
 public:
     ~AnimationPlayer();
     AnimationPlayer(const AnimationPlayer&) = delete;
@@ -59,7 +59,7 @@ private:
     };
     using Entries = std::list<Entry>;
 
-    friend class LazySingleton<AnimationPlayer>;
+    friend class GameSingleton<AnimationPlayer>;
     // Makes the shared animations too, which its keyframe animations load
     // through.
     AnimationPlayer();

@@ -1,9 +1,9 @@
 #pragma once
-// The game's singletons: made on first use and kept until the process ends
-// or Reset drops them (a later Instance then makes a fresh one). The derived
-// class keeps its constructor private and befriends this base.
-
-#include <memory>
+// The game's singletons: made on first use through Instance() and then kept
+// to the end of the process (the game never destroys one while it runs, and
+// none must outlive the engine's tables at exit, so none is destroyed at
+// exit either). The derived class keeps its constructor private and
+// befriends this base. Main thread only.
 
 #include "norv/core/singleton.h"
 
@@ -12,18 +12,20 @@ class GameSingleton : public norv::Singleton<T> {
 public:
     static T& Instance()
     {
-        std::unique_ptr<T>& slot = Slot();
-        if (!slot)
-            slot.reset(new T);
-        return *slot;
+        if (instance_ == nullptr)
+            instance_ = new T();
+        return *instance_;
     }
 
-    static void Reset() { Slot().reset(); }
+    // Deletes the instance; the next Instance() makes a fresh one. For tests,
+    // between cases, and for tools that end the engine before they exit.
+    static void Reset()
+    {
+        T* const old = instance_;
+        instance_ = nullptr;
+        delete old;
+    }
 
 private:
-    static std::unique_ptr<T>& Slot()
-    {
-        static std::unique_ptr<T> instance;
-        return instance;
-    }
+    static inline T* instance_ = nullptr;
 };

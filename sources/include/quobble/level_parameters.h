@@ -2,10 +2,9 @@
 // The level-wide settings a level file gives, copied into the level. The
 // fields without a default here are always set by the level loader.
 
-#include <memory>
-
 #include "norv/math/rect.h"
 #include "norv/math/vector2.h"
+#include "quobble/ref_pointer.h"
 
 struct LevelParameters {
     static constexpr int DayBackground = 0;
@@ -13,7 +12,7 @@ struct LevelParameters {
     static constexpr int UnderwaterBackground = 2;
 
     // Shared with the level's decorations, which follow the water.
-    std::shared_ptr<float> water_level = std::make_shared<float>(-50.0f);
+    RefPointer<float> water_level = RefPointer<float>(new float(-50.0f));
     // World units.
     float water_rise = 0;
     float water_up_time = 0;

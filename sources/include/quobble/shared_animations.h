@@ -1,16 +1,16 @@
 #pragma once
 // The game's cache of ".anim" files: each name is read once, from "data/"
 // plus the name, and every load hands out a copy of its own. Created on
-// first use; ResetInstance() forgets the cache.
+// first use; Reset() forgets the cache.
 
 #include <map>
 #include <memory>
 
 #include "norv/animate/animation.h"
 #include "norv/core/basic_string.h"
-#include "quobble/lazy_singleton.h"
+#include "quobble/game_singleton.h"
 
-class SharedAnimations : public LazySingleton<SharedAnimations> {
+class SharedAnimations : public GameSingleton<SharedAnimations> {
 public:
     // A new, unbound copy of the animation in "data/" + name. A file that is
     // missing or does not load throws norv::GluckBadResource naming it, and
@@ -18,7 +18,7 @@ public:
     std::unique_ptr<norv::animate::Animation> Load(const norv::String& name);
 
 private:
-    friend class LazySingleton<SharedAnimations>;
+    friend class GameSingleton<SharedAnimations>;
     SharedAnimations() = default;
 
     std::map<norv::String, norv::animate::Animation> cache_;
