@@ -181,6 +181,9 @@ def modules():
     m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], restart=5, patterns=[
         Pattern(16, {(10, 0): (0, 0, 0, 11, 5)}), Pattern(16), Pattern(16), Pattern(16), Pattern(16),
         Pattern(16, {(0, 0): (49, 1, 0, 0, 0)}), Pattern(16)], instruments=[tone_instrument()])
+    # The last row jumps back to the first entry: the song never ends.
+    m['endless'] = Module('Endless', patterns=[Pattern(4, {(0, 0): (49, 1, 0, 0, 0), (3, 0): (0, 0, 0, 11, 0)})],
+                          instruments=[tone_instrument()])
     m['break'] = Module('Break', order=[0, 1, 2], patterns=[
         Pattern(16, {(3, 0): (0, 0, 0, 13, 0x12)}), Pattern(32), Pattern(16)], instruments=[tone_instrument()])
     m['envelope'] = Module('Envelope', patterns=[Pattern(32, {(0, 0): (49, 1, 0, 0, 0), (8, 0): (97, 0, 0, 0, 0)})],
