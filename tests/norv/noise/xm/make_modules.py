@@ -193,6 +193,12 @@ def modules():
                                                    Envelope([(0, 32), (8, 0), (16, 64)], loop_start=0, loop_end=2,
                                                             kind=5),
                                                    fadeout=4096)])
+    # A held note whose volume envelope loops between points 1 and 3, its end
+    # between ticks, with no key-off: the loop runs for ever.
+    m['envelope_loop'] = Module('Envelope loop', patterns=[Pattern(64, {(0, 0): (49, 1, 0, 0, 0)})],
+                                instruments=[Instrument('EnvLoop', tone_instrument().samples, everywhere(),
+                                                        Envelope([(0, 64), (4, 16), (9, 56), (15, 8)],
+                                                                 loop_start=1, loop_end=3, kind=5))])
     # Four channels of a loud constant on the left: their sum saturates.
     loud = Instrument('Loud', [Sample('dc', [30000] * 64, 16, loop=1, loop_start=0, loop_length=64, panning=0)],
                       everywhere())
