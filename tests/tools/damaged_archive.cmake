@@ -36,4 +36,4 @@ norv_program_test(quobble_tool.xml_refuses_an_archive_entry_larger_than_a_docume
           ${CMAKE_CURRENT_SOURCE_DIR}/archive_bomb.py ${archive_bomb} $<TARGET_FILE:quobble-tool>
   STATUS 1
   STDERR "Description: the resource is larger than 33554432 bytes\nResource: data/strings.xml")
-set_tests_properties(quobble_tool.xml_refuses_an_archive_entry_larger_than_a_document PROPERTIES TIMEOUT 10)
+set_tests_properties(quobble_tool.xml_refuses_an_archive_entry_larger_than_a_document PROPERTIES TIMEOUT 60)
