@@ -21,7 +21,8 @@ bool LocaleFolderSource::locale_folder(norv::FilesystemString& folder)
     return !folder.get_text().empty();
 }
 
-std::unique_ptr<norv::resource::Resource> LocaleFolderSource::open_within(const norv::FilesystemString& name, int max_size)
+std::unique_ptr<norv::resource::Resource> LocaleFolderSource::open_within(const norv::FilesystemString& name,
+                                                                          int max_size)
 {
     norv::FilesystemString folder;
     if (locale_folder(folder)) {

@@ -80,9 +80,9 @@ private:
 bool describes_samples(const WavFile& file)
 {
     return file.sample_rate >= static_cast<int>(platform::dsound::DSBFREQUENCY_MIN) &&
-           file.sample_rate <= static_cast<int>(platform::dsound::DSBFREQUENCY_MAX) && file.channels > 0 && file.block_align > 0 && file.block_align % file.channels == 0 &&
-           file.bytes_per_sample >= 1 && file.bytes_per_sample <= 4 && file.bits_per_sample >= 1 &&
-           file.bits_per_sample <= 8 * file.bytes_per_sample;
+           file.sample_rate <= static_cast<int>(platform::dsound::DSBFREQUENCY_MAX) && file.channels > 0 &&
+           file.block_align > 0 && file.block_align % file.channels == 0 && file.bytes_per_sample >= 1 &&
+           file.bytes_per_sample <= 4 && file.bits_per_sample >= 1 && file.bits_per_sample <= 8 * file.bytes_per_sample;
 }
 
 } // namespace

@@ -26,7 +26,8 @@ std::unique_ptr<Resource> LocaleSource::open_within(const FilesystemString& name
         // be a path from the root of the file system.
         const String locale = current_locale();
         if (!locale.empty()) {
-            if (auto localised = open_inner(FilesystemString(locale, name.is_lower_case()) + ("/" + name.get_text()), max_size))
+            const FilesystemString in_folder = FilesystemString(locale, name.is_lower_case()) + ("/" + name.get_text());
+            if (auto localised = open_inner(in_folder, max_size))
                 return localised;
         }
     }

@@ -276,7 +276,8 @@ TEST_F(ZipSourceTest, AStatedSizeIsTakenOnlyWithinTheSizeTheCallerTakes)
         {"bzip2.bin", stated_compressed_size(good, "bzip2.bin") * 1000,
          "cannot read the entry from " + (folder / "bad.pak") +
              ": the entry is shorter than the archive's directory says"},
-        {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000, "the resource is larger than 1048576 bytes"},
+        {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000,
+         "the resource is larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
