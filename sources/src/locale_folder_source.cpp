@@ -21,12 +21,13 @@ bool LocaleFolderSource::locale_folder(norv::FilesystemString& folder)
     return !folder.get_text().empty();
 }
 
-std::unique_ptr<norv::resource::Resource> LocaleFolderSource::open(const norv::FilesystemString& name)
+std::unique_ptr<norv::resource::Resource> LocaleFolderSource::open_within(const norv::FilesystemString& name,
+                                                                          int max_size)
 {
     norv::FilesystemString folder;
     if (locale_folder(folder)) {
-        if (auto localised = open_inner(folder + "/" + name.get_text()))
+        if (auto localised = open_inner(folder + "/" + name.get_text(), max_size))
             return localised;
     }
-    return open_inner(name);
+    return open_inner(name, max_size);
 }

@@ -27,3 +27,13 @@ norv_program_test(quobble_tool.cat_reads_an_intact_entry_beside_a_damaged_one
           $<TARGET_FILE:quobble-tool> --app-path ${damaged}/intact cat data/other.txt
   STATUS 0
   STDOUT "packed")
+
+# A data.pak of 1 MB whose data/strings.xml inflates to 1,000 MiB: the
+# document is refused for its stated size before a byte of it is inflated.
+set(archive_bomb ${damaged}/bomb)
+norv_program_test(quobble_tool.xml_refuses_an_archive_entry_larger_than_a_document
+  COMMAND sh -c "python3 \"$0\" \"$1\" && exec \"$2\" --app-path \"$1\" xml data/strings.xml"
+          ${CMAKE_CURRENT_SOURCE_DIR}/archive_bomb.py ${archive_bomb} $<TARGET_FILE:quobble-tool>
+  STATUS 1
+  STDERR "Description: the resource is larger than 33554432 bytes\nResource: data/strings.xml")
+set_tests_properties(quobble_tool.xml_refuses_an_archive_entry_larger_than_a_document PROPERTIES TIMEOUT 60)

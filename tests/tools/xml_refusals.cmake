@@ -28,11 +28,11 @@ norv_program_test(quobble_tool.xml_refuses_an_attribute_flood
   STATUS 1
   STDOUT "XML document refused: an element has more than 1000 attributes"
   STDERR "Description: Not a well-formed XML document\nResource: flood.xml")
+# Its size is known before it is read: it is refused before libxml2 sees it.
 norv_program_test(quobble_tool.xml_refuses_a_document_past_the_size_bound
   COMMAND $<TARGET_FILE:quobble-tool> --app-path ${hostile_xml} xml huge.xml
   STATUS 1
-  STDOUT "XML document refused: the document is larger than 33554432 bytes"
-  STDERR "Description: Not a well-formed XML document\nResource: huge.xml")
+  STDERR "Description: the resource is larger than 33554432 bytes\nResource: ${hostile_xml}/huge.xml")
 # libxml2's own messages go to the log (standard output here), not to
 # standard error.
 norv_program_test(quobble_tool.xml_logs_what_libxml2_says

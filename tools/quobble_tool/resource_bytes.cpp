@@ -5,10 +5,10 @@
 
 namespace quobble_tool {
 
-std::vector<char> read_resource(const std::string& name)
+std::vector<char> read_resource(const std::string& name, int max_size)
 {
     const norv::FilesystemString path(name.c_str(), true);
-    const std::unique_ptr<norv::resource::Resource> stream = norv::resource::open(path);
+    const std::unique_ptr<norv::resource::Resource> stream = norv::resource::open(path, max_size);
     if (!stream)
         throw norv::GluckBadResource("quobble_tool::read_resource", "Resource not found", path);
     std::vector<char> bytes(static_cast<std::size_t>(stream->get_size()));

@@ -30,10 +30,16 @@ const char where[] = "quobble_tool::sound_command";
 
 constexpr int window_frames = 1024;
 
+// A source that cannot end (a module that jumps back) stops after this long.
+constexpr double default_seconds = 60;
+
 struct Options {
     std::string name;
     std::string wav;
-    double seconds = -1;
+    // Given, the output lasts this long; otherwise the sound ends on its own
+    // or after the default.
+    double seconds = default_seconds;
+    bool seconds_given = false;
     bool source = false;
     bool play = false;
 };
@@ -52,6 +58,7 @@ Options read_options(const Arguments& arguments)
         if (argument == "--wav" && has_value)
             options.wav = arguments[++i];
         else if (argument == "--seconds" && has_value) {
+            options.seconds_given = true;
             if (!norv::converter::convert(norv::String(arguments[++i].c_str()), &options.seconds) ||
                 !(options.seconds >= 0) || options.seconds > 3600)
                 usage();
@@ -69,10 +76,10 @@ Options read_options(const Arguments& arguments)
     return options;
 }
 
-// The frames to write: S seconds at the rate, or no limit.
+// The most frames to write: the seconds at the rate.
 long long frame_limit(const Options& options, int rate)
 {
-    return options.seconds < 0 ? -1 : static_cast<long long>(options.seconds * rate);
+    return static_cast<long long>(options.seconds * rate);
 }
 
 void put(std::ofstream& out, std::uint32_t value, int bytes)
@@ -123,8 +130,8 @@ int write_source(const Options& options)
     const long long limit = frame_limit(options, source->get_frequency());
     std::vector<std::int16_t> samples;
     long long frames = 0;
-    while (limit < 0 || frames < limit) {
-        const int asked = limit < 0 ? window_frames : static_cast<int>(std::min<long long>(window_frames, limit - frames));
+    while (frames < limit) {
+        const int asked = static_cast<int>(std::min<long long>(window_frames, limit - frames));
         const int window = source->skip(asked);
         if (window <= 0)
             break;
@@ -189,8 +196,8 @@ int write_mix(const Options& options)
     const long long limit = frame_limit(options, dsound::mix_rate);
     std::vector<std::int16_t> samples;
     long long frames = 0;
-    while ((limit < 0 && !channel->is_finished()) || (limit >= 0 && frames < limit)) {
-        const int n = limit < 0 ? window_frames : static_cast<int>(std::min<long long>(window_frames, limit - frames));
+    while (frames < limit && (options.seconds_given || !channel->is_finished())) {
+        const int n = static_cast<int>(std::min<long long>(window_frames, limit - frames));
         std::vector<std::int16_t> mixed(static_cast<std::size_t>(2 * n));
         mixer->render(mixed.data(), n);
         step(static_cast<double>(n) / dsound::mix_rate);
@@ -211,7 +218,7 @@ int play_aloud(const Options& options)
     const auto frame = std::chrono::milliseconds(10);
     while (!channel->is_finished()) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-        if (options.seconds >= 0 && elapsed.count() >= options.seconds)
+        if (elapsed.count() >= options.seconds)
             break;
         std::this_thread::sleep_for(frame);
         step(std::chrono::duration<double>(frame).count());

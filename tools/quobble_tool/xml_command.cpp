@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "norv/core/gluck.h"
 #include "norv/core/output_stream.h"
+#include "norv/xml/limits.h"
 #include "norv/xml/object.h"
 #include "norv/xml/parser/document.h"
 #include "norv/xml/stream_writer.h"
@@ -65,7 +66,7 @@ int xml_command(const Arguments& arguments)
 {
     if (arguments.size() != 1)
         throw norv::Gluck("quobble_tool::xml_command", "usage: xml NAME");
-    const std::vector<char> bytes = read_resource(arguments[0]);
+    const std::vector<char> bytes = read_resource(arguments[0], norv::xml::max_document_bytes);
     const norv::xml::parser::Document document(bytes.data(), static_cast<int>(bytes.size()));
     const norv::xml::parser::Node root = document.GetRoot();
     if (!root)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/direct_sound.h"
+
 namespace norv::noise {
 
 namespace {
@@ -72,13 +74,15 @@ private:
     bool ok_ = true;
 };
 
-// Containers of 1 to 4 bytes and a precision that fits its container; a file
-// with no channels or an empty frame is not a sound.
+// Containers of 1 to 4 bytes and a precision that fits its container, at a
+// rate the mixer plays; a file with no channels or an empty frame is not a
+// sound.
 bool describes_samples(const WavFile& file)
 {
-    return file.channels > 0 && file.block_align > 0 && file.block_align % file.channels == 0 &&
-           file.bytes_per_sample >= 1 && file.bytes_per_sample <= 4 && file.bits_per_sample >= 1 &&
-           file.bits_per_sample <= 8 * file.bytes_per_sample;
+    return file.sample_rate >= static_cast<int>(platform::dsound::DSBFREQUENCY_MIN) &&
+           file.sample_rate <= static_cast<int>(platform::dsound::DSBFREQUENCY_MAX) && file.channels > 0 &&
+           file.block_align > 0 && file.block_align % file.channels == 0 && file.bytes_per_sample >= 1 &&
+           file.bytes_per_sample <= 4 && file.bits_per_sample >= 1 && file.bits_per_sample <= 8 * file.bytes_per_sample;
 }
 
 } // namespace
@@ -119,7 +123,7 @@ WavFile read_wav_file(resource::Resource& stream)
         file.channels = channels;
         file.sample_rate = static_cast<int>(sample_rate & 0x7FFFFFFFu);
         file.bytes_per_sample = channels > 0 ? block_align / channels : 0;
-        file.valid = sample_rate <= 0x7FFFFFFFu && describes_samples(file);
+        file.valid = describes_samples(file);
         return file;
     }
     return file;

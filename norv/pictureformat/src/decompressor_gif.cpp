@@ -112,7 +112,7 @@ DecompressorGif::DecompressorGif(const std::uint8_t* data, std::size_t size)
         return;
     const int width = data[6] | data[7] << 8;
     const int height = data[8] | data[9] << 8;
-    if (!is_acceptable_size(width, height))
+    if (!is_acceptable_size(width, height) || !is_affordable(decoded_bytes(width, height), size))
         return;
     width_ = width;
     height_ = height;

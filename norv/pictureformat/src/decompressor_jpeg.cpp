@@ -16,11 +16,6 @@
 namespace norv::pictureformat {
 namespace {
 
-// The densest JPEG spends a bit or two on a block of 64 pixels; a header
-// that claims far more pixels than that for its file is refused before its
-// memory is taken. Small pictures always pass.
-constexpr std::uint64_t max_pixels_per_byte = 1024;
-constexpr std::uint64_t always_allowed_pixels = 65536;
 // Progressive files may hold any number of scans, each a pass over the
 // whole picture; real files have a dozen.
 constexpr int max_scans = 1000;
@@ -158,9 +153,8 @@ bool DecompressorJpeg::open()
 
     bool started = false;
     if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
-        const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
         if (is_acceptable_size(info.image_width, info.image_height) &&
-            pixels <= std::max(always_allowed_pixels, max_pixels_per_byte * size_)) {
+            is_affordable(decoded_bytes(info.image_width, info.image_height), size_)) {
             info.out_color_space = JCS_EXT_BGRA;
             // A progressive file cut short stops here, before any row exists.
             started = jpeg_start_decompress(&info);

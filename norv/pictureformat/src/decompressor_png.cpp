@@ -14,11 +14,6 @@ namespace norv::pictureformat {
 namespace {
 
 constexpr std::size_t signature_size = 8;
-// Deflate packs at most about 1032 bytes into one, so a picture whose rows
-// need more than that many times the file is a lie, refused before its
-// memory is taken.
-constexpr std::uint64_t max_inflation = 1032;
-
 struct MemorySource {
     const std::uint8_t* data;
     std::size_t size;
@@ -86,7 +81,9 @@ void DecompressorPng::decode(const std::uint8_t* data, std::size_t size)
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bit_depth_, &colour_type, &interlace, nullptr, nullptr);
     const std::uint64_t packed_row = (static_cast<std::uint64_t>(width) * png_get_channels(png, info) * bit_depth_ + 7) / 8;
-    if (!is_acceptable_size(width, height) || packed_row * height > max_inflation * size)
+    // Both the inflated rows and the expanded pixels must fit the file.
+    if (!is_acceptable_size(width, height) ||
+        !is_affordable(std::max(packed_row * height, decoded_bytes(width, height)), size))
         png_error(png, "picture larger than its file can hold");
 
     if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {

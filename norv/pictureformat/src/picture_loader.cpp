@@ -9,6 +9,7 @@
 #include "norv/pictureformat/decompressor_png.h"
 #include "norv/pictureformat/decompressor_ppm.h"
 #include "norv/pictureformat/decompressor_pvr.h"
+#include "norv/pictureformat/format.h"
 
 namespace norv::pictureformat {
 namespace {
@@ -53,7 +54,7 @@ std::unique_ptr<Decompressor> make_decoder(Kind kind, const std::uint8_t* data, 
 PictureLoader::PictureLoader(const FilesystemString& base) : name_(base)
 {
     for (const Candidate& candidate : candidates)
-        requests_.push_back(std::make_unique<Request>(name_ + candidate.suffix));
+        requests_.push_back(std::make_unique<Request>(name_ + candidate.suffix, max_file_bytes));
 }
 
 PictureLoader::~PictureLoader()

@@ -33,7 +33,8 @@ void log_failed_load(const FilesystemString& name, const String& where, const St
 
 // ---- Request
 
-ActiveMultithreadedLoader::Request::Request(const FilesystemString& name) : name_(name)
+ActiveMultithreadedLoader::Request::Request(const FilesystemString& name, int max_size)
+    : name_(name), max_size_(max_size)
 {
     const std::lock_guard guard(loader_mutex);
     if (loader)
@@ -165,7 +166,7 @@ void ActiveMultithreadedLoader::load(Request& request)
     std::vector<char> bytes;
     bool ok = false;
     try {
-        if (const auto stream = resource::open(request.name_)) {
+        if (const auto stream = resource::open(request.name_, request.max_size_)) {
             const int size = std::max(stream->get_size(), 0);
             bytes.resize(static_cast<std::size_t>(size));
             ok = stream->read(bytes.data(), size) == size;

@@ -13,9 +13,9 @@ constinit std::unique_ptr<Source> root;
 
 } // namespace
 
-std::unique_ptr<Resource> open(const FilesystemString& name)
+std::unique_ptr<Resource> open(const FilesystemString& name, int max_size)
 {
-    return root ? root->open(name) : nullptr;
+    return root ? root->open_within(name, max_size) : nullptr;
 }
 
 Creator::Creator() : Creator(make_default_root) {}

@@ -7,9 +7,14 @@ bool SourceDecorator::list(Lister&, const FilesystemString&)
     return false;
 }
 
-std::unique_ptr<Resource> SourceDecorator::open_inner(const FilesystemString& name) const
+std::unique_ptr<Resource> SourceDecorator::open(const FilesystemString& name)
 {
-    return inner_ ? inner_->open(name) : nullptr;
+    return open_within(name, max_resource_bytes);
+}
+
+std::unique_ptr<Resource> SourceDecorator::open_inner(const FilesystemString& name, int max_size) const
+{
+    return inner_ ? inner_->open_within(name, max_size) : nullptr;
 }
 
 std::unique_ptr<Source> wrap(std::unique_ptr<SourceDecorator> decorator, std::unique_ptr<Source> inner)

@@ -26,8 +26,6 @@ constexpr zip_uint64_t stated_fields = ZIP_STAT_INDEX | ZIP_STAT_SIZE | ZIP_STAT
 // bytes of framing of a tiny stream.
 constexpr zip_uint64_t deflate_expansion = 1032;
 constexpr zip_uint64_t deflate_slack = 64;
-// The first read of an entry; later reads double what was read so far.
-constexpr zip_uint64_t first_read = 64 * 1024;
 
 String error_text(int code)
 {
@@ -41,8 +39,7 @@ String error_text(int code)
 // Why a stated size is refused before anything is read, or null. A stored
 // entry holds its bytes as they are; deflate expands at most 1032 times.
 // Other methods can expand far more (a few hundred bytes of bzip2 unpack to
-// 200 MB), which no content needs: they get deflate's budget. Within it the
-// buffer still grows only with the bytes the entry really gives.
+// 200 MB), which no content needs: they get deflate's budget.
 const char* size_refusal(const zip_stat_t& stat)
 {
     const char* const impossible = "the archive states an impossible size for the entry";
@@ -83,7 +80,7 @@ struct ZipSource::Rep {
     std::mutex mutex;
     zip_t* archive = nullptr;
 
-    std::vector<char> read_entry(const zip_stat_t& stat, const FilesystemString& name);
+    std::vector<char> read_entry(const zip_stat_t& stat, const FilesystemString& name, int max_size);
     [[noreturn]] void fail(const String& reason, const FilesystemString& name) const;
 };
 
@@ -112,6 +109,11 @@ bool ZipSource::list(Lister&, const FilesystemString&)
 
 std::unique_ptr<Resource> ZipSource::open(const FilesystemString& name)
 {
+    return open_within(name, max_resource_bytes);
+}
+
+std::unique_ptr<Resource> ZipSource::open_within(const FilesystemString& name, int max_size)
+{
     if (rep_->archive == nullptr)
         return nullptr;
     const std::string entry = entry_name(name.get_text());
@@ -120,30 +122,31 @@ std::unique_ptr<Resource> ZipSource::open(const FilesystemString& name)
     zip_stat_init(&stat);
     if (zip_stat(rep_->archive, entry.c_str(), ZIP_FL_UNCHANGED, &stat) != 0)
         return nullptr;
-    return std::make_unique<MemoryResource>(rep_->read_entry(stat, name));
+    return std::make_unique<MemoryResource>(rep_->read_entry(stat, name, max_size));
 }
 
-std::vector<char> ZipSource::Rep::read_entry(const zip_stat_t& stat, const FilesystemString& name)
+std::vector<char> ZipSource::Rep::read_entry(const zip_stat_t& stat, const FilesystemString& name, int max_size)
 {
     if (const char* refusal = size_refusal(stat))
         fail(refusal, name);
+    if (stat.size > static_cast<zip_uint64_t>(std::max(max_size, 0)))
+        refuse_size(name, max_size);
     const Entry file(zip_fopen_index(archive, stat.index, 0));
     if (!file)
         fail(zip_strerror(archive), name);
 
-    // A stated size is a claim: trusting it would let a small archive force
-    // an allocation of up to 2 GB.
-    std::vector<char> bytes;
-    while (bytes.size() < stat.size) {
-        const std::size_t had = bytes.size();
-        const zip_uint64_t wanted = std::min<zip_uint64_t>(stat.size - had, std::max<zip_uint64_t>(first_read, had));
-        bytes.resize(had + wanted);
-        const zip_int64_t read = zip_fread(file.get(), bytes.data() + had, wanted);
+    // The stated size is a claim, but one bounded by the caller's size and
+    // the method's expansion: taking it whole at once costs no more than
+    // growing a buffer towards it.
+    std::vector<char> bytes(stat.size);
+    std::size_t had = 0;
+    while (had < bytes.size()) {
+        const zip_int64_t read = zip_fread(file.get(), bytes.data() + had, bytes.size() - had);
         if (read < 0)
             fail(zip_file_strerror(file.get()), name);
-        bytes.resize(had + static_cast<std::size_t>(read));
         if (read == 0)
             fail("the entry is shorter than the archive's directory says", name);
+        had += static_cast<std::size_t>(read);
     }
     // Only a read that reaches the end of the entry checks its CRC.
     char extra = 0;

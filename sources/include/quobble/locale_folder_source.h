@@ -8,7 +8,7 @@
 
 class LocaleFolderSource : public norv::resource::SourceDecorator {
 public:
-    std::unique_ptr<norv::resource::Resource> open(const norv::FilesystemString& name) override;
+    std::unique_ptr<norv::resource::Resource> open_within(const norv::FilesystemString& name, int max_size) override;
 
 private:
     enum class Locale { unknown, fetching, known };

@@ -86,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"block align not a multiple of the channels",
                       Wav().channels(2).block_align(3).bits(8).data(four_samples).bytes(), false, 0},
         StructureCase{"sample rate above the signed range", Wav().rate(0x80000000u).data(four_samples).bytes(),
-                      false, 0}),
+                      false, 0},
+        StructureCase{"sample rate of 0 Hz", Wav().rate(0).data(four_samples).bytes(), false, 0},
+        StructureCase{"sample rate of 1 Hz", Wav().rate(1).data(four_samples).bytes(), false, 0},
+        StructureCase{"sample rate just below the mixer's", Wav().rate(99).data(four_samples).bytes(), false, 0},
+        StructureCase{"lowest sample rate the mixer plays", Wav().rate(100).data(four_samples).bytes(), true, 8},
+        StructureCase{"highest sample rate the mixer plays", Wav().rate(200000).data(four_samples).bytes(), true, 8},
+        StructureCase{"sample rate just above the mixer's", Wav().rate(200001).data(four_samples).bytes(), false,
+                      0}),
     [](const testing::TestParamInfo<StructureCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what))

@@ -158,12 +158,15 @@ TEST(HostileSizes, are_refused_before_memory_is_taken)
     } files[] = {
         {"png", read_fixture("huge.png")},
         {"png", read_fixture("bomb.png")},
+        {"png", read_fixture("palette_bomb.png")},
+        {"png", read_fixture("square_palette_bomb.png")},
         {"jpg", huge_jpeg},
         {"jpg", dense_jpeg},
         {"gif", gif_with_screen(65535, 65535)},
+        {"gif", gif_with_screen(4096, 4096)},
     };
-    // Far below every refused picture (the smallest would take 256 MB),
-    // far above what the small files themselves need.
+    // Far below every refused picture (the smallest would take 64 MB), far
+    // above what the small files themselves need.
     constexpr std::size_t most_taken = std::size_t(16) << 20;
     testing::internal::CaptureStdout();
     for (const auto& [kind, file] : files) {

@@ -108,13 +108,24 @@ def gif(path, width, height, indices, global_table=None, local_table=None):
         f.write(out)
 
 
-def png(path, width, height, idat):
+def png(path, width, height, idat, depth=8, colour=6, chunks=()):
+    """A PNG of the given rows; the chunks (kind, data) go before the data."""
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
 
     with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
-                chunk(b'IDAT', idat) + chunk(b'IEND', b''))
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour, 0, 0, 0)) +
+                b''.join(chunk(kind, data) for kind, data in chunks) + chunk(b'IDAT', idat) + chunk(b'IEND', b''))
+
+
+def palette_bomb(path, width, height):
+    """1-bit palette rows of zeros with a transparent colour, padded by a text
+    chunk so that the packed rows fit deflate's ratio to the file while the
+    pixels, at 4 bytes each, take far more."""
+    packed = (width // 8 + 1) * height
+    padding = packed // 1000
+    png(path, width, height, zlib.compress(b'\0' * packed, 9), depth=1, colour=3,
+        chunks=[(b'PLTE', bytes(6)), (b'tRNS', b'\0'), (b'tEXt', b'Comment\0' + b' ' * padding)])
 
 
 def main(folder):
@@ -177,6 +188,8 @@ def main(folder):
     # Sizes that no file of this length can hold.
     png('huge.png', 100000, 100000, zlib.compress(b'\0' * 1000))
     png('bomb.png', 16384, 16384, zlib.compress(b'\0' * 100000, 9))
+    palette_bomb('palette_bomb.png', 16384, 4096)
+    palette_bomb('square_palette_bomb.png', 4096, 4096)
 
     for name in ('rgba.png', 'rgb.png', 'palette_trns.png', 'grey.png', 'grey_alpha.png', 'sixteen.png',
                  'interlaced.png', 'rgb24.bmp', 'argb32.bmp', 'rgb87.gif', 'rgb89.gif', 'interlaced.gif',

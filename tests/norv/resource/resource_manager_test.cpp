@@ -125,6 +125,39 @@ TEST_F(ResourceManagerTest, ADamagedEntryFailsItsResourceByName)
     EXPECT_EQ(opened("data/both.xml"), "archive");
 }
 
+// The size a reader takes reaches the source that reads, through every
+// decorator: a damaged entry larger than it is refused for its size, which
+// shows that not a byte of it was read.
+TEST_F(ResourceManagerTest, AResourceLargerThanItsReaderTakesIsRefusedBeforeItIsRead)
+{
+    std::string archive = folder.read("data.pak");
+    archive[testing_support::entry_data(archive, "data/only_archive.xml") + 3] ^= 1;
+    folder.write("data.pak", archive);
+    const Creator creator(factory("data.pak"));
+    const struct {
+        const char* name;
+        int max_size;
+        const char* what;
+        std::string refused;
+    } cases[] = {
+        {"data/only_archive.xml", 11, "the resource is larger than 11 bytes", "data/only_archive.xml"},
+        {"data/greeting.xml", 13, "the resource is larger than 13 bytes", "de/data/greeting.xml"},
+        {"data/only_folder.xml", 10, "the resource is larger than 10 bytes", folder / "content/data/only_folder.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            open(FilesystemString(c.name, true), c.max_size);
+            ADD_FAILURE() << "the resource was opened";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(text(failure.get_what()), c.what);
+            EXPECT_EQ(text(failure.get_resource().get_text()), c.refused);
+        }
+    }
+    EXPECT_EQ(read_whole(open(FilesystemString("data/greeting.xml", true), 14)), "archive german");
+    EXPECT_EQ(read_whole(open(FilesystemString("data/only_folder.xml", true), 11)), "folder only");
+}
+
 TEST_F(ResourceManagerTest, TheLastCreatorsRootAnswersUntilACreatorGoes)
 {
     {

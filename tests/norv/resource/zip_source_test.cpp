@@ -258,20 +258,26 @@ TEST_F(ZipSourceTest, AStoredEntryStatedLargerThanItsBytesIsRefusedUpFront)
     }
 }
 
-// Within an entry's budget its stated size is still only a claim: the buffer
-// grows with the bytes the entry really gives, whatever its method.
-TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
+// A stated size is taken at once only within the size the caller takes:
+// beyond it the entry is refused before a buffer is made, and a size that
+// lies within it costs no more than that size.
+TEST_F(ZipSourceTest, AStatedSizeIsTakenOnlyWithinTheSizeTheCallerTakes)
 {
     using namespace testing_support;
     make_archive(folder / "good.pak", {{"bzip2.bin", words(1000, 1), true}, {"deflated.xml", words(100'000, 2), true}});
     recompress(folder / "good.pak", "bzip2.bin", ZIP_CM_BZIP2);
     const std::string good = folder.read("good.pak");
+    constexpr int taken = 1 << 20;
     const struct {
         const char* entry;
         std::uint32_t stated;
+        std::string what;
     } cases[] = {
-        {"bzip2.bin", stated_compressed_size(good, "bzip2.bin") * 1000},
-        {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000},
+        {"bzip2.bin", stated_compressed_size(good, "bzip2.bin") * 1000,
+         "cannot read the entry from " + (folder / "bad.pak") +
+             ": the entry is shorter than the archive's directory says"},
+        {"deflated.xml", stated_compressed_size(good, "deflated.xml") * 1000,
+         "the resource is larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -279,13 +285,28 @@ TEST_F(ZipSourceTest, AStatedSizeIsNeverAllocatedBeforeTheEntryGivesTheBytes)
         state_sizes(bytes, c.entry, stated_compressed_size(bytes, c.entry), c.stated);
         folder.write("bad.pak", bytes);
         ZipSource source(path("bad.pak"));
-        EXPECT_LT(largest_allocation_during([&] {
-                      expect_bad_resource([&] { source.open(FilesystemString(c.entry, true)); },
-                                          "norv::resource::ZipSource::open", c.entry,
-                                          "cannot read the entry from " + (folder / "bad.pak") + ": ");
+        EXPECT_LE(largest_allocation_during([&] {
+                      try {
+                          source.open_within(FilesystemString(c.entry, true), taken);
+                          ADD_FAILURE() << "the entry was read";
+                      } catch (const GluckBadResource& failure) {
+                          EXPECT_EQ(text(failure.get_what()), c.what);
+                          EXPECT_EQ(text(failure.get_resource().get_text()), c.entry);
+                      }
                   }),
-                  1u << 20);
+                  static_cast<std::size_t>(taken));
     }
+}
+
+// An entry's buffer is made once, of its size: never grown, never larger.
+TEST_F(ZipSourceTest, AnEntryIsReadIntoOneBufferOfItsSize)
+{
+    const std::string content = words(6'000'000, 4);
+    const auto source = make("data.pak", {{"big.bin", content, true}});
+    std::unique_ptr<Resource> stream;
+    EXPECT_EQ(largest_allocation_during([&] { stream = source->open(FilesystemString("big.bin", true)); }),
+              content.size());
+    EXPECT_TRUE(read_whole(stream) == content);
 }
 
 // Deflate cannot expand more than 1032 times; other methods are held to the

@@ -11,8 +11,13 @@ namespace norv::noise::xm {
 namespace {
 
 // The format's limits: a cell's instrument is a byte, the order table holds
-// bytes, a pattern at most 256 rows, and players mix at most 64 channels.
+// bytes, a pattern at most 256 rows, players mix at most 64 channels, a row
+// lasts at most 31 ticks (larger values set the tempo), and the tempo is 32
+// to 255 beats a minute.
 constexpr int max_channels = 64;
+constexpr int max_speed = 31;
+constexpr int min_tempo = 32;
+constexpr int max_tempo = 255;
 constexpr int max_patterns = 256;
 constexpr int max_rows = 256;
 constexpr int max_instruments = 255;
@@ -56,13 +61,12 @@ bool read_header(ByteReader& in, Song& song, int& pattern_count, int& instrument
     if (song.default_speed == 0)
         song.default_speed = 6;
     song.default_tempo = in.u16();
-    if (song.default_tempo < 32)
-        song.default_tempo = 125;
-    song.default_tempo = std::min(song.default_tempo, 255);
     for (int& entry : song.order)
         entry = in.u8();
+    // A speed or tempo the effects cannot set marks a damaged file.
     return in.ok() && song.channels >= 1 && song.channels <= max_channels && pattern_count <= max_patterns &&
-           instrument_count <= max_instruments;
+           instrument_count <= max_instruments && song.default_speed <= max_speed &&
+           song.default_tempo >= min_tempo && song.default_tempo <= max_tempo;
 }
 
 // Packed cells: a first byte with bit 7 set says which fields follow;

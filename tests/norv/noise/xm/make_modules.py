@@ -181,6 +181,9 @@ def modules():
     m['jump'] = Module('Jump', order=[0, 1, 2, 3, 4, 5, 6], restart=5, patterns=[
         Pattern(16, {(10, 0): (0, 0, 0, 11, 5)}), Pattern(16), Pattern(16), Pattern(16), Pattern(16),
         Pattern(16, {(0, 0): (49, 1, 0, 0, 0)}), Pattern(16)], instruments=[tone_instrument()])
+    # The last row jumps back to the first entry: the song never ends.
+    m['endless'] = Module('Endless', patterns=[Pattern(4, {(0, 0): (49, 1, 0, 0, 0), (3, 0): (0, 0, 0, 11, 0)})],
+                          instruments=[tone_instrument()])
     m['break'] = Module('Break', order=[0, 1, 2], patterns=[
         Pattern(16, {(3, 0): (0, 0, 0, 13, 0x12)}), Pattern(32), Pattern(16)], instruments=[tone_instrument()])
     m['envelope'] = Module('Envelope', patterns=[Pattern(32, {(0, 0): (49, 1, 0, 0, 0), (8, 0): (97, 0, 0, 0, 0)})],
@@ -190,6 +193,12 @@ def modules():
                                                    Envelope([(0, 32), (8, 0), (16, 64)], loop_start=0, loop_end=2,
                                                             kind=5),
                                                    fadeout=4096)])
+    # A held note whose volume envelope loops between points 1 and 3, its end
+    # between ticks, with no key-off: the loop runs for ever.
+    m['envelope_loop'] = Module('Envelope loop', patterns=[Pattern(64, {(0, 0): (49, 1, 0, 0, 0)})],
+                                instruments=[Instrument('EnvLoop', tone_instrument().samples, everywhere(),
+                                                        Envelope([(0, 64), (4, 16), (9, 56), (15, 8)],
+                                                                 loop_start=1, loop_end=3, kind=5))])
     # Four channels of a loud constant on the left: their sum saturates.
     loud = Instrument('Loud', [Sample('dc', [30000] * 64, 16, loop=1, loop_start=0, loop_length=64, panning=0)],
                       everywhere())

@@ -238,6 +238,41 @@ TEST_F(XmLoaderCornerTest, TheLargestEmptySongStaysBounded)
     EXPECT_FALSE(load(bytes)->is_loaded());
 }
 
+// A header's speed (ticks a row) and tempo load where libxmp loads them: a
+// speed of 0 is taken as the default, one past 31 or a tempo outside 32 to
+// 255 refuses the module.
+TEST_F(XmLoaderCornerTest, HeaderSpeedAndTempoLoadWhereLibxmpLoadsThem)
+{
+    const struct {
+        int speed;
+        int tempo;
+        bool loads;
+    } cases[] = {
+        {0, 125, true},   {1, 125, true},  {31, 125, true}, {32, 125, false}, {0xFFFF, 125, false},
+        {6, 0, false},    {6, 31, false},  {6, 32, true},   {6, 255, true},   {6, 256, false},
+        {6, 0xFFFF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "speed " << c.speed << ", tempo " << c.tempo);
+        std::string bytes = modules.bytes("notes");
+        put16(bytes, 76, c.speed);
+        put16(bytes, 78, c.tempo);
+        const auto module = load(bytes);
+        EXPECT_EQ(module->is_loaded(), c.loads);
+        if (module->is_loaded()) {
+            EXPECT_EQ(module->song().default_speed, c.speed == 0 ? 6 : c.speed);
+            EXPECT_EQ(module->song().default_tempo, c.tempo);
+        }
+        xmp_context context = xmp_create_context();
+        const bool reference_loads =
+            xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())) == 0;
+        if (reference_loads)
+            xmp_release_module(context);
+        xmp_free_context(context);
+        EXPECT_EQ(reference_loads, c.loads);
+    }
+}
+
 struct HostileCase {
     const char* name;
     void (*change)(std::string&);
@@ -258,8 +293,9 @@ const HostileCase hostile_cases[] = {
     {"NoRows", [](std::string& b) { put16(b, 341, 0); }, false},
     {"HugeSongLength", [](std::string& b) { put16(b, 64, 0xFFFF); }, true},
     {"RestartPastTheEnd", [](std::string& b) { put16(b, 66, 300); }, true},
-    {"ZeroSpeedAndTempo", [](std::string& b) { put16(b, 76, 0); put16(b, 78, 0); }, true},
-    {"HugeTempo", [](std::string& b) { put16(b, 78, 0xFFFF); }, true},
+    {"ZeroSpeedAndTempo", [](std::string& b) { put16(b, 76, 0); put16(b, 78, 0); }, false},
+    {"HugeSpeed", [](std::string& b) { put16(b, 76, 0xFFFF); }, false},
+    {"HugeTempo", [](std::string& b) { put16(b, 78, 0xFFFF); }, false},
     {"TinyInstrumentHeader", [](std::string& b) { put32(b, first_instrument, 5); }, false},
     {"HugeInstrumentHeader", [](std::string& b) { put32(b, first_instrument, 0xFFFFFFFF); }, false},
     {"HugeEnvelopeCounts", [](std::string& b) { b[first_instrument + 225] = b[first_instrument + 226] = '\xFF'; }, true},
@@ -301,7 +337,9 @@ TEST_P(XmHostileTest, IsBoundedOrRefused)
     EXPECT_LE(song.song_length, 256);
     EXPECT_LT(song.restart_position, std::max(song.song_length, 1));
     EXPECT_GE(song.default_speed, 1);
+    EXPECT_LE(song.default_speed, 31);
     EXPECT_GE(song.default_tempo, 32);
+    EXPECT_LE(song.default_tempo, 255);
     for (const Instrument& instrument : song.instruments) {
         EXPECT_LE(instrument.volume_envelope.points.size(), 12u);
         for (const Sample& sample : instrument.samples)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <xmp.h>
@@ -196,6 +197,35 @@ TEST_F(XmPlayerTest, TheVolumeEnvelopeSustainsAndFadesAfterKeyOff)
     // Then on towards the last point while the fade takes 4096 a tick.
     EXPECT_LT(volumes[52], 48);
     EXPECT_EQ(volumes.back(), 0);
+}
+
+// Tick by tick across five passes of the loop: the loop's end point is where
+// the envelope starts the loop again, so its own value never sounds.
+TEST_F(XmPlayerTest, ALoopingVolumeEnvelopeGivesTheReferencesVolumes)
+{
+    constexpr int ticks = 60;
+    const std::string bytes = modules.bytes("envelope_loop");
+    const auto module = load(bytes);
+    std::vector<int> volumes;
+    for (int tick = 0; tick < ticks; ++tick) {
+        render(*module, 441);
+        volumes.push_back(module->channel(0).output_volume);
+    }
+
+    xmp_context context = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())), 0);
+    ASSERT_EQ(xmp_start_player(context, 22050, 0), 0);
+    std::vector<int> reference;
+    for (int tick = 0; tick < ticks; ++tick) {
+        xmp_play_frame(context);
+        xmp_frame_info info;
+        xmp_get_frame_info(context, &info);
+        reference.push_back(info.channel_info[0].volume);
+    }
+    xmp_end_player(context);
+    xmp_release_module(context);
+    xmp_free_context(context);
+    EXPECT_EQ(volumes, reference);
 }
 
 TEST_F(XmPlayerTest, SamplesEndOrLoopAsTheirType)

@@ -12,6 +12,8 @@
 //   7  16-bit word: alpha 12-15, red 8-11, green 4-7, blue 0-3
 //   8  16-bit word as 5; 0 marks a transparent pixel
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace norv::pictureformat {
@@ -33,13 +35,36 @@ inline bool has_alpha(int format)
 }
 
 // The largest picture any decoder accepts: bigger ones come from damaged or
-// hostile files, and no device takes them whole.
+// hostile files, and no device takes them whole. At 4 bytes a pixel the
+// largest takes 64 MB, and a texture made of it as much again.
 inline constexpr int max_side = 16384;
-inline constexpr std::int64_t max_pixels = std::int64_t(1) << 26;
+inline constexpr std::int64_t max_pixels = std::int64_t(1) << 24;
+// The largest picture file read: the largest picture stored plainly, with
+// room for its headers.
+inline constexpr int max_file_bytes = static_cast<int>(4 * max_pixels) + 64 * 1024;
 
 inline bool is_acceptable_size(std::int64_t width, std::int64_t height)
 {
     return width > 0 && height > 0 && width <= max_side && height <= max_side && width * height <= max_pixels;
+}
+
+// The memory a decoder holds for a picture: 4 bytes a pixel, as the textures
+// made of it take.
+inline std::uint64_t decoded_bytes(std::int64_t width, std::int64_t height)
+{
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+}
+
+// Deflate packs at most about 1032 bytes into one. A file that would take
+// more than that many times its size in memory is a bomb or a lie, refused
+// before its memory is taken; pictures up to 1024 x 1024 always pass, as a
+// plain one may pack tighter.
+inline constexpr std::uint64_t max_expansion = 1032;
+inline constexpr std::uint64_t always_allowed_bytes = 4 << 20;
+
+inline bool is_affordable(std::uint64_t bytes, std::size_t file_size)
+{
+    return bytes <= std::max<std::uint64_t>(always_allowed_bytes, max_expansion * file_size);
 }
 
 } // namespace norv::pictureformat

@@ -43,7 +43,9 @@ public:
     class Request : public Resource {
     public:
         // Queues the request; with no loader it is done at once, not valid.
-        explicit Request(const FilesystemString& name);
+        // A resource of more than max_size bytes is not read: the request is
+        // done, not valid.
+        explicit Request(const FilesystemString& name, int max_size = max_resource_bytes);
         ~Request() override;
         Request(const Request&) = delete;
         Request& operator=(const Request&) = delete;
@@ -69,6 +71,7 @@ public:
         int position_ = 0;
         int size_ = 0;
         const FilesystemString name_;
+        const int max_size_;
         bool ok_ = false;
         std::vector<char> buffer_;
         std::atomic<bool> done_{false};

@@ -11,7 +11,7 @@ class LocaleSource : public SourceDecorator {
 public:
     // While this thread is asking for the locale (a provider may read its
     // answer from a resource), locale sources answer from the bare name.
-    std::unique_ptr<Resource> open(const FilesystemString& name) override;
+    std::unique_ptr<Resource> open_within(const FilesystemString& name, int max_size) override;
 };
 
 } // namespace norv::resource

@@ -10,7 +10,7 @@ public:
     // The prefix ends with "/" to name a folder ("%app_path%/").
     explicit PrefixSource(const FilesystemString& prefix) : prefix_(prefix) {}
 
-    std::unique_ptr<Resource> open(const FilesystemString& name) override;
+    std::unique_ptr<Resource> open_within(const FilesystemString& name, int max_size) override;
 
 private:
     FilesystemString prefix_;

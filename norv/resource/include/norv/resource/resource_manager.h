@@ -18,8 +18,8 @@ namespace norv::resource {
 using Factory = std::function<std::unique_ptr<Source>()>;
 
 // The root's answer; null when no source holds the name, and while no root
-// exists.
-std::unique_ptr<Resource> open(const FilesystemString& name);
+// exists. A resource of more than max_size bytes is refused (Source::open_within).
+std::unique_ptr<Resource> open(const FilesystemString& name, int max_size = max_resource_bytes);
 
 // A member of the creator chain; the last one built wins. When it is the
 // most-derived class it builds its log creator with an empty name.

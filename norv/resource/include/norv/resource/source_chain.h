@@ -16,6 +16,7 @@ public:
     // A chain cannot list.
     bool list(Lister& lister, const FilesystemString& folder) override;
     std::unique_ptr<Resource> open(const FilesystemString& name) override;
+    std::unique_ptr<Resource> open_within(const FilesystemString& name, int max_size) override;
 
 private:
     std::list<std::unique_ptr<Source>> sources_;

@@ -1,5 +1,7 @@
 #pragma once
-// A source that asks another one, which it owns, with rewritten names.
+// A source that asks another one, which it owns, with rewritten names. A
+// decorator implements open_within, so the size its caller takes reaches the
+// source that reads.
 
 #include <memory>
 
@@ -11,13 +13,14 @@ class SourceDecorator : public Source {
 public:
     // Decorators cannot list.
     bool list(Lister& lister, const FilesystemString& folder) override;
+    std::unique_ptr<Resource> open(const FilesystemString& name) final;
 
     // Deletes the source asked until now.
     void set_inner(std::unique_ptr<Source> inner) { inner_ = std::move(inner); }
 
 protected:
     // Null while no inner source is set.
-    std::unique_ptr<Resource> open_inner(const FilesystemString& name) const;
+    std::unique_ptr<Resource> open_inner(const FilesystemString& name, int max_size) const;
 
 private:
     std::unique_ptr<Source> inner_;

@@ -1,5 +1,6 @@
 #pragma once
-// The entries of a zip archive, each read whole into memory when opened.
+// The entries of a zip archive, each read whole into memory when opened, in
+// a buffer of its stated size once that size is taken.
 // Entry names have no leading "/": the leading slashes of a name are dropped
 // before the lookup, which is exact and case-sensitive. Safe to open from
 // several threads at once.
@@ -24,6 +25,8 @@ public:
     // disagrees with the archive's directory) throws GluckBadResource naming
     // the entry.
     std::unique_ptr<Resource> open(const FilesystemString& name) override;
+    // An entry stated larger than max_size is refused before it is read.
+    std::unique_ptr<Resource> open_within(const FilesystemString& name, int max_size) override;
 
 private:
     struct Rep;
