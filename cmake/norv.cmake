@@ -13,12 +13,14 @@ if(NORV_FUZZ)
 endif()
 
 # ThreadSanitizer checks the tests whose code runs on several threads (the
-# background loader and the pictures, textures and packed content it reads,
+# background loader and the pictures, textures, models and packed content it
+# reads, the realisation pumps and the engine application that runs them,
 # atoms, the log, the archive, the locale fetch, locks and threads, posted
 # messages, the sound mixer and the sound engine over it); norv_tsan_tests
 # builds just those.
 set(NORV_TSAN_TESTS norv_core_tests norv_resource_tests norv_platform_tests norv_application_tests
-    norv_pictureformat_tests norv_lib3d_material_tests norv_noise_tests quobble_content_tests quobble_game_tests)
+    norv_pictureformat_tests norv_lib3d_material_tests norv_lib3d_model_tests norv_lib3d_node_models_tests
+    norv_lib3d_application_tests norv_noise_tests quobble_content_tests quobble_game_tests)
 if(NORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

@@ -1,6 +1,7 @@
 #include "norv/lib3d/model/model_file.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "norv/core/gluck.h"
@@ -38,8 +39,13 @@ public:
     SimpleArray<float> floats(int block)
     {
         SimpleArray<float> values(count(block));
-        for (std::size_t i = 0; i < values.count(); ++i)
+        for (std::size_t i = 0; i < values.count(); ++i) {
             values[i] = std::bit_cast<float>(next());
+            // Infinities and NaN would spread into the sphere, the culling
+            // and every vertex a draw transforms.
+            if (!std::isfinite(values[i]))
+                fail(String("a value of the ") + block_names[block] + " block is not finite");
+        }
         return values;
     }
 
@@ -97,6 +103,14 @@ ModelFile read_model_file(const char* data, std::size_t size, const FilesystemSt
     file.diffuses = reader.floats(3);
     file.indices = reader.ints(4);
     reader.end();
+    // A mesh the device would refuse, or draw from memory it does not own.
+    if (file.positions.count() % 3 != 0)
+        reader.fail("the Positions block does not hold whole vertices");
+    const std::size_t vertices = file.positions.count() / 3;
+    for (std::size_t i = 0; i < file.indices.count(); ++i) {
+        if (file.indices[i] < 0 || static_cast<std::size_t>(file.indices[i]) >= vertices)
+            reader.fail("an index names a vertex the file does not hold");
+    }
     return file;
 }
 

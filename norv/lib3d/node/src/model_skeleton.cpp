@@ -231,10 +231,10 @@ bool ModelSkeleton::OnNode(xml::StreamResourceImpl& parser, const String& name)
     return Model::OnNode(parser, name) || joints_[0]->OnNode(parser, name);
 }
 
-bool ModelSkeleton::OnEndNode(xml::StreamResourceImpl&)
+bool ModelSkeleton::OnEndNode(xml::StreamResourceImpl& parser)
 {
     take_bind_pose();
-    return true;
+    return Model::OnEndNode(parser);
 }
 
 } // namespace norv::lib3d::node

@@ -8,6 +8,26 @@
 #include "norv/core/converter.h"
 
 namespace norv::lib3d::node {
+namespace {
+
+int clamped(int tesselation)
+{
+    return std::clamp(tesselation, 2, 32);
+}
+
+// Two pole rings of 2t vertices, t - 1 rings of 2t + 1 (the seam twice) and
+// t + 1 more that stay zero; 2t triangles at each pole, 4t between rings.
+int allocated_vertices(int t)
+{
+    return (t + 2) * 2 * t;
+}
+
+int triangles(int t)
+{
+    return 4 * t * (t - 1);
+}
+
+} // namespace
 
 Sphere::Sphere(const Atom& name, Node* parent) : Primitive(name, parent)
 {
@@ -37,12 +57,12 @@ Node* Sphere::clone() const
 
 void Sphere::create(int tesselation)
 {
-    const int t = std::clamp(tesselation, 2, 32);
+    const int t = clamped(tesselation);
     tesselation_ = t;
     const int c = 2 * t;
     const float step = static_cast<float>(6.28318530716 / c);
     // Room for t + 1 vertices more than are made; they stay zero.
-    const auto allocated = static_cast<std::size_t>((t + 2) * c);
+    const auto allocated = static_cast<std::size_t>(allocated_vertices(t));
     SimpleArray<float> positions(3 * allocated);
     SimpleArray<float> uv(2 * allocated);
     std::size_t v = 0;
@@ -66,7 +86,7 @@ void Sphere::create(int tesselation)
                    static_cast<float>(j) / static_cast<float>(c), static_cast<float>(i) / static_cast<float>(t));
         }
     }
-    SimpleArray<int> indices(static_cast<std::size_t>(6 * c * (t - 1)));
+    SimpleArray<int> indices(3 * static_cast<std::size_t>(triangles(t)));
     std::size_t n = 0;
     const auto triangle = [&](int a, int b, int d) {
         indices[n++] = a;
@@ -110,6 +130,12 @@ void Sphere::render_to_list(hard::Hardware* hardware, RenderContext& context)
         first_vertex += material->VertexCount;
         start += 3 * material->TrianglesCount;
     }
+}
+
+Model::MeshSize Sphere::get_mesh_size() const
+{
+    const int t = clamped(tesselation_);
+    return {allocated_vertices(t), triangles(t)};
 }
 
 bool Sphere::OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value)

@@ -45,13 +45,21 @@ TEST(ModelFile, ValuesAreLittleEndianFloatsAndSignedInts)
     std::uint32_t half = 0;
     const float h = -0.5f;
     std::memcpy(&half, &h, 4);
-    const std::string bytes = le({1, half, 0, 0, 0, 2, 0xffffffffu, 7});
+    const std::string bytes = le({9, half, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 0, 1});
     const ModelFile file = read_model_file(bytes.data(), bytes.size(), name);
-    ASSERT_EQ(file.positions.count(), 1u);
+    ASSERT_EQ(file.positions.count(), 9u);
     EXPECT_EQ(file.positions[0], -0.5f);
-    ASSERT_EQ(file.indices.count(), 2u);
-    EXPECT_EQ(file.indices[0], -1);
-    EXPECT_EQ(file.indices[1], 7);
+    ASSERT_EQ(file.indices.count(), 3u);
+    EXPECT_EQ(file.indices[0], 2);
+    EXPECT_EQ(file.indices[2], 1);
+    // Indices are signed: all bits set is -1, before the first vertex.
+    const std::string minus_one = le({3, 0, 0, 0, 0, 0, 0, 1, 0xffffffffu});
+    try {
+        read_model_file(minus_one.data(), minus_one.size(), name);
+        ADD_FAILURE() << "the index -1 was read";
+    } catch (const GluckBadResource& failure) {
+        EXPECT_EQ(failure.get_what(), "Model file damaged: an index names a vertex the file does not hold");
+    }
 }
 
 TEST(ModelFile, EveryCutOfTheCubeIsRefusedNamingTheFile)
@@ -85,6 +93,36 @@ TEST(ModelFile, DamagedFilesAreRefused)
         EXPECT_THROW(read_model_file(c.bytes.data(), c.bytes.size(), name), GluckBadResource) << c.what;
 }
 
+TEST(ModelFile, MeshesThatDoNotHoldTogetherAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"ten position values", le({10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "the Positions block does not hold whole vertices"},
+        {"two position values and no indices", le({2, 0, 0, 0, 0, 0, 0}),
+         "the Positions block does not hold whole vertices"},
+        {"an index one past the vertices", le({6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 2}),
+         "an index names a vertex the file does not hold"},
+        {"a negative index", le({3, 0, 0, 0, 0, 0, 0, 3, 0, 0x80000000u, 0}),
+         "an index names a vertex the file does not hold"},
+        {"indices without vertices", le({0, 0, 0, 0, 3, 0, 0, 0}), "an index names a vertex the file does not hold"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_model_file(c.bytes.data(), c.bytes.size(), name);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(failure.get_what(), String("Model file damaged: ") + c.reason) << c.what;
+        }
+    }
+    // The last vertex is a vertex like the others.
+    const std::string last = le({6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 0});
+    EXPECT_EQ(read_model_file(last.data(), last.size(), name).indices[0], 1);
+}
+
 TEST(ModelFile, AFileLargerThanTheBudgetIsRefusedBeforeItIsRead)
 {
     const std::string bytes = le({0, 0, 0, 0, 0});
@@ -92,13 +130,59 @@ TEST(ModelFile, AFileLargerThanTheBudgetIsRefusedBeforeItIsRead)
     EXPECT_THROW(read_model_file(bytes.data(), max_model_file_bytes + 1, name), GluckBadResource);
 }
 
-TEST(ModelFile, HugeValuesAreKeptAsTheyAre)
+TEST(ModelFile, ACountOneValuePastTheBytesLeftIsRefusedForItself)
 {
-    const std::string bytes = le({3, 0x7f800000u, 0xff800000u, 0x7fc00000u, 0, 0, 0, 0});
-    const ModelFile file = read_model_file(bytes.data(), bytes.size(), name);
-    EXPECT_EQ(file.positions[0], std::numeric_limits<float>::infinity());
-    EXPECT_EQ(file.positions[1], -std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(file.positions[2]));
+    // Three values claimed where two are left, in the first block and in a
+    // later one: nothing after the count may make up for it.
+    const struct {
+        const char* block;
+        std::string bytes;
+    } cases[] = {
+        {"Positions", le({3, 0, 0})},
+        {"Normals", le({0, 3, 0, 0})},
+        {"Indices", le({0, 0, 0, 0, 3, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_model_file(c.bytes.data(), c.bytes.size(), name);
+            ADD_FAILURE() << "the " << c.block << " block was read";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(failure.get_what(), String("Model file damaged: the ") + c.block +
+                                              " block runs past the end of the file");
+        }
+    }
+}
+
+TEST(ModelFile, ValuesThatAreNotFiniteAreRefusedInEveryBlockOfFloats)
+{
+    const std::uint32_t infinity = 0x7f800000u;
+    const std::uint32_t minus_infinity = 0xff800000u;
+    const std::uint32_t nan = 0x7fc00000u;
+    const struct {
+        const char* block;
+        std::string bytes;
+    } cases[] = {
+        {"Positions", le({3, 0, nan, 0, 0, 0, 0, 0})},
+        {"Normals", le({0, 3, 0, 0, infinity, 0, 0, 0})},
+        {"UV0", le({0, 0, 2, minus_infinity, 0, 0, 0})},
+        {"Diffuses", le({0, 0, 0, 1, 0xffc00001u, 0})},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_model_file(c.bytes.data(), c.bytes.size(), name);
+            ADD_FAILURE() << "the " << c.block << " block was read";
+        } catch (const GluckBadResource& failure) {
+            EXPECT_EQ(failure.get_what(),
+                      String("Model file damaged: a value of the ") + c.block + " block is not finite");
+            EXPECT_EQ(failure.get_resource().get_text(), "data/models/x.mdl");
+        }
+    }
+    // The largest finite floats are numbers like any other.
+    const std::string largest = le({3, 0x7f7fffffu, 0xff7fffffu, 1, 0, 0, 0, 0});
+    const ModelFile file = read_model_file(largest.data(), largest.size(), name);
+    EXPECT_EQ(file.positions[0], std::numeric_limits<float>::max());
+    EXPECT_EQ(file.positions[1], -std::numeric_limits<float>::max());
+    EXPECT_EQ(file.positions[2], std::numeric_limits<float>::denorm_min());
 }
 
 } // namespace

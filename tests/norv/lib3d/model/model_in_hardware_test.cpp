@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "model_stage.h"
@@ -146,28 +148,55 @@ TEST_F(ModelInHardwareTest, ADeviceAddedLaterGetsItsOwnBuffers)
     EXPECT_EQ(cube.get_pairs().size(), 1u);
 }
 
-TEST_F(ModelInHardwareTest, BuffersTheDeviceRefusesFailNamingTheModel)
+TEST_F(ModelInHardwareTest, ADamagedFileIsUploadedAsAnEmptyModelWithOneLogLine)
+{
+    for (const char* name : {"data/models/ten.mdl", "data/models/outside.mdl"}) {
+        ModelHandle handle;
+        handle.acquire(FilesystemString(name, true));
+        ::testing::internal::CaptureStdout();
+        EXPECT_NO_THROW(realise_models()) << name;
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find(std::string("Model file damaged: ")), std::string::npos) << log;
+        EXPECT_NE(log.find(name), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        ModelInHardware& empty = *handle.get();
+        EXPECT_TRUE(empty.is_realised());
+        EXPECT_EQ(empty.get_vertex_count(), 0);
+        EXPECT_EQ(empty.get_primitive_count(), 0);
+        const ModelInHardwareObject& object = *empty.get_pairs()[0].data;
+        EXPECT_EQ(static_cast<hard::recording::VertexBuffer&>(*object.vertex_buffer).get_vertex_count(), 0);
+        EXPECT_EQ(object.index_buffer, nullptr);
+        EXPECT_EQ(realise_pending(), 0);
+    }
+}
+
+TEST_F(ModelInHardwareTest, StreamsSetInCodeThatTheDeviceRefusesFailNamingTheModel)
 {
     const struct {
-        const char* name;
         const char* what;
+        SimpleArray<float> positions;
+        SimpleArray<int> indices;
     } cases[] = {
-        {"data/models/ten.mdl", "object->vb->update() failed"},
-        {"data/models/outside.mdl", "object->ib->update() failed"},
+        {"object->vb->update() failed", SimpleArray<float>(10), SimpleArray<int>()},
+        {"object->ib->update() failed", SimpleArray<float>(9), testing_support::values<int>({0, 1, 3})},
     };
     for (const auto& c : cases) {
+        ModelDataHandle data;
+        data.acquire(FilesystemString("data/models/cube.mdl", true));
+        ::testing::internal::CaptureStdout();
+        realise_models();
+        ::testing::internal::GetCapturedStdout();
+        data.get()->set_float_stream(Streams::positions(), c.positions);
+        data.get()->set_int_stream(Streams::indices(), c.indices);
         ModelHandle handle;
-        handle.acquire(FilesystemString(c.name, true));
+        handle.acquire(FilesystemString("data/models/cube.mdl", true));
         try {
-            ::testing::internal::CaptureStdout();
             realise_models();
-            ::testing::internal::GetCapturedStdout();
-            ADD_FAILURE() << c.name << " was uploaded";
+            ADD_FAILURE() << c.what << " was not thrown";
         } catch (const GluckBadResource& failure) {
-            ::testing::internal::GetCapturedStdout();
             EXPECT_EQ(failure.get_where(), "norv::lib3d::model::ModelInHardware::load");
             EXPECT_EQ(failure.get_what(), c.what);
-            EXPECT_EQ(failure.get_resource().get_text(), c.name);
+            EXPECT_EQ(failure.get_resource().get_text(), "data/models/cube.mdl");
         }
         EXPECT_FALSE(handle.get()->is_realised());
     }

@@ -89,8 +89,17 @@ TEST(Model, AMissingFileIsAnEmptyModelAndALogLine)
 TEST(Model, ADamagedFileIsAnEmptyModelLoggedOnceAndNotRetried)
 {
     const std::string cube = shape_file("cube");
-    MaterialStage stage{{"data/models/cut.mdl", cube.substr(0, 400)}, {"data/models/long.mdl", cube + "x"}};
-    for (const char* name : {"data/models/cut.mdl", "data/models/long.mdl"}) {
+    // The cube's last index (at the file's end) set to 24, one past its vertices.
+    std::string outside = cube;
+    outside[outside.size() - 4] = 24;
+    // A triangle whose Positions block lost its last value.
+    const std::string ragged = std::string("\x08\0\0\0", 4) + std::string(32 + 16, '\0');
+    MaterialStage stage{{"data/models/cut.mdl", cube.substr(0, 400)},
+                        {"data/models/long.mdl", cube + "x"},
+                        {"data/models/outside.mdl", outside},
+                        {"data/models/ragged.mdl", ragged}};
+    for (const char* name :
+         {"data/models/cut.mdl", "data/models/long.mdl", "data/models/outside.mdl", "data/models/ragged.mdl"}) {
         ModelDataHandle handle;
         const std::string log = load(handle, name);
         EXPECT_NE(log.find(name), std::string::npos) << log;

@@ -8,6 +8,7 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/recording/index_buffer.h"
 #include "norv/lib3d/hard/recording/vertex_buffer.h"
+#include "norv/lib3d/model/model_file.h"
 #include "norv/lib3d/model/model_stage.h"
 #include "norv/lib3d/node/box.h"
 #include "norv/lib3d/node/factory.h"
@@ -429,6 +430,53 @@ TEST_F(ModelNodeTest, UnknownElementsFailTheLoad)
                               "<ModelSkeleton Index=\"65536\"/>"}) {
         root.delete_children();
         EXPECT_THROW(load(scene), GluckBadResource) << scene;
+    }
+}
+
+TEST_F(ModelNodeTest, SliceCountsBelowZeroOrPastTheMeshRefuseTheScene)
+{
+    const int most = model::max_model_triangles;
+    const std::string cube = " Source=\"data/cube.mdl\"";
+    const std::string morph = cube + " Source2=\"data/cube.mdl\"";
+    const struct {
+        const char* node;
+        std::string attributes;
+        std::string slices;
+        bool loads;
+    } cases[] = {
+        // Three times the first would wrap an int.
+        {"ModelFixed", cube, shader(715827883, 24), false},
+        {"ModelFixed", cube, shader(12, -2147483647 - 1), false},
+        {"ModelFixed", cube, shader(-1, 0), false},
+        {"ModelFixed", cube, shader(most, 0) + shader(1, 0), false},
+        {"ModelFixed", cube, shader(0, model::max_model_vertices) + shader(0, 1), false},
+        {"ModelFixed", cube, shader(most - 1, 0) + shader(1, model::max_model_vertices), true},
+        {"ModelMorph", morph, shader(715827883, 24), false},
+        {"ModelMorph", morph, shader(12, -2147483647 - 1), false},
+        {"ModelMorph", morph, shader(most, 0), true},
+        {"ModelSkeleton", cube, shader(715827883, 24), false},
+        {"ModelSkeleton", cube, shader(0, -1), false},
+        {"ModelSkeleton", cube, shader(most, 0), true},
+        // Tesselation 8: 224 triangles over 160 vertices; 2: 8 over 16.
+        {"Sphere", "", shader(100, 50) + shader(125, 101), false},
+        {"Sphere", "", shader(224, 161), false},
+        {"Sphere", "", shader(-1, 0), false},
+        {"Sphere", "", shader(100, 60) + shader(124, 100), true},
+        {"Sphere", " Tesselation=\"2\"", shader(9, 16), false},
+        {"Sphere", " Tesselation=\"1\"", shader(8, 16), true},
+        {"Sphere", " Tesselation=\"100\"", shader(4 * 32 * 31, 34 * 64), true},
+    };
+    for (const auto& c : cases) {
+        root.delete_children();
+        const std::string scene = std::string("<") + c.node + c.attributes + "><Shaders>" + c.slices +
+                                  "</Shaders></" + c.node + ">";
+        try {
+            load(scene, {{"data/cube.mdl", norv::testing_support::shape_file("cube")}});
+            EXPECT_TRUE(c.loads) << scene;
+        } catch (const GluckBadResource& failure) {
+            EXPECT_FALSE(c.loads) << scene;
+            EXPECT_EQ(failure.get_resource().get_text(), "one.scene") << scene;
+        }
     }
 }
 

@@ -39,7 +39,7 @@ public:
     bool OnAttribute(xml::StreamResourceImpl& parser, const String& name, const String& value) override;
     // The model's elements, then "Joint" under the root joint.
     bool OnNode(xml::StreamResourceImpl& parser, const String& name) override;
-    // Takes the bind pose.
+    // Takes the bind pose, then checks as Model does.
     bool OnEndNode(xml::StreamResourceImpl& parser) override;
 
     // Element 0 is the root joint; a joint comes after its parent.

@@ -26,6 +26,10 @@ public:
     void create(int tesselation);
     int get_tesselation() const { return tesselation_; }
 
+protected:
+    // The buffers create fills for the tesselation.
+    MeshSize get_mesh_size() const override;
+
 private:
     int tesselation_ = 8;
 };
