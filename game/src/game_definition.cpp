@@ -14,6 +14,7 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/text.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -140,7 +141,7 @@ bool GameDefinition::ReadScreenFlow(norv::xml::StreamResourceImpl& parser)
         bool loaded = false;
         try {
             norv::xml::Root root(*manager, "Flow");
-            const auto stream = norv::resource::open(path);
+            const auto stream = norv::xml::open_document(path);
             norv::xml::StreamResource flow_parser(stream.get(), path);
             loaded = flow_parser.parse(root);
         } catch (const norv::Gluck&) {
@@ -162,7 +163,7 @@ bool GameDefinition::ReadStrings(norv::xml::StreamResourceImpl& parser)
             made = std::make_unique<TextServiceImpl>();
             text_service_ = made.get();
         }
-        const auto stream = norv::resource::open(path);
+        const auto stream = norv::xml::open_document(path);
         if (!text_service_->Load(stream.get())) {
             if (made != nullptr)
                 text_service_ = nullptr;
@@ -184,7 +185,7 @@ bool GameDefinition::ReadDebug(norv::xml::StreamResourceImpl& parser)
 std::unique_ptr<FrameRateOverlay> GameDefinition::LoadDebugScene()
 {
     constexpr const char* where = "game::GameDefinition::CreateRoot";
-    if (norv::resource::open(debug_scene_path_) == nullptr)
+    if (norv::xml::open_document(debug_scene_path_) == nullptr)
         throw norv::GluckBadResource(where, "Failed to load", debug_scene_path_);
     loading_root_.delete_children();
     if (!norv::lib3d::node::load_scene_into(loading_root_, debug_scene_path_))

@@ -8,6 +8,7 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -51,7 +52,7 @@ void CameraDefinition::LoadFile(const norv::FilesystemString& path)
     files.push_back(path);
     CameraDefinition definition(scene_root_, files);
     norv::xml::Root root(definition, "Camera");
-    const auto stream = norv::resource::open(path);
+    const auto stream = norv::xml::open_document(path);
     norv::xml::StreamResource parser(stream.get(), path);
     if (!parser.parse(root))
         throw norv::GluckBadResource(where, "load() failed", path);

@@ -6,6 +6,7 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -18,7 +19,7 @@ std::unique_ptr<Screen> StaticResourceScreenReference::ConstructScreen(Root& roo
         // The screen's scene and camera files share one budget.
         const norv::lib3d::node::SceneLoad load;
         norv::xml::Root document(definition, "Screen");
-        const auto stream = norv::resource::open(path_);
+        const auto stream = norv::xml::open_document(path_);
         norv::xml::StreamResource parser(stream.get(), path_);
         if (!parser.parse(document))
             throw norv::GluckBadResource("game::StaticResourceScreenReference::ConstructScreen", "load() failed",

@@ -8,6 +8,7 @@
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "physics/factory.h"
@@ -36,7 +37,7 @@ std::unique_ptr<World> World::CreateFromResource(const norv::FilesystemString& n
 {
     const char* const where = "physics::World::CreateFromResource";
     const char* const what = "Failed to load physics world from resource";
-    const std::unique_ptr<norv::resource::Resource> stream = norv::resource::open(name);
+    const std::unique_ptr<norv::resource::Resource> stream = norv::xml::open_document(name);
     if (stream == nullptr)
         throw norv::GluckBadResource(where, what, name);
     std::unique_ptr<World> world(new World);

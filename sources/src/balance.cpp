@@ -7,6 +7,7 @@
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -18,7 +19,7 @@ const char file_name[] = "data/balance.xml";
 std::unique_ptr<game::Properties> read_file()
 {
     const norv::FilesystemString name(file_name, true);
-    const auto stream = norv::resource::open(name);
+    const auto stream = norv::xml::open_document(name);
     if (!stream)
         return nullptr;
     auto properties = std::make_unique<game::Properties>();

@@ -4,13 +4,14 @@
 
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/parser/document.h"
 
 norv::String GameEnvironmentProvider::get_locale() const
 {
     std::unique_ptr<norv::resource::Resource> strings;
     try {
-        strings = norv::resource::open(norv::FilesystemString("data/strings.xml", true));
+        strings = norv::xml::open_document(norv::FilesystemString("data/strings.xml", true));
     } catch (const norv::Gluck&) {
         return norv::String(); // a damaged file has no locale to offer
     }

@@ -5,6 +5,7 @@
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/limits.h"
+#include "norv/xml/open_document.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::unique_ptr<norv::xml::parser::Document> LoadXmlFile(const norv::FilesystemS
 std::unique_ptr<norv::xml::parser::Document> LoadOptionalXmlFile(const norv::FilesystemString& name,
                                                                  const char* where)
 {
-    const std::unique_ptr<norv::resource::Resource> stream = norv::resource::open(name);
+    const std::unique_ptr<norv::resource::Resource> stream = norv::xml::open_document(name);
     if (!stream)
         return nullptr;
     return parse(*stream, name, where);

@@ -8,6 +8,7 @@
 #include "game/resource_path_loader.h"
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -125,7 +126,7 @@ void ControlCollectionLoaderImpl::LoadFile(const norv::FilesystemString& path)
     norv::xml::Root document(nested, "Controls");
     bool parsed = false;
     try {
-        const auto stream = norv::resource::open(path);
+        const auto stream = norv::xml::open_document(path);
         norv::xml::StreamResource reader(stream.get(), path);
         parsed = reader.parse(document);
     } catch (const norv::GluckBadResource& failure) {

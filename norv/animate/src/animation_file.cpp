@@ -4,6 +4,7 @@
 
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -12,7 +13,7 @@ namespace norv::animate {
 Animation load_animation(const FilesystemString& name)
 {
     constexpr const char* where = "norv::animate::load_animation";
-    const std::unique_ptr<resource::Resource> stream = resource::open(name);
+    const std::unique_ptr<resource::Resource> stream = xml::open_document(name);
     if (stream == nullptr)
         throw GluckBadResource(where, "load() failed", name);
     Animation animation;

@@ -7,6 +7,7 @@
 #include "norv/font/truetype.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/stream_resource.h"
 
 namespace norv::font {
@@ -55,7 +56,7 @@ String probe_root(resource::Resource& stream)
 
 GenericFontRep::GenericFontRep(const FilesystemString& name)
 {
-    const std::unique_ptr<resource::Resource> stream = resource::open(name);
+    const std::unique_ptr<resource::Resource> stream = xml::open_document(name);
     const String root = stream != nullptr ? probe_root(*stream) : String();
     if (root == "Font")
         font_ = std::make_unique<Proportional>(*stream, name);

@@ -10,6 +10,7 @@
 #include "norv/font/truetext_error.h"
 #include "norv/font/truetype.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/stream_resource.h"
 #include "symbol_atlas_messages.h"
 #include "truetext/error.h"
@@ -132,7 +133,7 @@ std::unique_ptr<hard::Texture> draw(hard::Hardware& device, const SymbolAtlasPag
 
 FontRepHandle take_font(const FilesystemString& name, DefinitionLoader& definition)
 {
-    const std::unique_ptr<resource::Resource> stream = resource::open(name);
+    const std::unique_ptr<resource::Resource> stream = xml::open_document(name);
     if (stream == nullptr || !font::parse_document(*stream, definition, "SymbolAtlas"))
         throw GluckBadResource(where, "Failed to load symbol atlas definition resource", name);
     String font_name;

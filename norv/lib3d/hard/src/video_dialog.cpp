@@ -10,6 +10,7 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/video_settings.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -61,7 +62,7 @@ private:
 
 bool parse_starter(Starter& starter, const FilesystemString& name)
 {
-    const std::unique_ptr<resource::Resource> stream = resource::open(name);
+    const std::unique_ptr<resource::Resource> stream = xml::open_document(name);
     if (!stream)
         return false;
     StarterLoader loader(starter);

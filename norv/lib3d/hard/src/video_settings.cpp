@@ -6,6 +6,7 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "norv/xml/stream_writer.h"
@@ -91,7 +92,7 @@ bool VideoSettings::save(const Hardware& hardware, const FilesystemString& path)
 
 Hardware* VideoSettings::load(const FilesystemString& path)
 {
-    const std::unique_ptr<resource::Resource> stream = resource::open(path);
+    const std::unique_ptr<resource::Resource> stream = xml::open_document(path);
     if (!stream)
         return nullptr;
     Loader loader;

@@ -4,6 +4,7 @@
 #include "norv/core/gluck.h"
 #include "norv/core/number_parse.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -81,7 +82,7 @@ bool AtlasDefinition::OnAttribute(xml::StreamResourceImpl&, const String& name, 
 
 void TextureAtlasRep::load(const FilesystemString& name)
 {
-    const auto stream = resource::open(name);
+    const auto stream = xml::open_document(name);
     AtlasDefinition definition;
     xml::Root root(definition, "Atlas");
     xml::StreamResource parser(stream.get(), name);

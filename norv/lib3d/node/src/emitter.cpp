@@ -8,6 +8,7 @@
 #include "norv/lib3d/particles/particle_system.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "platform/random.h"
@@ -237,7 +238,7 @@ bool Emitter::OnAttribute(xml::StreamResourceImpl& parser, const String& name, c
     constexpr const char* where = "norv::lib3d::node::Emitter::OnAttribute";
     if (name == "ParticleSystem") {
         const FilesystemString resource(value, true);
-        const auto stream = resource::open(resource);
+        const auto stream = xml::open_document(resource);
         if (stream == nullptr)
             throw GluckBadResource(where, "Failed to load", resource);
         release_system();

@@ -9,6 +9,7 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "norv/xml/writer.h"
@@ -76,7 +77,7 @@ bool Node::load_animation(const String& resource)
 {
     animation_ = std::make_unique<animate::Animation>();
     const FilesystemString name(resource, true);
-    const auto stream = resource::open(name);
+    const auto stream = xml::open_document(name);
     xml::StreamResource parser(stream.get(), name);
     xml::Root root(*animation_, "Animation");
     return parser.parse(root);

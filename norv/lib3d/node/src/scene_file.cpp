@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "norv/resource/resource_manager.h"
+#include "norv/xml/open_document.h"
 
 namespace norv::lib3d::node {
 
@@ -75,7 +76,7 @@ public:
 bool read(const FilesystemString& resource, xml::Object& object)
 {
     const Reading reading(resource);
-    const auto stream = resource::open(resource);
+    const auto stream = xml::open_document(resource);
     xml::StreamResource parser(stream.get(), resource);
     try {
         return parser.parse(object);
