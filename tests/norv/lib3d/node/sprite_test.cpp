@@ -99,6 +99,21 @@ TEST_F(SpriteTest, AnAbsoluteFragmentCoversTheLeftBottomUnits)
     EXPECT_EQ(at(-4, -20), rgb(black));
 }
 
+// On a sprite wider than high, a fragment's y counts in the height: the
+// upper half of 64 x 32 is the picture's upper half.
+TEST_F(SpriteTest, AnAbsoluteFragmentOfANonSquareSpriteTakesVFromTheHeight)
+{
+    Sprite& s = sprite("Src=\"pic\" Width=\"64\" Height=\"32\" Anchor=\"0 0\" Fragment=\"0 16 32 16\" "
+                       "AbsoluteFragment=\"1\" Position=\"-20 -10 0\"");
+    draw();
+    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[0].y, 0.5f);
+    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[3].y, 1);
+    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[3].x, 0.5f);
+    EXPECT_EQ(at(-18, 8), rgb(blue));
+    EXPECT_EQ(at(10, 20), rgb(blue));
+    EXPECT_EQ(at(-18, 4), rgb(black));
+}
+
 TEST_F(SpriteTest, TileRepeatsAWrappedPicture)
 {
     sprite("Src=\"pic\" Wrap=\"1\" Tile=\"2 1\" Width=\"32\" Height=\"16\"");
