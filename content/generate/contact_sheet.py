@@ -59,6 +59,10 @@ def main():
              "<Scene>",
              f'  <CameraParallel Name="Camera" Width="{width}" Height="{height}" NearPlane="1" FarPlane="1000" '
              f'Position="{width // 2} {height // 2} -500"/>',
+             # A parallel camera keeps only the nearer half of its box: from
+             # 1 to 500.5 in front of it, z -499 to 0.5 here, and a larger z
+             # lies nearer. At z 10 the backdrop would be clipped; it stays at
+             # the sprites' depth, 0.
              f'  <Plane Name="Backdrop" Position="-1 -1 0" Scale="{width + 2} {height + 2} 1">',
              f'    <Shader><Material Diffuse="{BACKDROP}" Emissive="{BACKDROP}"/></Shader>',
              "  </Plane>"]

@@ -237,6 +237,35 @@ TEST_F(D3d9GlTest, MinifiedCheckerboardShowsTheBoxFilteredMean)
     EXPECT_LE(mean.r, 129);
 }
 
+// Two texels side by side make the 1 x 1 level: a channel of 1 beside 2
+// rounds to 2 in every 16-bit format.
+TEST_F(D3d9GlTest, SixteenBitMipLevelsRoundTheBoxFilteredMean)
+{
+    const struct {
+        Format format;
+        std::uint16_t ones, twos;
+    } cases[] = {{format_r5g6b5, 0x0821, 0x1042}, {format_a4r4g4b4, 0x1111, 0x2222}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        std::shared_ptr<Texture> texture = device->create_texture(2, 1, 0, 0, c.format, pool_managed);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(texture->get_level_count(), 2u);
+        LockedRect locked;
+        ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
+        auto* texels = static_cast<std::uint8_t*>(locked.bits);
+        for (const std::uint16_t word : {c.ones, c.twos}) {
+            *texels++ = static_cast<std::uint8_t>(word);
+            *texels++ = static_cast<std::uint8_t>(word >> 8);
+        }
+        texture->unlock_rect(0);
+        ASSERT_EQ(device->filter_texture(texture, 0), ok);
+        ASSERT_EQ(texture->lock_rect(1, locked, lock_no_sys_lock), ok);
+        const auto* level = static_cast<const std::uint8_t*>(locked.bits);
+        EXPECT_EQ(level[0] | level[1] << 8, c.twos);
+        texture->unlock_rect(1);
+    }
+}
+
 TEST_F(D3d9GlTest, EmptyAndUnsupportedTexturesFailToBeMade)
 {
     EXPECT_EQ(device->create_texture(0, 0, 1, 0, format_a8r8g8b8, pool_managed), nullptr);

@@ -72,10 +72,15 @@ std::unique_ptr<GlContext> GlContext::open_window(SDL_Window* window)
 
 GlContext::~GlContext()
 {
+    // Another context made current since stays current.
+    const bool current = current_serial_ == serial_;
+    if (current)
+        current_serial_ = 0;
     if (sdl_context_ != nullptr)
         SDL_GL_DeleteContext(sdl_context_);
     if (egl_context_ != EGL_NO_CONTEXT) {
-        eglMakeCurrent(display_->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (current)
+            eglMakeCurrent(display_->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_->handle(), egl_context_);
     }
 }
@@ -86,6 +91,7 @@ void GlContext::make_current()
         SDL_GL_MakeCurrent(window_, sdl_context_);
     else
         eglMakeCurrent(display_->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, egl_context_);
+    current_serial_ = serial_;
 }
 
 void GlContext::swap()

@@ -3,6 +3,7 @@
 // with no surface at all through EGL (Mesa's surfaceless platform), where
 // drawing goes to framebuffer objects only.
 
+#include <cstdint>
 #include <memory>
 
 #include <EGL/egl.h>
@@ -22,6 +23,11 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     void make_current();
+    // Each context's own number, never reused: an object made in a context
+    // can tell whether that context is still the current one.
+    std::uint64_t get_serial() const { return serial_; }
+    // The serial of the context made current last; 0 while none is.
+    static std::uint64_t current_serial() { return current_serial_; }
     // Shows the window's back buffer; nothing without a window.
     void swap();
     // The window's drawable size; false without a window.
@@ -35,6 +41,9 @@ private:
     EGLContext egl_context_ = EGL_NO_CONTEXT;
     SDL_Window* window_ = nullptr;
     SDL_GLContext sdl_context_ = nullptr;
+    std::uint64_t serial_ = ++last_serial_;
+    static inline std::uint64_t last_serial_ = 0;
+    static inline std::uint64_t current_serial_ = 0;
 };
 
 // SDL draws into real windows (not the offscreen or dummy drivers).

@@ -55,7 +55,8 @@ GlBuffer<Interface>::GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t le
 template <class Interface>
 GlBuffer<Interface>::~GlBuffer()
 {
-    glDeleteBuffers(1, &name_);
+    if (in_own_context())
+        glDeleteBuffers(1, &name_);
 }
 
 template <class Interface>
@@ -117,6 +118,8 @@ GlTargetSurface::GlTargetSurface(std::shared_ptr<GlShared> shared, std::uint32_t
 
 GlTargetSurface::~GlTargetSurface()
 {
+    if (!in_own_context())
+        return;
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour_);
     if (depth_ != 0)
@@ -164,6 +167,8 @@ GlTextureTargetSurface::GlTextureTargetSurface(GLuint texture, std::uint32_t w, 
 
 GlTextureTargetSurface::~GlTextureTargetSurface()
 {
+    if (!in_own_context())
+        return;
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &depth_);
 }
@@ -183,7 +188,8 @@ GlTextureObject::GlTextureObject(GLenum target, Format format, std::uint32_t lev
 
 GlTextureObject::~GlTextureObject()
 {
-    glDeleteTextures(1, &name_);
+    if (in_own_context())
+        glDeleteTextures(1, &name_);
 }
 
 void GlTextureObject::upload(GLenum face_target, std::uint32_t level, const LevelMemory& memory, bool allocate)

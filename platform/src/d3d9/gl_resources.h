@@ -23,6 +23,19 @@ struct GlShared {
     int default_pool_objects = 0;
 };
 
+// Remembers the context current when the object made its names. A name
+// means another object in any other context, so the names are deleted only
+// while their own context is current; a context that goes frees its names
+// itself.
+class ContextBound {
+protected:
+    ContextBound() : context_(GlContext::current_serial()) {}
+    bool in_own_context() const { return GlContext::current_serial() == context_; }
+
+private:
+    std::uint64_t context_;
+};
+
 class PoolEntry {
 public:
     PoolEntry(std::shared_ptr<GlShared> shared, Pool pool);
@@ -46,7 +59,7 @@ bool gl_format(Format format, GlFormat& result);
 
 // A buffer object of either kind with its memory on the CPU.
 template <class Interface>
-class GlBuffer : private PoolEntry, public Interface {
+class GlBuffer : private PoolEntry, private ContextBound, public Interface {
 public:
     GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool, GLenum target);
     ~GlBuffer() override;
@@ -95,7 +108,7 @@ private:
 };
 
 // A framebuffer with its own colour and depth storage.
-class GlTargetSurface : private PoolEntry, public GlSurface {
+class GlTargetSurface : private PoolEntry, private ContextBound, public GlSurface {
 public:
     GlTargetSurface(std::shared_ptr<GlShared> shared, std::uint32_t width, std::uint32_t height, bool depth,
                     Pool pool);
@@ -110,7 +123,7 @@ private:
 };
 
 // The names a texture face needs to be drawn into.
-class GlTextureTargetSurface : public GlSurface {
+class GlTextureTargetSurface : private ContextBound, public GlSurface {
 public:
     GlTextureTargetSurface(GLuint texture, std::uint32_t width, std::uint32_t height);
     ~GlTextureTargetSurface() override;
@@ -119,7 +132,7 @@ private:
     GLuint depth_ = 0;
 };
 
-class GlTextureObject {
+class GlTextureObject : private ContextBound {
 public:
     GlTextureObject(GLenum target, Format format, std::uint32_t levels);
     ~GlTextureObject();

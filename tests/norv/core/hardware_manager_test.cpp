@@ -117,6 +117,35 @@ TEST(HardwareManager, DevicesAndDependentsMeetInListOrder)
     Graphics::remove_dependent(&b);
 }
 
+// A device made anew: each dependent in turn drops its data and is offered
+// the device again; the list keeps its order, and a device not in it is
+// nobody's business.
+TEST(HardwareManager, RenewingADeviceWithdrawsAndOffersItToEachDependentInTurn)
+{
+    Graphics::Creator creator;
+    std::vector<std::string> log;
+    Recorder a("a", log);
+    Recorder b("b", log);
+    GraphicsDevice one{"1"};
+    GraphicsDevice two{"2"};
+    GraphicsDevice stranger{"s"};
+    Graphics::add_hardware(&one);
+    Graphics::add_hardware(&two);
+    Graphics::add_dependent(&a);
+    Graphics::add_dependent(&b);
+
+    log.clear();
+    Graphics::renew_hardware(&one);
+    Graphics::renew_hardware(&stranger);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-1", "a+1", "b-1", "b+1"}));
+    EXPECT_EQ(Graphics::get_hardwares(), devices({&one, &two}));
+
+    for (GraphicsDevice* device : {&one, &two})
+        Graphics::remove_hardware(device);
+    Graphics::remove_dependent(&a);
+    Graphics::remove_dependent(&b);
+}
+
 TEST(HardwareManager, RemovingADeviceAddedTwiceForgetsBothAndAsksOnce)
 {
     Graphics::Creator creator;

@@ -33,6 +33,9 @@ constexpr const char* textures_where = "norv::HardwareDependentObject<class norv
 const std::string plain = R"(<TrueTypeFont Face="data/fonts/dejavusans.ttf" Size="18" Color="1 0.5 0"/>)";
 const std::string outlined =
     R"(<TrueTypeFont Face="data/fonts/dejavusans.ttf" Size="18" Outline="1" OutlineWidth="2" OutlineColor="0 0 1"/>)";
+// At 23 points the ten digits pack into exactly the 64 rows of the first
+// page.
+const std::string snug = R"(<TrueTypeFont Face="data/fonts/dejavusans.ttf" Size="23"/>)";
 const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const std::string letters = upper + "abcdefghijklmnopqrstuvwxyz";
 
@@ -72,6 +75,8 @@ TEST(SymbolAtlas, grows_its_pages_the_width_first_until_the_dictionary_fits)
         {plain, "0123456789", 64, 64, 0, 0},
         {plain, upper, 128, 64, 0, 0},
         {plain, letters, 128, 128, 0, 0},
+        // A page the glyphs fill exactly is kept.
+        {snug, "0123456789", 64, 64, 0, 0},
         // Stroked glyphs are larger and their rows taller.
         {outlined, "0123456789", 64, 64, 64, 64},
         {outlined, letters, 128, 128, 256, 128},

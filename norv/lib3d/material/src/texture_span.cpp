@@ -1,5 +1,6 @@
 #include "norv/lib3d/material/texture_span.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <vector>
@@ -76,9 +77,9 @@ void TextureSequenceFrameRep::load(const SequenceKey& key)
             texture.unlock(level);
         }
     }
-    key.list->give_back_picture();
-    picture_ = nullptr;
     realised_ = true;
+    picture_ = nullptr;
+    key.list->give_back_picture();
 }
 
 TextureSequenceFrames::TextureSequenceFrames(const SequenceKey& key)
@@ -125,7 +126,10 @@ void TextureSequenceFrames::give_back_picture()
 {
     if (picture_users_ > 0)
         --picture_users_;
-    if (picture_users_ == 0)
+    // A frame still waiting would read the file again for itself.
+    const bool waiting = std::any_of(frames_.begin(), frames_.end(),
+                                     [](const auto& frame) { return !frame->get_rep().is_realised(); });
+    if (picture_users_ == 0 && !waiting)
         picture_.reset();
 }
 

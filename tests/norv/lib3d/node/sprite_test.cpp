@@ -85,18 +85,39 @@ TEST_F(SpriteTest, ARelativeFragmentShowsTheRightHalfWhereItSits)
     EXPECT_EQ(at(7, 7), rgb(white));
 }
 
-TEST_F(SpriteTest, AnAbsoluteFragmentCoversTheLeftBottomUnits)
+// An absolute fragment counts in the sprite's units: x in its width, y in
+// its height, so the upper half of a 64 x 32 sprite is the picture's upper
+// half.
+TEST_F(SpriteTest, AnAbsoluteFragmentCountsInTheSpritesUnits)
 {
-    Sprite& s = sprite("Src=\"pic\" Width=\"64\" Height=\"64\" Anchor=\"0 0\" Fragment=\"0 0 16 16\" "
-                       "AbsoluteFragment=\"1\" Position=\"-20 -20 0\"");
-    draw();
-    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[0].x, 0);
-    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[3].x, 0.25f);
-    EXPECT_FLOAT_EQ(s.get_record().texture_coordinates[3].y, 0.25f);
-    EXPECT_FLOAT_EQ(s.get_record().corners[3].x, 32 - 4);
-    EXPECT_FLOAT_EQ(s.get_record().corners[3].y, 24 - 4);
-    EXPECT_EQ(at(-20, -20), rgb(red));
-    EXPECT_EQ(at(-4, -20), rgb(black));
+    const struct {
+        const char* attributes;
+        math::Vector2<float> first, last; // texture coordinates of corners 0 and 3
+        math::Vector2<float> corner;      // corner 3 in the window
+        int x, y;                         // a unit it covers
+        std::uint32_t colour;
+        int out_x, out_y; // one beside it
+    } cases[] = {
+        {"Width=\"64\" Height=\"64\" Fragment=\"0 0 16 16\" Position=\"-20 -20 0\"", {0, 0}, {0.25f, 0.25f},
+         {32 - 4, 24 - 4}, -20, -20, red, -4, -20},
+        {"Width=\"64\" Height=\"32\" Fragment=\"0 16 32 16\" Position=\"-20 -10 0\"", {0, 0.5f}, {0.5f, 1},
+         {32 + 12, 24 + 22}, -18, 8, blue, -18, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        root.delete_children();
+        Sprite& s = sprite("Src=\"pic\" Anchor=\"0 0\" AbsoluteFragment=\"1\" " + std::string(c.attributes));
+        draw();
+        const RenderSprite& record = s.get_record();
+        EXPECT_FLOAT_EQ(record.texture_coordinates[0].x, c.first.x);
+        EXPECT_FLOAT_EQ(record.texture_coordinates[0].y, c.first.y);
+        EXPECT_FLOAT_EQ(record.texture_coordinates[3].x, c.last.x);
+        EXPECT_FLOAT_EQ(record.texture_coordinates[3].y, c.last.y);
+        EXPECT_FLOAT_EQ(record.corners[3].x, c.corner.x);
+        EXPECT_FLOAT_EQ(record.corners[3].y, c.corner.y);
+        EXPECT_EQ(at(c.x, c.y), rgb(c.colour));
+        EXPECT_EQ(at(c.out_x, c.out_y), rgb(black));
+    }
 }
 
 TEST_F(SpriteTest, TileRepeatsAWrappedPicture)

@@ -4,6 +4,7 @@
 // exist from the kind's Creator to its destruction, keep insertion order and
 // own nothing they point to. Main thread only.
 
+#include <algorithm>
 #include <list>
 
 #include "norv/core/basic_string.h"
@@ -42,6 +43,10 @@ public:
     // Withdraws the device from every dependent in order, then forgets every
     // occurrence of it.
     static void remove_hardware(T* hardware);
+    // A present device whose objects went with it and that works again (its
+    // device was made anew): every dependent in order drops its data for the
+    // device and is offered it again. The device keeps its place.
+    static void renew_hardware(T* hardware);
     // Offers every present device to the object, then appends it.
     static void add_dependent(Dependent* dependent);
     // Withdraws every present device from the object, then forgets every
@@ -110,6 +115,17 @@ void HardwareManager<T>::remove_hardware(T* hardware)
     for (Dependent* dependent : *dependents_)
         dependent->remove_hardware(hardware);
     hardwares_->remove(hardware);
+}
+
+template <class T>
+void HardwareManager<T>::renew_hardware(T* hardware)
+{
+    if (hardwares_ == nullptr || std::find(hardwares_->begin(), hardwares_->end(), hardware) == hardwares_->end())
+        return;
+    for (Dependent* dependent : *dependents_) {
+        dependent->remove_hardware(hardware);
+        dependent->add_hardware(hardware);
+    }
 }
 
 template <class T>

@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/lib3d/hard/directx8/buffers.h"
 #include "norv/lib3d/hard/directx8/textures.h"
+#include "norv/lib3d/hard/manager.h"
 
 namespace norv::lib3d::hard::directx8 {
 namespace {
@@ -348,7 +349,8 @@ bool Hardware::set_mode(Window& window, const ModeRow& row)
     window_ = &window;
     client_rect_ = platform::get_client_rect(window.get_handle());
 
-    if (device_ == nullptr) {
+    const bool made_anew = device_ == nullptr;
+    if (made_anew) {
         if (hardware_vertex_processing_) {
             logs::log() << "Hardware::set_mode_internal() try_hardware_vp\n";
             device_ = runtime_.create_device(adapter_, window.get_handle(),
@@ -373,6 +375,9 @@ bool Hardware::set_mode(Window& window, const ModeRow& row)
     restore_resources();
     log_memory();
     logs::log() << "Mode set\n";
+    // What the objects kept for this device was made on the one before.
+    if (made_anew)
+        Manager::renew_hardware(this);
     return true;
 }
 
@@ -490,6 +495,8 @@ void Hardware::stop_mode()
     logs::log() << "Hardware::stop_mode()\n";
     lose_resources();
     device_.reset();
+    // The next device starts with its own states.
+    blend_mode_ = -1;
     window_ = nullptr;
 }
 

@@ -215,6 +215,25 @@ TEST_F(PixelTest, HalfTransparencyOverBlackIsHalfAndAddAdds)
     EXPECT_EQ(sum.b, 200);
 }
 
+// Add with alpha over grey 100: the background plus the colour times the
+// alpha that a transparency of 0.5 leaves.
+TEST_F(PixelTest, AddWithAlphaAddsTheColourTimesAlpha)
+{
+    RenderContext& scene = context();
+    RenderItem grey = quad(0, 0, 32, 24, plain(0xff646464u));
+    RenderItem added = quad(0, 0, 32, 24, plain(0xffc80000u));
+    added.blend_mode = BlendMode::add_alpha;
+    added.transparency = 0.5;
+    added.textures[RenderItem::diffuse_slot].has_alpha = true;
+    scene.add_item(grey);
+    scene.add_item(added);
+    draw(scene);
+    const Rgba sum = pixel(50, 10);
+    EXPECT_NEAR(sum.r, 100 + 200 / 2, 1) << sum;
+    EXPECT_EQ(sum.g, 100) << sum;
+    EXPECT_EQ(sum.b, 100) << sum;
+}
+
 TEST_F(PixelTest, APassThatClearsNoColourClearsDepthAndKeepsThePicture)
 {
     RenderContext& first = context();

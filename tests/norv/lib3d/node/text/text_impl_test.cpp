@@ -101,6 +101,22 @@ TEST_F(TextImplTest, BitmapLettersAreScaledQuadsOverThePicture)
     EXPECT_FLOAT_EQ(corner(items[0], 11).y, y0 + 24.0f / 256);
 }
 
+// The pen moves by the letter's BaseWidth, not by the width it draws.
+TEST_F(TextImplTest, TheSecondBitmapLetterStartsAtTheFirstsBaseWidth)
+{
+    Text& text = load_text("<Text Font='fonts/narrow.font' Text='AA' Normalize='false'/>",
+                           {{"fonts/narrow.font", "<Font Width='64' Height='16'>"
+                                                  "<Letter Code='65' Width='10' Height='16' BaseWidth='14'/></Font>"}});
+    EXPECT_EQ(text.get_text_width(WString(u"AA")), 28.0f);
+    const std::vector<RenderItem> items = render();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].vertex_count, 12);
+    EXPECT_FLOAT_EQ(corner(items[0], 0).x, 0);
+    EXPECT_FLOAT_EQ(corner(items[0], 5).x, 10);
+    EXPECT_FLOAT_EQ(corner(items[0], 6).x, 14);
+    EXPECT_FLOAT_EQ(corner(items[0], 11).x, 24);
+}
+
 struct Placement {
     const char* attributes;
     float left;   // of the first letter, in pixels of the font

@@ -51,6 +51,9 @@ struct Picture {
     }
 };
 
+const char* const score_element =
+    "<Text Font='fonts/boldscore.symdict' Text='12,345' Alignment='CENTER' VAlignment='MIDDLE'/>";
+
 class TextPixelTest : public testing_support::FlatStage {
 protected:
     Text& text(const std::string& element, Files files = {})
@@ -132,6 +135,67 @@ protected:
         return picture;
     }
 
+    // Drawn now, the score "12,345" of boldscore.symdict, centred on the
+    // origin, shows the quads over its pages: each quad its page's rectangle
+    // texel for pixel, the outline beneath the glyphs.
+    void expect_score(Text& node)
+    {
+        draw();
+        const FontRepHandle rep(String("fonts/boldscore.symdict"));
+        const auto& atlas = dynamic_cast<const text::SymbolAtlas&>(rep.get().get_font());
+        const text::SymbolAtlasTextures& pages = atlas.get_textures(hardware);
+        const FontRepHandle face(String("fonts/boldoutlined.font"));
+        const auto& font = dynamic_cast<const font::TrueType&>(face.get().get_font()).get_font();
+
+        // Both pages as the atlas packs and draws them.
+        TrueText::GlyphAtlasSet set(font);
+        const auto page = [&](TrueText::GlyphAtlas glyphs, int width, int height) {
+            glyphs.set_page_width(width);
+            glyphs.set_text(u"0123456789,.+-x%/");
+            Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+            glyphs.draw({reinterpret_cast<unsigned char*>(picture.pixels.data()), TrueText::PF_ARGB_WORD, width * 4,
+                         width, height});
+            return picture;
+        };
+        const Picture glyph_page = page(set.get_glyph_atlas(), pages.glyph_width, pages.glyph_height);
+        const Picture outline_page = page(set.get_outline_atlas(), pages.outline_width, pages.outline_height);
+
+        // The quads over them, composed as the device blends them.
+        TrueText::AtlasText quads;
+        quads.set_atlas(atlas.get_glyph_records());
+        quads.set_outline_atlas(atlas.get_outline_records());
+        quads.set_text(u"12,345");
+        quads.set_y_up(true);
+        const TrueText::AtlasSize size = quads.get_size();
+        const int margin = 4;
+        Picture score{size.width + 2 * margin, size.height + 2 * margin,
+                      std::vector<std::uint32_t>(static_cast<std::size_t>(size.width + 2 * margin) *
+                                                 static_cast<std::size_t>(size.height + 2 * margin))};
+        const auto compose = [&](const std::vector<TrueText::AtlasQuad>& list, const Picture& source) {
+            for (const TrueText::AtlasQuad& quad : list) {
+                const int w = quad.source_right - quad.source_left + 1;
+                const int h = quad.source_bottom - quad.source_top + 1;
+                for (int row = 0; row < h; ++row) {
+                    for (int column = 0; column < w; ++column) {
+                        const std::uint32_t s = source.at(quad.source_left + column, quad.source_top + row);
+                        const int y = score.height - 1 - (margin + quad.y + h - 1 - row);
+                        std::uint32_t& d = score.pixels[static_cast<std::size_t>(y) * score.width +
+                                                        static_cast<std::size_t>(margin + quad.x + column)];
+                        TrueText::blend_pixel(TrueText::BLEND_ALPHA_OVER, {static_cast<unsigned char>(s >> 24),
+                                                                          static_cast<unsigned char>(s >> 16),
+                                                                          static_cast<unsigned char>(s >> 8),
+                                                                          static_cast<unsigned char>(s)},
+                                              255, reinterpret_cast<unsigned char*>(&d), TrueText::PF_ARGB_WORD);
+                    }
+                }
+            }
+        };
+        compose(quads.get_outline_quads(), outline_page);
+        compose(quads.get_quads(), glyph_page);
+        EXPECT_EQ(node.get_text_width(WString()), static_cast<float>(size.width));
+        EXPECT_GT(expect_shown(score, -size.width / 2 - margin, -size.height / 2 - margin), 20);
+    }
+
     const TextLibrary text_library;
     const TextNodeTypes text_types;
 };
@@ -194,65 +258,24 @@ TEST_F(TextPixelTest, AHiddenParentsChildIsDrawn)
     }
 }
 
-// The score over its pages: each quad shows its page's rectangle texel for
-// pixel, the outline beneath the glyphs.
+// The score over its pages.
 TEST_F(TextPixelTest, AnOutlinedAtlasScore)
 {
-    Text& node = text("<Text Font='fonts/boldscore.symdict' Text='12,345' Alignment='CENTER' VAlignment='MIDDLE'/>");
+    expect_score(text(score_element));
+}
+
+// The mode stopped and started again on the same device, as leaving and
+// entering full screen does: the atlas pages are drawn on the new device.
+TEST_F(TextPixelTest, AnAtlasScoreDrawsAfterTheModeIsRestarted)
+{
+    Text& node = text(score_element);
     draw();
-    const FontRepHandle rep(String("fonts/boldscore.symdict"));
-    const auto& atlas = dynamic_cast<const text::SymbolAtlas&>(rep.get().get_font());
-    const text::SymbolAtlasTextures& pages = atlas.get_textures(hardware);
-    const FontRepHandle face(String("fonts/boldoutlined.font"));
-    const auto& font = dynamic_cast<const font::TrueType&>(face.get().get_font()).get_font();
-
-    // Both pages as the atlas packs and draws them.
-    TrueText::GlyphAtlasSet set(font);
-    const auto page = [&](TrueText::GlyphAtlas glyphs, int width, int height) {
-        glyphs.set_page_width(width);
-        glyphs.set_text(u"0123456789,.+-x%/");
-        Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-        glyphs.draw({reinterpret_cast<unsigned char*>(picture.pixels.data()), TrueText::PF_ARGB_WORD, width * 4, width,
-                     height});
-        return picture;
-    };
-    const Picture glyph_page = page(set.get_glyph_atlas(), pages.glyph_width, pages.glyph_height);
-    const Picture outline_page = page(set.get_outline_atlas(), pages.outline_width, pages.outline_height);
-
-    // The quads over them, composed as the device blends them.
-    TrueText::AtlasText quads;
-    quads.set_atlas(atlas.get_glyph_records());
-    quads.set_outline_atlas(atlas.get_outline_records());
-    quads.set_text(u"12,345");
-    quads.set_y_up(true);
-    const TrueText::AtlasSize size = quads.get_size();
-    const int margin = 4;
-    Picture score{size.width + 2 * margin, size.height + 2 * margin,
-                  std::vector<std::uint32_t>(static_cast<std::size_t>(size.width + 2 * margin) *
-                                             static_cast<std::size_t>(size.height + 2 * margin))};
-    const auto compose = [&](const std::vector<TrueText::AtlasQuad>& list, const Picture& source) {
-        for (const TrueText::AtlasQuad& quad : list) {
-            const int w = quad.source_right - quad.source_left + 1;
-            const int h = quad.source_bottom - quad.source_top + 1;
-            for (int row = 0; row < h; ++row) {
-                for (int column = 0; column < w; ++column) {
-                    const std::uint32_t s = source.at(quad.source_left + column, quad.source_top + row);
-                    const int y = score.height - 1 - (margin + quad.y + h - 1 - row);
-                    std::uint32_t& d = score.pixels[static_cast<std::size_t>(y) * score.width +
-                                                    static_cast<std::size_t>(margin + quad.x + column)];
-                    TrueText::blend_pixel(TrueText::BLEND_ALPHA_OVER, {static_cast<unsigned char>(s >> 24),
-                                                                      static_cast<unsigned char>(s >> 16),
-                                                                      static_cast<unsigned char>(s >> 8),
-                                                                      static_cast<unsigned char>(s)},
-                                          255, reinterpret_cast<unsigned char*>(&d), TrueText::PF_ARGB_WORD);
-                }
-            }
-        }
-    };
-    compose(quads.get_outline_quads(), outline_page);
-    compose(quads.get_quads(), glyph_page);
-    EXPECT_EQ(node.get_text_width(WString()), static_cast<float>(size.width));
-    EXPECT_GT(expect_shown(score, -size.width / 2 - margin, -size.height / 2 - margin), 20);
+    ::testing::internal::CaptureStdout();
+    hardware->stop_mode();
+    const bool restarted = hardware->set_mode(*window, {"No (Window mode)", "0", "0", "None"});
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(restarted);
+    expect_score(node);
 }
 
 // A bitmap font over a picture of three letters: "A" the red upper half of

@@ -64,7 +64,7 @@ public:
     TextureSequenceFrameRep& get_frame(int frame) const { return frames_[frame]->get_rep(); }
 
     // The shared picture for one more frame (read again when none is held),
-    // and its return; the last return deletes it.
+    // and its return; the last return deletes it once no frame waits.
     pictureformat::PictureLoader* take_picture();
     void give_back_picture();
 
