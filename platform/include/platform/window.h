@@ -35,7 +35,9 @@ struct WindowStyle {
 };
 
 // A hidden window at the desktop's top-left corner with a client area of the
-// given size. Null when the video system or the window cannot be made.
+// given size. Null when the video system or the window cannot be made, and
+// when no display can be had and SDL_VIDEODRIVER names no driver: SDL's
+// off-screen fallback is for those who ask for it.
 WindowHandle create_window(const char* title, int client_width, int client_height, bool resizable, WindowProc proc,
                            void* user);
 // Sends WM_DESTROY unless the default procedure already did, then frees the
