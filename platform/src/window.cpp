@@ -252,6 +252,25 @@ void override_desktop_size(int width, int height)
     desktop_height_override = height;
 }
 
+int get_refresh_rate(WindowHandle window)
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window->sdl);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return std::max(mode.refresh_rate, 0);
+}
+
+void set_presents_paced(WindowHandle window, bool paced)
+{
+    window->presents_paced = paced;
+}
+
+bool are_presents_paced(WindowHandle window)
+{
+    return window->presents_paced;
+}
+
 void get_cursor_position(WindowHandle window, int& x, int& y)
 {
     if (SDL_GetMouseFocus() == window->sdl) {

@@ -78,6 +78,13 @@ Rect get_desktop_rect(WindowHandle window);
 // a width or height of 0 or less.
 void override_desktop_size(int width, int height);
 
+// The refresh rate of the window's display in Hz; 0 when it cannot be read.
+int get_refresh_rate(WindowHandle window);
+// Presents on the window keep to the display's refresh unless a run on a
+// fake clock turns that off: its frames come as fast as they are drawn.
+void set_presents_paced(WindowHandle window, bool paced);
+bool are_presents_paced(WindowHandle window);
+
 // The cursor's position relative to the client area's top-left corner; may
 // lie outside it.
 void get_cursor_position(WindowHandle window, int& x, int& y);

@@ -27,6 +27,9 @@ public:
     // The window's drawable size; false without a window.
     bool drawable_size(int& width, int& height) const;
     bool has_window() const { return window_ != nullptr; }
+    // swap() waits for the display's vertical retrace: a window whose driver
+    // took a swap interval of 1 and draws in hardware.
+    bool waits_for_retrace() const { return waits_for_retrace_; }
 
 private:
     GlContext() = default;
@@ -35,6 +38,7 @@ private:
     EGLContext egl_context_ = EGL_NO_CONTEXT;
     SDL_Window* window_ = nullptr;
     SDL_GLContext sdl_context_ = nullptr;
+    bool waits_for_retrace_ = false;
 };
 
 // SDL draws into real windows (not the offscreen or dummy drivers).
