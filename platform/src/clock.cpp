@@ -45,4 +45,14 @@ void sleep_ms(std::uint32_t milliseconds)
     }
 }
 
+void sleep_until(std::int64_t ticks)
+{
+    timespec deadline{};
+    deadline.tv_sec = static_cast<std::time_t>(ticks / nanoseconds_per_second);
+    deadline.tv_nsec = static_cast<long>(ticks % nanoseconds_per_second);
+    // A signal handler cuts the sleep short; the deadline stays.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
 } // namespace norv::platform

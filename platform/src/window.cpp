@@ -21,22 +21,11 @@ int desktop_width_override = 0;
 int desktop_height_override = 0;
 std::atomic<std::uint32_t> posted_type{0};
 
-// The video system lives while a window does; SDL counts the starts.
-bool start_video()
+// Drivers without a window manager never hand out the focus.
+bool video_without_window_manager()
 {
-    // The last window's close button must not also ask SDL to quit: one close
-    // is one WM_CLOSE.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        const Uint32 type = SDL_RegisterEvents(1);
-        if (type != static_cast<Uint32>(-1))
-            posted_type.store(type, std::memory_order_release);
-    });
-    SDL_StartTextInput();
-    return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 void stop_video()
@@ -46,11 +35,29 @@ void stop_video()
         SDL_Quit();
 }
 
-// Drivers without a window manager never hand out the focus.
-bool video_without_window_manager()
+// The video system lives while a window does; SDL counts the starts. Without
+// a display SDL falls back on its off-screen driver, where a player would
+// see nothing: only a driver asked for by name may draw unseen.
+bool start_video()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    // The last window's close button must not also ask SDL to quit: one close
+    // is one WM_CLOSE.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((asked == nullptr || *asked == '\0') && video_without_window_manager()) {
+        stop_video();
+        return false;
+    }
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1))
+            posted_type.store(type, std::memory_order_release);
+    });
+    SDL_StartTextInput();
+    return true;
 }
 
 Rect frame_of(const WindowRec& window)
@@ -243,6 +250,25 @@ void override_desktop_size(int width, int height)
 {
     desktop_width_override = width;
     desktop_height_override = height;
+}
+
+int get_refresh_rate(WindowHandle window)
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window->sdl);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return std::max(mode.refresh_rate, 0);
+}
+
+void set_presents_paced(WindowHandle window, bool paced)
+{
+    window->presents_paced = paced;
+}
+
+bool are_presents_paced(WindowHandle window)
+{
+    return window->presents_paced;
 }
 
 void get_cursor_position(WindowHandle window, int& x, int& y)

@@ -26,6 +26,7 @@ struct WindowRec {
     bool pointer_inside = false;
     // A minimise the program asked for is not the user's sc_minimize.
     bool minimize_requested = false;
+    bool presents_paced = true;
 };
 
 // A live window by SDL's id; null for an unknown or freed one.

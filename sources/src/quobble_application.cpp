@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "norv/input/manager.h"
-#include "norv/lib3d/render_context.h"
 #include "quobble/resource_configuration.h"
 
 namespace {
@@ -45,8 +44,8 @@ void QuobbleApplication::draw_frame()
     // Until the screens draw, the cursor goes over a cleared frame: the
     // whole window, which a new context's viewport is not.
     norv::lib3d::hard::Hardware& hardware = *norv::lib3d::Application::get_hardware();
-    norv::lib3d::RenderContext context;
-    context.viewport = {-1, 1, 1, -1};
-    hardware.render(context, hardware);
+    frame_context_.reset();
+    frame_context_.viewport = {-1, 1, 1, -1};
+    hardware.render(frame_context_, hardware);
     render_cursor(hardware);
 }

@@ -5,18 +5,7 @@
 # the first and end at once with status 0.
 # usage: run_and_close.sh PROGRAM [second]
 program=$1
-log=$(mktemp)
-"$program" >"$log" 2>&1 &
-pid=$!
-tries=0
-until grep -q "main loop started" "$log"; do
-  tries=$((tries + 1))
-  if [ $tries -gt 400 ] || ! kill -0 $pid 2>/dev/null; then
-    cat "$log"; rm -f "$log"; kill -KILL $pid 2>/dev/null
-    echo "the program did not start its main loop"; exit 99
-  fi
-  sleep 0.05
-done
+. "$(dirname "$0")/start_main_loop.sh"
 if [ "$2" = second ]; then
   timeout 20 "$program" >/dev/null 2>&1
   echo "second start: status $?"

@@ -17,8 +17,8 @@ else()
   set(run app --scene data/cursor/pointer --cursor data/cursor/pointer)
   # White just below the tip, black beside its upper edge and left of it; the
   # still pointer, drawn by the scene's own pass, blends a little greyer.
-  set(at_first "103 106 255,255,255;115 103 0,0,0;97 100 0,0,0;303 206 0,0,0;259 198 252,252,252")
-  set(at_second "303 206 255,255,255;315 203 0,0,0;297 200 0,0,0;103 106 0,0,0;259 198 252,252,252")
+  set(at_first "104 106 255,255,255;115 103 0,0,0;97 100 0,0,0;304 206 0,0,0;259 198 252,252,252")
+  set(at_second "304 206 255,255,255;315 203 0,0,0;297 200 0,0,0;104 106 0,0,0;259 198 252,252,252")
 endif()
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})

@@ -113,6 +113,8 @@ public:
           options_(std::move(options)),
           root_("root")
     {
+        if (options_.frames > 0 || !options_.script.empty())
+            set_fixed_step(scripted_step);
         camera_ = load_root(&root_, nullptr, norv::FilesystemString(options_.scene.c_str(), true),
                             norv::Atom(options_.camera.c_str()));
         if (!options_.cursor.empty())

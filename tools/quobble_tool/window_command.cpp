@@ -94,6 +94,8 @@ public:
           script_(std::move(script)),
           drawing_(get_window())
     {
+        if (frames_ > 0 || !script_.empty())
+            set_fixed_step(scripted_step);
     }
 
     int frames_run() const { return frame_; }

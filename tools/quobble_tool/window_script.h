@@ -26,6 +26,10 @@ struct ScriptEvent {
     std::function<bool(norv::platform::WindowHandle)> send;
 };
 
+// Seconds a frame of a scripted or counted run lasts, whatever the clock
+// says: such runs repeat, and keep running while the window is inactive.
+constexpr double scripted_step = 1.0 / 60.0;
+
 // Events by frame, in file order within a frame.
 using Script = std::multimap<int, ScriptEvent>;
 

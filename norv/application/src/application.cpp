@@ -7,6 +7,7 @@
 #include "norv/core/crash.h"
 #include "norv/input/hard/windows/windows_input.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 
 namespace norv {
 
@@ -83,7 +84,7 @@ int Application::run()
         // Only messages until WM_QUIT comes.
         if (closing)
             continue;
-        if (!active_ && pause_when_inactive()) {
+        if (is_paused()) {
             if (!pump())
                 break;
             continue;
@@ -144,6 +145,17 @@ void Application::run_queued_calls()
         run_call(message.wparam, message.lparam);
 }
 
+void Application::set_fixed_step(double seconds)
+{
+    fixed_step_ = seconds;
+    platform::set_presents_paced(get_window().get_handle(), seconds <= 0);
+}
+
+bool Application::is_paused()
+{
+    return !active_ && fixed_step_ <= 0 && pause_when_inactive();
+}
+
 bool Application::update(double seconds)
 {
     animate::Soul::update_all(seconds);
@@ -179,7 +191,7 @@ std::intptr_t Application::handle_message(unsigned message, std::uintptr_t wpara
             active_ = true;
         break;
     case platform::wm_paint:
-        if (!active_ && pause_when_inactive())
+        if (is_paused())
             render();
         break;
     case platform::wm_close:

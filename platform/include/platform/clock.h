@@ -14,5 +14,7 @@ bool performance_frequency(std::int64_t* ticks_per_second);
 std::uint32_t tick_count();
 
 void sleep_ms(std::uint32_t milliseconds);
+// Until performance_counter reads at least ticks; at once when it already does.
+void sleep_until(std::int64_t ticks);
 
 } // namespace norv::platform

@@ -35,7 +35,9 @@ struct WindowStyle {
 };
 
 // A hidden window at the desktop's top-left corner with a client area of the
-// given size. Null when the video system or the window cannot be made.
+// given size. Null when the video system or the window cannot be made, and
+// when no display can be had and SDL_VIDEODRIVER names no driver: SDL's
+// off-screen fallback is for those who ask for it.
 WindowHandle create_window(const char* title, int client_width, int client_height, bool resizable, WindowProc proc,
                            void* user);
 // Sends WM_DESTROY unless the default procedure already did, then frees the
@@ -75,6 +77,13 @@ Rect get_desktop_rect(WindowHandle window);
 // For tests: every desktop reads as (0, 0, width, height) until cleared with
 // a width or height of 0 or less.
 void override_desktop_size(int width, int height);
+
+// The refresh rate of the window's display in Hz; 0 when it cannot be read.
+int get_refresh_rate(WindowHandle window);
+// Presents on the window keep to the display's refresh unless a run on a
+// fake clock turns that off: its frames come as fast as they are drawn.
+void set_presents_paced(WindowHandle window, bool paced);
+bool are_presents_paced(WindowHandle window);
 
 // The cursor's position relative to the client area's top-left corner; may
 // lie outside it.

@@ -4,6 +4,8 @@
 
 #include <EGL/eglext.h>
 
+#include "d3d9/gl.h"
+
 namespace norv::platform::d3d9 {
 
 // One surfaceless display for the process, shared by its contexts and
@@ -66,7 +68,11 @@ std::unique_ptr<GlContext> GlContext::open_window(SDL_Window* window)
     result->window_ = window;
     result->sdl_context_ = context;
     result->make_current();
-    SDL_GL_SetSwapInterval(1);
+    // Mesa's software rasterisers take the interval and never wait.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer == nullptr || std::strstr(renderer, "llvmpipe") != nullptr ||
+                          std::strstr(renderer, "softpipe") != nullptr || std::strstr(renderer, "swrast") != nullptr;
+    result->waits_for_retrace_ = SDL_GL_SetSwapInterval(1) == 0 && !software;
     return result;
 }
 

@@ -33,6 +33,9 @@ public:
     // The window's drawable size; false without a window.
     bool drawable_size(int& width, int& height) const;
     bool has_window() const { return window_ != nullptr; }
+    // swap() waits for the display's vertical retrace: a window whose driver
+    // took a swap interval of 1 and draws in hardware.
+    bool waits_for_retrace() const { return waits_for_retrace_; }
 
 private:
     GlContext() = default;
@@ -44,6 +47,7 @@ private:
     std::uint64_t serial_ = ++last_serial_;
     static inline std::uint64_t last_serial_ = 0;
     static inline std::uint64_t current_serial_ = 0;
+    bool waits_for_retrace_ = false;
 };
 
 // SDL draws into real windows (not the offscreen or dummy drivers).

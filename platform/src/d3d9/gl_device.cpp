@@ -178,6 +178,9 @@ std::unique_ptr<GlDevice> GlDevice::create(WindowHandle window, PresentParameter
     std::unique_ptr<GlDevice> device(new GlDevice);
     device->shared_ = shared;
     device->window_ = window;
+    device->headless_ = headless;
+    if (window != nullptr)
+        device->pacer_.set_rate(get_refresh_rate(window));
     device->max_texture_size_ = max_texture_size;
     std::uint32_t width = present.back_buffer_width;
     std::uint32_t height = present.back_buffer_height;
@@ -348,7 +351,15 @@ HResult GlDevice::present()
     } else {
         glFlush();
     }
+    keep_to_refresh();
     return ok;
+}
+
+void GlDevice::keep_to_refresh()
+{
+    if (headless_ || window_ == nullptr || !are_presents_paced(window_) || shared_->context->waits_for_retrace())
+        return;
+    pacer_.wait();
 }
 
 std::uint32_t GlDevice::get_available_texture_mem()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "d3d9/gl_resources.h"
+#include "d3d9/present_pacer.h"
 #include "platform/d3d9.h"
 
 namespace norv::platform::d3d9 {
@@ -82,6 +83,10 @@ private:
     void client_size(std::uint32_t& width, std::uint32_t& height) const;
     // Direct3D's state after creation and after every reset.
     void set_defaults();
+    // As Direct3D 9 by default, a present waits for the display's refresh:
+    // the driver's, or a sleep where it cannot wait, unless nobody watches
+    // (a device that draws off screen on purpose, a run on a fake clock).
+    void keep_to_refresh();
     void apply_viewport();
     void apply_blend();
     void apply_alpha_test();
@@ -99,6 +104,8 @@ private:
 
     std::shared_ptr<GlShared> shared_;
     WindowHandle window_ = nullptr;
+    bool headless_ = false;
+    PresentPacer pacer_;
     std::uint32_t max_texture_size_ = 0;
     Lost lost_ = Lost::no;
     bool in_scene_ = false;

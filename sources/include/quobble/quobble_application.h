@@ -13,6 +13,7 @@
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/hard/directx8/creator.h"
 #include "norv/lib3d/node/text_library.h"
+#include "norv/lib3d/render_context.h"
 #include "norv/noise/hard/directx8/creator.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
@@ -39,4 +40,8 @@ public:
 protected:
     // The frame's drawing, between its start and its presentation.
     void draw_frame();
+
+private:
+    // Kept from frame to frame with its room.
+    norv::lib3d::RenderContext frame_context_;
 };

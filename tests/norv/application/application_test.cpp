@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "norv/animate/soul.h"
 #include "norv/application/recording_handler.h"
@@ -9,6 +10,7 @@
 #include "norv/core/log.h"
 #include "platform/messages.h"
 #include "platform/synthetic_input.h"
+#include "platform/window.h"
 
 namespace norv {
 namespace {
@@ -100,20 +102,41 @@ TEST(Application, AnInactiveWindowThatPausesRunsNoFramesAndPaintsOnce)
     EXPECT_GE(application.elapsed[2], 0.06);
 }
 
-TEST(Application, AnInactiveWindowThatDoesNotPauseKeepsRunningFrames)
+TEST(Application, AnInactiveWindowKeepsRunningFramesWithoutPauseOrOnAFixedStep)
+{
+    // A scripted run on a fixed step has nobody to give the focus back, so
+    // it must not wait for one either.
+    const struct {
+        const char* name;
+        bool pause;
+        double step;
+    } cases[] = {{"without pause", false, 0}, {"on a fixed step", true, 0.25}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedApplication application;
+        application.pause = row.pause;
+        application.set_fixed_step(row.step);
+        application.last_frame = 6;
+        application.script[2] = [&] {
+            platform::synthetic::focus(application.window(), false);
+            platform::synthetic::expose(application.window());
+        };
+        EXPECT_EQ(application.run_guarded(), run_result);
+        EXPECT_FALSE(application.timed_out);
+        EXPECT_EQ(application.frames, 6);
+        // A paint draws nothing extra while frames run anyway.
+        EXPECT_EQ(application.renders, 6);
+    }
+}
+
+TEST(Application, AFixedStepLetsPresentsComeAsFastAsTheyAreDrawn)
 {
     ScriptedApplication application;
-    application.pause = false;
-    application.last_frame = 6;
-    application.script[2] = [&] {
-        platform::synthetic::focus(application.window(), false);
-        platform::synthetic::expose(application.window());
-    };
-    EXPECT_EQ(application.run_guarded(), run_result);
-    EXPECT_FALSE(application.timed_out);
-    EXPECT_EQ(application.frames, 6);
-    // A paint draws nothing extra while frames run anyway.
-    EXPECT_EQ(application.renders, 6);
+    EXPECT_TRUE(platform::are_presents_paced(application.window()));
+    application.set_fixed_step(1.0 / 64);
+    EXPECT_FALSE(platform::are_presents_paced(application.window()));
+    application.set_fixed_step(0);
+    EXPECT_TRUE(platform::are_presents_paced(application.window()));
 }
 
 TEST(Application, QuitEndsTheLoopAlsoWhileItWaits)

@@ -6,6 +6,7 @@
 #include "norv/lib3d/hard/video_dialog.h"
 #include "norv/lib3d/hard/video_settings.h"
 #include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/render_context.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 
@@ -33,7 +34,8 @@ Application::Application(const String& name, const String& command_line, hard::C
     : logs::Creator(String()),
       WindowCreator(512, 384, true),
       norv::Application(name, command_line),
-      cursor_root_(std::make_unique<node::RootNode>(Atom("lib3d::Application::cursor_root")))
+      cursor_root_(std::make_unique<node::RootNode>(Atom("lib3d::Application::cursor_root"))),
+      cursor_context_(std::make_unique<RenderContext>())
 {
     hard::apply_nofullscreen(command_line);
     const FilesystemString settings = hard::VideoSettings::get_path(name);
@@ -51,6 +53,7 @@ Application::Application(const String& name, const String& command_line, hard::C
 
 Application::~Application()
 {
+    cursor_context_.reset();
     cursor_root_.reset();
     if (hardware_ != nullptr)
         hardware_->stop_mode();

@@ -78,7 +78,8 @@ void Application::render_cursor(hard::RenderTarget& target)
     // A hidden cursor root hides the whole cursor.
     if (cursor_camera_ == nullptr || hardware_ == nullptr || !cursor_root_->is_visible())
         return;
-    RenderContext context;
+    RenderContext& context = *cursor_context_;
+    context.reset();
     cursor_camera_->prepare_render(hardware_, context);
     // Only depth is cleared: the cursor goes over the frame.
     context.clear_colour = false;

@@ -1,6 +1,8 @@
 #include "norv/lib3d/render_sprite_batch.h"
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,12 +162,14 @@ TEST_F(RenderSpriteBatchTest, ARunComparesWithItsNewestSprite)
     EXPECT_EQ(batch.get_run_count(), 1u);
 }
 
-TEST_F(RenderSpriteBatchTest, CornersAreSnappedToPixelCentres)
+TEST_F(RenderSpriteBatchTest, WithoutATargetCornersGoToTheNearestBorderOfUnitPixels)
 {
+    // Pixel centres lie on whole units; a corner on one goes left and up
+    // (y counts upwards), and either side of zero rounds alike.
     const struct {
         float in, x, y;
-    } cases[] = {{10.4f, 9.5f, 10.5f}, {10.5f, 10.5f, 11.5f}, {-1.3f, -0.5f, 0.5f}, {-0.4f, -0.5f, 0.5f},
-                 {0, -0.5f, 0.5f}};
+    } cases[] = {{10.4f, 10.5f, 10.5f}, {10.6f, 10.5f, 10.5f},   {10.5f, 10.5f, 10.5f}, {10, 9.5f, 10.5f},
+                 {-1.3f, -1.5f, -1.5f}, {-10.6f, -10.5f, -10.5f}, {-0.4f, -0.5f, -0.5f}, {0, -0.5f, 0.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         context.reset();
@@ -182,6 +186,65 @@ TEST_F(RenderSpriteBatchTest, CornersAreSnappedToPixelCentres)
             EXPECT_EQ(positions[i + 2], 3.25f);
         }
     }
+}
+
+TEST_F(RenderSpriteBatchTest, CornersGoToTheNearestBorderOfTheTargetsPixels)
+{
+    // A parallel camera of 320 x 240 units looking from (10, -20) on a
+    // target of 512 x 384 pixels: 1.6 pixels a unit.
+    context.reset();
+    context.viewport = {-1, 1, 1, -1};
+    context.projection(0, 0) = 2.0f / 320;
+    context.projection(1, 1) = 2.0f / 240;
+    context.camera_world(0, 3) = 10;
+    context.camera_world(1, 3) = -20;
+    context.target_width = 512;
+    context.target_height = 384;
+    const float places[] = {-115.25f, -111.25f, -67.5f, -9, -1, 0, 0.3f, 4.6f, 97.5f, 152.5f, 156.5f};
+    std::vector<RenderSprite> sprites;
+    for (const float place : places) {
+        RenderSprite s = sprite(texture.get(), 0);
+        for (math::Vector3<float>& corner : s.corners)
+            corner = {place, place, 0};
+        sprites.push_back(s);
+    }
+    for (RenderSprite& s : sprites)
+        context.add_sprite(&s);
+    render();
+    const std::vector<float>& positions = buffer_of(texture.get()).get_positions();
+    ASSERT_EQ(positions.size(), 18 * std::size(places));
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        // Drawn newest first.
+        const float place = places[std::size(places) - 1 - i];
+        SCOPED_TRACE(place);
+        const double asked_x = (place - 10) * 1.6 + 256;
+        const double asked_y = 192 - (place + 20) * 1.6;
+        const double drawn_x = (positions[18 * i] - 10) * 1.6 + 256;
+        const double drawn_y = 192 - (positions[18 * i + 1] + 20) * 1.6;
+        // Half a pixel, and what the floats lose on the way.
+        const double rounding = 1e-3;
+        EXPECT_NEAR(drawn_x, asked_x, 0.5 + rounding);
+        EXPECT_NEAR(drawn_y, asked_y, 0.5 + rounding);
+        EXPECT_NEAR(drawn_x - std::floor(drawn_x), 0.5, rounding);
+        EXPECT_NEAR(drawn_y - std::floor(drawn_y), 0.5, rounding);
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, AForeshorteningCameraLeavesCornersWhereTheyAre)
+{
+    context.reset();
+    context.viewport = {-1, 1, 1, -1};
+    context.projection(3, 2) = 1;
+    context.projection(3, 3) = 0;
+    context.target_width = 512;
+    context.target_height = 384;
+    RenderSprite s = sprite(texture.get(), 10.3f, 20.3f);
+    context.add_sprite(&s);
+    render();
+    const std::vector<float>& positions = buffer_of(texture.get()).get_positions();
+    ASSERT_EQ(positions.size(), 18u);
+    EXPECT_EQ(positions[0], 10.3f);
+    EXPECT_EQ(positions[1], 20.3f);
 }
 
 TEST_F(RenderSpriteBatchTest, VerticesComeFromTheCornersAsTwoTriangles)

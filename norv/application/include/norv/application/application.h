@@ -56,16 +56,21 @@ public:
     // One frame's drawing, after update; the base draws nothing.
     virtual bool render();
     // True: while the window is inactive no frames run, and only a paint
-    // draws.
+    // draws. A run on a fixed step never pauses.
     virtual bool pause_when_inactive();
 
     std::intptr_t handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
 
-    // For repeatable runs: every frame lasts this many seconds whatever the
-    // clock says; 0 goes back to the clock.
-    void set_fixed_step(double seconds) { fixed_step_ = seconds; }
+    // For repeatable runs, scripted and headless: every frame lasts this
+    // many seconds whatever the clock says, frames go on while the window is
+    // inactive, and presents do not wait for the display; 0 goes back to the
+    // clock.
+    void set_fixed_step(double seconds);
 
 private:
+    // No frames while inactive, only paints.
+    bool is_paused();
+
     bool queue_call(const std::function<void()>& call, platform::Event* done);
     void run_queued_calls();
 

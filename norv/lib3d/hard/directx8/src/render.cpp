@@ -219,6 +219,8 @@ int Hardware::render(RenderContext& context, hard::RenderTarget& target)
     if (device_ == nullptr)
         return 0;
     current_context_ = &context;
+    context.target_width = target.get_width();
+    context.target_height = target.get_height();
     context.render_sprite_batches(this);
     context.cull_and_sort();
     set_lights(context);

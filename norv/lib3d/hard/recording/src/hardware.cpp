@@ -62,6 +62,8 @@ void Hardware::stop_mode()
 
 int Hardware::render(RenderContext& context, hard::RenderTarget& target)
 {
+    context.target_width = target.get_width();
+    context.target_height = target.get_height();
     context.render_sprite_batches(this);
     context.cull_and_sort();
     const Viewport& viewport = context.viewport;

@@ -20,6 +20,8 @@
 
 namespace norv::lib3d {
 
+class RenderContext;
+
 namespace node {
 class Camera;
 class Node;
@@ -100,6 +102,8 @@ private:
     void follow_pending(int pending);
 
     std::unique_ptr<node::RootNode> cursor_root_;
+    // Kept from frame to frame with its room and sprite batches.
+    std::unique_ptr<RenderContext> cursor_context_;
     node::Camera* cursor_camera_ = nullptr;
     node::Node* cursor_node_ = nullptr;
     animate::Animation cursor_animation_;

@@ -116,6 +116,11 @@ public:
     bool culling = true;
     // Four values of the camera's type.
     float camera_extra[4] = {0, 0, 0, 0};
+    // The size in pixels of the surface the pass is drawn into, set by the
+    // device before the sprite batches; they snap to its pixels. 0: one unit
+    // a pixel.
+    int target_width = 0;
+    int target_height = 0;
 
 private:
     std::vector<RenderLight> lights_;

@@ -37,7 +37,8 @@ public:
     // No sprites and no runs; the vertex buffers and the room stay.
     void clear();
     // Uploads every sprite, run by run and newest first within a run, as two
-    // triangles snapped to pixel centres. norv::Gluck when the upload fails.
+    // triangles whose edges are snapped to the borders of the context's
+    // target pixels. norv::Gluck when the upload fails.
     void PrepareVB(VertexBuffer* vertex_buffer);
     // Fills the device's buffer and appends one render item per run to the
     // context; nothing without sprites. norv::Gluck "Data not found" for a
