@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -47,6 +48,7 @@ bool start_video()
         return false;
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if ((asked == nullptr || *asked == '\0') && video_without_window_manager()) {
+        std::fputs("No display to show a window on (SDL_VIDEODRIVER=offscreen draws without one).\n", stderr);
         stop_video();
         return false;
     }
