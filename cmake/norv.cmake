@@ -95,9 +95,10 @@ endfunction()
 # Runs a program and checks its exit status (as a shell sees it) and that its
 # output contains the given texts.
 function(norv_program_test name)
-  cmake_parse_arguments(ARG "" "STATUS;STDOUT;STDERR" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "EXACT" "STATUS;STDOUT;STDERR" "COMMAND" ${ARGN})
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${ARG_COMMAND}" -DSTATUS=${ARG_STATUS}
-            "-DSTDOUT=${ARG_STDOUT}" "-DSTDERR=${ARG_STDERR}" -P ${PROJECT_SOURCE_DIR}/tests/run_program.cmake)
+            "-DSTDOUT=${ARG_STDOUT}" "-DSTDERR=${ARG_STDERR}" -DEXACT=${ARG_EXACT}
+            -P ${PROJECT_SOURCE_DIR}/tests/run_program.cmake)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
 endfunction()

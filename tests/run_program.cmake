@@ -1,6 +1,7 @@
 # Runs COMMAND (a list) and fails unless its exit status, as a shell sees it,
 # is STATUS and its standard output and error contain STDOUT and STDERR
-# (either may be empty: no check).
+# (either may be empty: no check). With EXACT, standard output must be STDOUT
+# and nothing else.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -17,5 +18,8 @@ function(expect_in text expected what)
     endif()
   endif()
 endfunction()
+if(EXACT AND NOT output STREQUAL STDOUT)
+  message(FATAL_ERROR "standard output is not exactly:\n${STDOUT}")
+endif()
 expect_in("${output}" "${STDOUT}" "standard output")
 expect_in("${errors}" "${STDERR}" "standard error")

@@ -54,9 +54,10 @@ void ScreenImpl::TakeProperties(std::unique_ptr<Properties> properties)
     properties_ = std::move(properties);
 }
 
-void ScreenImpl::TakeBackend(std::unique_ptr<ScreenBackend> backend)
+void ScreenImpl::TakeBackend(std::unique_ptr<ScreenBackend> backend, const norv::String& class_name)
 {
     backend_ = std::move(backend);
+    backend_class_ = backend_ != nullptr ? class_name : norv::String();
     if (backend_ != nullptr)
         backend_->SetSite(*this);
 }

@@ -33,7 +33,7 @@ std::unique_ptr<Screen> ScreenDefinition::CreateScreen(Root& root)
     for (auto& control : controls_)
         screen_impl.GetControls().AddControl(std::move(control));
     controls_.clear();
-    screen_impl.TakeBackend(std::move(backend_));
+    screen_impl.TakeBackend(std::move(backend_), backend_class_);
     return screen;
 }
 

@@ -254,6 +254,25 @@ void override_desktop_size(int width, int height)
     desktop_height_override = height;
 }
 
+bool get_desktop_size(int& width, int& height)
+{
+    if (desktop_width_override > 0 && desktop_height_override > 0) {
+        width = desktop_width_override;
+        height = desktop_height_override;
+        return true;
+    }
+    if (!start_video())
+        return false;
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    stop_video();
+    if (known) {
+        width = mode.w;
+        height = mode.h;
+    }
+    return known;
+}
+
 int get_refresh_rate(WindowHandle window)
 {
     SDL_DisplayMode mode{};

@@ -1,11 +1,13 @@
 #include "quobble/game_environment_provider.h"
 
+#include <cmath>
 #include <vector>
 
 #include "norv/core/gluck.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
 #include "norv/xml/parser/document.h"
+#include "platform/window.h"
 
 norv::String GameEnvironmentProvider::get_locale() const
 {
@@ -21,4 +23,28 @@ norv::String GameEnvironmentProvider::get_locale() const
     const int read = strings->read(bytes.data(), static_cast<int>(bytes.size()));
     const norv::xml::parser::Document document(bytes.data(), read);
     return document.GetRoot().GetAttribute("Locale");
+}
+
+bool GameEnvironmentProvider::is_wide_screen() const
+{
+    DesktopSize desktop{0, 0};
+    if (desktop_)
+        desktop = *desktop_;
+    else if (!norv::platform::get_desktop_size(desktop.width, desktop.height))
+        return false;
+    const float ratio = static_cast<float>(desktop.width) / static_cast<float>(desktop.height);
+    return std::fabs(16.0f / 9.0f - ratio) <= std::fabs(4.0f / 3.0f - ratio);
+}
+
+void GameEnvironmentProvider::SetDesktopSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        throw norv::Gluck("GameEnvironmentProvider::SetDesktopSize", "The desktop's sizes must be above 0");
+    desktop_ = DesktopSize{width, height};
+}
+
+norv::FilesystemString PickGameDefinition()
+{
+    const char* name = norv::Environment::instance().is_wide_screen() ? "data/quobble_wide.game" : "data/quobble.game";
+    return norv::FilesystemString(name, true);
 }

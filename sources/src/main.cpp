@@ -1,17 +1,30 @@
 // The program's entry: one running copy per user, the game's application
-// built and run until its window closes, and the engine's failures shown to
-// the player.
+// built, started on the definition that suits the desktop and run until its
+// window closes, and the engine's failures shown to the player. The
+// developer options in front of the command line make the run headless and
+// repeatable (see developer_options.h and headless_game.h).
 
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "developer_options.h"
+#include "game/report.h"
+#include "headless_game.h"
+#include "norv/core/clock.h"
 #include "norv/core/environment.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
+#include "norv/core/path_macros.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
+#include "platform/window.h"
 #include "quobble/game_environment_provider.h"
+#include "quobble/player_manager.h"
 #include "quobble/quobble_application.h"
+#include "run_log.h"
 
 namespace {
 
@@ -21,8 +34,6 @@ constexpr int exit_bad_resource = 2000000001;
 constexpr int exit_failure = 2000000002;
 
 const char title[] = "Quobble";
-// The game's pointer, a scene the application keeps under the mouse.
-const char cursor_scene[] = "data/cursor/pointer";
 
 std::string text(const norv::String& s)
 {
@@ -42,30 +53,57 @@ void report(const std::string& command_line, const char* caption, const norv::Gl
                                 norv::platform::MessageBoxIcon::none);
 }
 
+// Initialises the game on the definition the desktop's shape picks, sizes
+// the window to it and puts it in full screen when the player asks for that;
+// answers the definition's name.
+std::string start(QuobbleApplication& application)
+{
+    const norv::FilesystemString definition = PickGameDefinition();
+    application.Initialize(definition);
+    application.get_window().set_client_size(static_cast<int>(application.GetWindowWidth()),
+                                             static_cast<int>(application.GetWindowHeight()));
+    if (PlayerManager::Instance().GetCurrentPlayer().IsFullScreen())
+        application.get_window().toggle_fullscreen();
+    else
+        application.get_window().center();
+    return text(definition.get_text());
+}
+
 int run(const std::string& command_line)
 {
     QuobbleApplication application(title, norv::String(command_line.c_str()));
-    application.change_cursor(norv::FilesystemString(cursor_scene, true), false);
+    start(application);
     norv::logs::log() << "Quobble: main loop started; player data in "
                       << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text() << "\n";
     application.run();
     return exit_normal;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Standard output holds only the run's lines; the log and the framework's
+// reports go to standard error.
+int run_headless(const DeveloperOptions& options, headless::Script script, HeadlessGame*& game, RunLog& log)
 {
-    std::string command_line;
-    for (int i = 1; i < argc; ++i)
-        command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+    norv::use_fake_clock();
+    auto application = std::make_unique<HeadlessGame>(options, std::move(script), title, log);
+    game = application.get();
+    const std::string definition = start(*application);
+    // The device takes the window's new size now, not by refusing frame 1.
+    application->render();
+    application->ReportScreen();
+    RunLog::PrintLine("start", definition + " " + std::to_string(application->GetWindowWidth()) + " " +
+                           std::to_string(application->GetWindowHeight()));
+    application->run();
+    const int failure = application->GetFailure();
+    application.reset();
+    return failure != 0 ? failure : exit_normal;
+}
 
-    norv::Environment::instance().set_provider(new GameEnvironmentProvider);
-    const norv::platform::InstanceClaim instance("norv::WindowsCreator", title);
-    if (!instance.is_first())
-        return 0;
+// Catches the engine's failures and shows them, with the failure's code.
+template <class Run>
+int guarded(const std::string& command_line, Run run)
+{
     try {
-        return run(command_line);
+        return run();
     } catch (const norv::GluckBadResource& gluck) {
         report(command_line, "catch( const GluckBadResource & gluck )", gluck, &gluck.get_resource().get_text());
         return exit_bad_resource;
@@ -73,4 +111,49 @@ int main(int argc, char** argv)
         report(command_line, "catch( const Gluck & gluck )", gluck, nullptr);
         return exit_failure;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DeveloperOptions options;
+    std::string error;
+    if (!ReadDeveloperOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "quobble: %s\n", error.c_str());
+        RunLog::PrintLine("exit", std::to_string(exit_failure));
+        return exit_failure;
+    }
+    if (!options.app_path.empty())
+        norv::PathMacros::set_app_folder(norv::String(options.app_path.c_str()));
+    if (options.desktop_width > 0)
+        norv::platform::override_desktop_size(options.desktop_width, options.desktop_height);
+    norv::Environment::instance().set_provider(new GameEnvironmentProvider);
+
+    if (options.IsHeadless()) {
+        // The script is read before a window opens; its lines reach the game
+        // through the slot.
+        HeadlessGame* game = nullptr;
+        headless::Script script;
+        try {
+            if (!options.script.empty())
+                script = HeadlessGame::ReadScript(options.script, game);
+        } catch (const norv::Gluck& gluck) {
+            std::fprintf(stderr, "quobble: %s\n", text(gluck.get_what()).c_str());
+            RunLog::PrintLine("exit", std::to_string(exit_failure));
+            return exit_failure;
+        }
+        // A developer's run: it claims no single instance, so runs go side by side.
+        norv::logs::write_to_standard_error();
+        game::SetReportSink([](const char* message, const char*, int) { std::fprintf(stderr, "report: %s\n", message); });
+        RunLog log;
+        const int code = guarded(options.command_line,
+                                 [&] { return run_headless(options, std::move(script), game, log); });
+        RunLog::PrintLine("exit", std::to_string(code));
+        return code;
+    }
+    const norv::platform::InstanceClaim instance("norv::WindowsCreator", title);
+    if (!instance.is_first())
+        return 0;
+    return guarded(options.command_line, [&] { return run(options.command_line); });
 }

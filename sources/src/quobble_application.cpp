@@ -1,51 +1,250 @@
 #include "quobble/quobble_application.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
+#include "game/game_definition.h"
+#include "game/root.h"
+#include "game/screen_manager.h"
+#include "game/services/text_service.h"
+#include "norv/core/clock.h"
+#include "norv/core/code_page.h"
+#include "norv/core/gluck.h"
 #include "norv/input/manager.h"
+#include "norv/lib3d/node/factory.h"
+#include "norv/resource/resource_manager.h"
+#include "norv/xml/root.h"
+#include "norv/xml/stream_resource.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
+#include "platform/window.h"
+#include "quobble/balance.h"
+#include "quobble/game_screen.h"
+#include "quobble/player_manager.h"
 #include "quobble/resource_configuration.h"
+#include "quobble/screen_backends.h"
+#include "quobble/sound_manager.h"
 
 namespace {
 
+constexpr const char* where = "QuobbleApplication::Initialize";
 constexpr double longest_step = 0.1;
+const char loading_scene[] = "data/loading/loading.scene";
+
+QuobbleApplication* application = nullptr;
+
+// False when the file cannot be opened or does not parse.
+bool ReadDefinition(game::GameDefinition& definition, const norv::FilesystemString& path)
+{
+    const auto stream = norv::resource::open(path);
+    if (stream == nullptr)
+        return false;
+    norv::xml::Root document(definition, "Game");
+    norv::xml::StreamResource parser(stream.get(), path);
+    try {
+        return parser.parse(document);
+    } catch (const norv::GluckBadResource& failure) {
+        // A file the definition names (a screen, the strings) is that file's
+        // fault.
+        if (failure.get_resource().get_text() != path.get_text())
+            throw;
+        return false;
+    } catch (const norv::Gluck&) {
+        return false;
+    }
+}
 
 } // namespace
 
 QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::String& command_line)
     : norv::logs::Creator(title),
       norv::resource::Creator(ResourceConfiguration),
-      norv::WindowCreator(512, 384, true),
+      norv::WindowCreator(512, 512, false),
       norv::input::hard::windows::Creator(true, true),
-      norv::lib3d::Application(title, command_line)
+      norv::lib3d::Application(title, command_line),
+      loading_root_("LoadingRoot")
 {
+    application = this;
+    show_system_cursor(false);
+}
+
+QuobbleApplication::~QuobbleApplication()
+{
+    // Players are loaded by Initialize; without them there is nothing to keep.
+    if (PlayerManager::Exists()) {
+        PlayerManager::Instance().SaveAll();
+        PlayerManager::Reset();
+    }
+    // The screens die before the definition that made them.
+    root_.reset();
+    definition_.reset();
+    if (application == this)
+        application = nullptr;
+}
+
+QuobbleApplication* QuobbleApplication::Get()
+{
+    return application;
+}
+
+void QuobbleApplication::Initialize(const norv::FilesystemString& path)
+{
+    PlayerManager::Instance().ApplySoundSettings();
+    SoundManager::Instance().PlayMainTheme();
+    norv::platform::srand15(static_cast<std::uint32_t>(norv::get_ticks()));
+
+    auto definition = std::make_unique<game::GameDefinition>();
+    RegisterScreenBackends(definition->GetBackendFactory(), *this);
+    if (!ReadDefinition(*definition, path))
+        throw norv::GluckBadResource(where, "Failed to load root game resource", path);
+    root_.reset();
+    definition_ = std::move(definition);
+    root_ = definition_->CreateRoot(this);
+    change_cursor(definition_->GetCursorPath(), false);
+
+    const norv::FilesystemString loading(loading_scene, true);
+    if (norv::resource::open(loading) == nullptr)
+        throw norv::GluckBadResource(where, "Failed to load", loading);
+    if (!norv::lib3d::node::load_scene_into(loading_root_, loading))
+        throw norv::GluckBadResource(where, "Parse failed", loading);
+
+    Balance::Instance();
+    SetSystemCursor(PlayerManager::Instance().GetCurrentPlayer().IsSystemCursor());
+}
+
+unsigned QuobbleApplication::GetWindowWidth() const
+{
+    return definition_ != nullptr ? definition_->GetWindowWidth() : 0;
+}
+
+unsigned QuobbleApplication::GetWindowHeight() const
+{
+    return definition_ != nullptr ? definition_->GetWindowHeight() : 0;
+}
+
+void QuobbleApplication::SetSystemCursor(bool on)
+{
+    system_cursor_ = on;
+    SetCursorVisible(!on);
+    show_system_cursor(on);
 }
 
 bool QuobbleApplication::update(double seconds)
 {
+    if (!running_)
+        return false;
+    total_time_ += seconds;
     norv::noise::Manager::Creator::update(seconds);
     norv::noise::hard::directx8::Creator::update(seconds);
-    norv::input::Manager::dispatch_events();
-    return norv::lib3d::Application::update(std::min(seconds, longest_step));
+    SoundManager::Instance().update(static_cast<float>(seconds));
+    if (!resources_pending()) {
+        seconds = std::min(seconds, longest_step);
+        norv::input::Manager::dispatch_events();
+        if (root_ != nullptr)
+            root_->Update(seconds);
+    }
+    return norv::lib3d::Application::update(seconds);
 }
 
 bool QuobbleApplication::render()
 {
-    // The frame waits while loaded pictures are being put on the device.
     norv::lib3d::hard::Hardware* hardware = norv::lib3d::Application::get_hardware();
-    if (get_peak_pending() != 0 || hardware == nullptr || !hardware->start_frame())
-        return false;
-    draw_frame();
+    if (resources_pending() || hardware == nullptr || !hardware->start_frame())
+        return true;
+    game::Screen* screen = root_ != nullptr ? root_->GetScreenManager().GetCurrentScreen() : nullptr;
+    if (screen != nullptr)
+        screen->Render(*hardware, root_->GetOverlay());
+    else
+        draw_frame();
+    if (!system_cursor_)
+        render_cursor(*hardware);
+    on_frame_drawn(*hardware);
     hardware->end_frame();
     return true;
 }
 
 void QuobbleApplication::draw_frame()
 {
-    // Until the screens draw, the cursor goes over a cleared frame: the
-    // whole window, which a new context's viewport is not.
+    // The whole window, which a new context's viewport is not.
     norv::lib3d::hard::Hardware& hardware = *norv::lib3d::Application::get_hardware();
     frame_context_.reset();
     frame_context_.viewport = {-1, 1, 1, -1};
     hardware.render(frame_context_, hardware);
-    render_cursor(hardware);
+}
+
+bool QuobbleApplication::pause_when_inactive()
+{
+    const GameScreen* level = GameScreen::Current();
+    return level == nullptr || level->IsPauseSettled();
+}
+
+void QuobbleApplication::on_deactivate()
+{
+    active_ = false;
+    if (GameScreen* level = GameScreen::Current())
+        level->SetPaused(true);
+    SoundManager& sound = SoundManager::Instance();
+    sound.pause_count += 1;
+    sound.SetMusicEnabled(sound.music_on);
+    SetCursorVisible(system_cursor_);
+    if (get_window().is_fullscreen() && !quit_box_)
+        minimize_window();
+    show_system_cursor(true);
+    update(0);
+}
+
+void QuobbleApplication::on_activate()
+{
+    active_ = true;
+    SoundManager& sound = SoundManager::Instance();
+    sound.pause_count = std::max(sound.pause_count - 1, 0);
+    sound.SetMusicEnabled(sound.music_on);
+    SetCursorVisible(true);
+    show_system_cursor(system_cursor_);
+}
+
+bool QuobbleApplication::confirm_close()
+{
+    if (!running_)
+        return true;
+    show_system_cursor(true);
+    SetCursorVisible(system_cursor_);
+    render();
+    quit_box_ = true;
+    norv::WString question;
+    if (game::TextService* texts = root_ != nullptr ? root_->GetService<game::TextService>() : nullptr)
+        question = texts->GetText("default", "default", "game_quit");
+    const bool yes = ask_quit(question);
+    quit_box_ = false;
+    SetCursorVisible(true);
+    show_system_cursor(system_cursor_);
+    return yes;
+}
+
+bool QuobbleApplication::resources_pending() const
+{
+    return get_peak_pending() != 0;
+}
+
+void QuobbleApplication::on_frame_drawn(norv::lib3d::hard::Hardware&) {}
+
+bool QuobbleApplication::ask_quit(const norv::WString& question)
+{
+    norv::String text;
+    norv::convert::to_narrow(question, text);
+    return norv::platform::message_box("", std::string(text.data(), text.size()),
+                                       norv::platform::MessageBoxButtons::yes_no,
+                                       norv::platform::MessageBoxIcon::question) ==
+           norv::platform::MessageBoxAnswer::yes;
+}
+
+void QuobbleApplication::minimize_window()
+{
+    norv::platform::show_window(get_window().get_handle(), norv::platform::ShowCommand::minimize);
+}
+
+void QuobbleApplication::SetCursorVisible(bool visible)
+{
+    get_cursor_root().set_visible(visible);
 }

@@ -4,6 +4,7 @@
 
 #include "norv/core/gluck.h"
 #include "quobble/number_text.h"
+#include "quobble/quobble_application.h"
 #include "quobble/xml_file.h"
 
 namespace {
@@ -89,4 +90,15 @@ void Sizes::ReadSizes()
     SetField(width, height);
     if (root.HasChild("Background"))
         background_coefficient_ = sizes.Read("Background", "Coefficient");
+}
+
+float Sizes::GetFieldOffsetX(unsigned window_width) const
+{
+    return double{game_screen_width_} > static_cast<double>(window_width) ? 0.0f : field_offset_x_;
+}
+
+float Sizes::GetFieldOffsetX() const
+{
+    const QuobbleApplication* application = QuobbleApplication::Get();
+    return GetFieldOffsetX(application != nullptr ? application->GetWindowWidth() : 0);
 }

@@ -54,6 +54,19 @@ TEST_F(Windows, TheDesktopSizeCanBeFakedAndRestored)
     EXPECT_EQ(get_desktop_rect(window).width(), real.width());
 }
 
+TEST_F(Windows, TheDesktopModeSizeFollowsTheOverride)
+{
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(get_desktop_size(width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    override_desktop_size(1920, 1200);
+    ASSERT_TRUE(get_desktop_size(width, height));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1200);
+}
+
 TEST_F(Windows, KeepTheStyleTheyWereGiven)
 {
     const WindowStyle created = get_window_style(window);

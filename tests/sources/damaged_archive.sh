@@ -9,7 +9,8 @@
 #           garbage   bytes that are no archive at all
 #           entry     a sound archive whose stored data/strings.xml has a
 #                     changed byte (its data/other.txt is intact)
-#   --program PATH    copies PATH into the folder first
+#   --program PATH    copies PATH into the folder first, with the rest of
+#                     the fixture game's start-up content as plain files
 set -e
 folder=$1 damage=$2
 shift 2
@@ -40,6 +41,9 @@ esac
 rm -rf "$folder/packed"
 if [ "$1" = --program ]; then
   cp "$2" "$folder/"
+  for part in "$(dirname "$0")"/fixtures/game_tree/data/*; do
+    [ -e "$folder/data/$(basename "$part")" ] || cp -R "$part" "$folder/data/"
+  done
   shift 2
 fi
 exec "$@"

@@ -2,6 +2,7 @@
 // the whole window is cleared and the cursor drawn over it.
 
 #include "quobble/quobble_application.h"
+#include "quobble/sound_manager.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,20 +60,26 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             update(0.01);
         } while (get_peak_pending() != 0);
-        auto& device = dynamic_cast<norv::lib3d::hard::directx8::Hardware&>(*norv::lib3d::Application::get_hardware());
-        while (!device.start_frame()) {
-        }
-        draw_frame();
+        greens_.clear();
+        while (greens_.empty())
+            render();
+        return greens_;
+    }
+
+protected:
+    void on_frame_drawn(norv::lib3d::hard::Hardware& hardware) override
+    {
+        auto& device = dynamic_cast<norv::lib3d::hard::directx8::Hardware&>(hardware);
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> pixels;
         EXPECT_TRUE(norv::platform::d3d9::read_back_buffer(*device.get_device(), width, height, pixels));
-        device.end_frame();
-        std::vector<int> greens;
         for (std::size_t i = 1; i < pixels.size(); i += 4)
-            greens.push_back(pixels[i]);
-        return greens;
+            greens_.push_back(pixels[i]);
     }
+
+private:
+    std::vector<int> greens_;
 };
 
 int at(const std::vector<int>& greens, int x, int y)
@@ -82,6 +89,10 @@ int at(const std::vector<int>& greens, int x, int y)
 
 TEST(QuobbleFrame, ThePointerIsDrawnOverAClearedWindowAndLeavesNoTrail)
 {
+    // The game sound the frames made must not outlive the sound manager.
+    struct SoundAfter {
+        ~SoundAfter() { SoundManager::Reset(); }
+    } const sound_after;
     Game game;
     const std::vector<int> first = game.frame_with_pointer_at(16, 16);
     EXPECT_GT(at(first, 16, 16), 250);

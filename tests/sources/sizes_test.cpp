@@ -79,6 +79,21 @@ TEST_F(SizesFiles, TheSizesFileOverridesTheCamera)
     expect_sizes({1, 80, 88, 1136, 640, 960, 720, 0.5f});
 }
 
+TEST_F(SizesFiles, TheFieldOffsetHoldsWhileTheScreenFitsTheWindow)
+{
+    Write("data/default.camera", camera(R"(Width="1136" Height="640")"));
+    Write("data/sizes.xml", R"(<Sizes><GameScreen Width="1136" Height="640"/>
+        <GameField Width="960" Height="640" OffsetX="88"/></Sizes>)");
+    struct Case {
+        unsigned window_width;
+        float offset;
+    };
+    const Case cases[] = {{1136, 88}, {1135, 0}, {1137, 88}, {960, 0}, {4000000000u, 88}, {0, 0}};
+    const Sizes& sizes = Sizes::Instance();
+    for (const Case& c : cases)
+        EXPECT_EQ(sizes.GetFieldOffsetX(c.window_width), c.offset) << c.window_width;
+}
+
 TEST_F(SizesFiles, BadSizesNameTheirFile)
 {
     struct Case {

@@ -1,9 +1,10 @@
-# Sourced by the scripts that run the game: starts $program in the
-# background, its output going to the file $log, and waits until its main
-# loop has started; $pid is the running program. When the loop does not
-# start, prints what the program said and ends the caller with status 99.
+# Sourced by the scripts that run the game: starts $program (a command line,
+# split at blanks) in the background, its output going to the file $log, and
+# waits until its main loop has started; $pid is the running program. When
+# the loop does not start, prints what the program said and ends the caller
+# with status 99.
 log=$(mktemp)
-"$program" >"$log" 2>&1 &
+$program >"$log" 2>&1 &
 pid=$!
 tries=0
 until grep -q "main loop started" "$log"; do

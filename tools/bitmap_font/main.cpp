@@ -14,7 +14,7 @@
 #include "norv/core/code_page.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
-#include "png_file.h"
+#include "quobble/headless/png_file.h"
 #include "truetext/error.h"
 #include "truetext/library.h"
 #include "truetext/stream.h"
@@ -69,7 +69,7 @@ int make(const std::vector<std::string>& arguments)
     const std::string base = face_path.substr(face_path.rfind('/') + 1);
     write_text(arguments[2], bitmap_font::font_description(made, "Made by bitmap-font from " + base + " at " +
                                                                      arguments[1] + " pixels; do not edit."));
-    quobble_tool::write_png(arguments[3], made.width, made.height, made.rgba);
+    headless::write_png(arguments[3], made.width, made.height, made.rgba);
     return 0;
 }
 

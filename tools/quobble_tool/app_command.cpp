@@ -14,12 +14,16 @@
 #include "norv/lib3d/render_context.h"
 #include "platform/d3d9_gl.h"
 #include "platform/synthetic_input.h"
-#include "png_file.h"
+#include "quobble/headless/png_file.h"
+#include "quobble/headless/window_script.h"
 #include "quobble/quobble_application.h"
 #include "quobble/resource_configuration.h"
-#include "window_script.h"
 
 namespace quobble_tool {
+
+using headless::Script;
+using headless::read_script;
+using headless::write_png;
 namespace {
 
 constexpr const char* where = "quobble_tool::app_command";
@@ -49,29 +53,6 @@ int read_count(const std::string& text)
     return count;
 }
 
-// A mouse line also puts the pointer where it says, as a hand on the mouse
-// would: the cursor follows the pointer, not the events.
-Send placed_mouse(std::istringstream& words)
-{
-    std::istringstream again(words.str());
-    again.seekg(words.tellg());
-    Send send = read_mouse(words);
-    if (!send)
-        return nullptr;
-    std::string action;
-    std::string button;
-    int x = 0;
-    int y = 0;
-    again >> action;
-    if (action != "move")
-        again >> button;
-    again >> x >> y;
-    return [send, x, y](norv::platform::WindowHandle window) {
-        norv::platform::synthetic::pointer_at(window, x, y);
-        return send(window);
-    };
-}
-
 Options read_options(const Arguments& arguments)
 {
     Options options;
@@ -87,7 +68,7 @@ Options read_options(const Arguments& arguments)
         else if (argument == "--frames" && has_value)
             options.frames = read_count(arguments[++i]);
         else if (argument == "--script" && has_value)
-            options.script = read_script(arguments[++i], {{"mouse", placed_mouse}});
+            options.script = read_script(arguments[++i], {{"mouse", headless::read_placed_mouse}});
         else if (argument == "--png-every" && i + 2 < arguments.size()) {
             options.png_every = read_count(arguments[++i]);
             options.png_folder = arguments[++i];
@@ -135,10 +116,17 @@ public:
             if (!event->second.send(get_window().get_handle()))
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
-        return QuobbleApplication::update(seconds) && frame_ != options_.frames;
+        const bool running = QuobbleApplication::update(seconds);
+        // The last frame closes the window without the game's quit question.
+        if (frame_ == options_.frames)
+            StopRunning();
+        return running && frame_ != options_.frames;
     }
 
     // The scene, then the cursor over it; the frame is read before it is shown.
+    // The tool's window closes without the game's quit question.
+    bool confirm_close() override { return true; }
+
     bool render() override
     {
         if (!hardware_->start_frame())

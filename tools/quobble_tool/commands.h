@@ -10,6 +10,10 @@ namespace quobble_tool {
 
 using Arguments = std::vector<std::string>;
 
+// Seconds a frame of a scripted or counted run lasts, whatever the clock
+// says: such runs repeat, and keep running while the window is inactive.
+constexpr double scripted_step = 1.0 / 60.0;
+
 // cat NAME: the bytes of the resource.
 int cat_command(const Arguments& arguments);
 // xml NAME: the resource read as an XML document and written back.

@@ -30,9 +30,15 @@
 #include "norv/xml/stream_resource.h"
 #include "quobble/resource_configuration.h"
 #include "flow_controls.h"
-#include "window_script.h"
+#include "quobble/headless/window_script.h"
 
 namespace quobble_tool {
+
+using headless::Script;
+using headless::read_script;
+using headless::Send;
+using headless::ExtraVerbs;
+using headless::VerbReader;
 
 namespace {
 

@@ -22,9 +22,11 @@
 #include "norv/lib3d/node/text/symbol_atlas.h"
 #include "norv/lib3d/node/text_library.h"
 #include "platform/d3d9_gl.h"
-#include "png_file.h"
+#include "quobble/headless/png_file.h"
 
 namespace quobble_tool {
+
+using headless::write_png;
 namespace {
 
 const char where[] = "quobble_tool::font_command";

@@ -17,15 +17,19 @@
 #include "cheats_command.h"
 #include "flow_command.h"
 #include "font_command.h"
+#include "format_command.h"
 #include "level_commands.h"
 #include "model_command.h"
 #include "physics_command.h"
 #include "picture_command.h"
+#include "profile_command.h"
 #include "render_command.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
+#include "sizes_command.h"
 #include "sound_command.h"
+#include "store_command.h"
 #include "text_command.h"
 #include "window_command.h"
 
@@ -112,7 +116,19 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             the balance values\n"
                      "  cheats [--code TEXT]... TYPED\n"
                      "             type TYPED through the input manager and print each cheat code it\n"
-                     "             completes, the built-in ones and each TEXT\n";
+                     "             completes, the built-in ones and each TEXT\n"
+                     "  sizes [--desktop WxH]\n"
+                     "             print the game's sizes and the field's offset in the window of the\n"
+                     "             definition picked for the desktop (the display's, or WxH)\n"
+                     "  format N...\n"
+                     "             print each whole number N with the game's thousands separators\n"
+                     "  store [--find ID]\n"
+                     "             print the store's catalogue, or the position of the entry found for ID\n"
+                     "  profile show FILE | profile list | profile churn N\n"
+                     "             show the profile file FILE (a file-system path) field by field as the\n"
+                     "             game reads it; list the players the game loads from the profile\n"
+                     "             folder and the current one; or N times set the current player's\n"
+                     "             points to I (1 to N), save as the game does and print \"saved I\"\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -136,6 +152,10 @@ const std::map<std::string, Command> commands = {
     {"levelfile", quobble_tool::levelfile_command},
     {"levels", quobble_tool::levels_command},
     {"cheats", quobble_tool::cheats_command},
+    {"sizes", quobble_tool::sizes_command},
+    {"format", quobble_tool::format_command},
+    {"store", quobble_tool::store_command},
+    {"profile", quobble_tool::profile_command},
 };
 
 void print(const char* label, const norv::String& text)

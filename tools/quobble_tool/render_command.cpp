@@ -24,11 +24,13 @@
 #include "norv/resource/active_multithreaded.h"
 #include "platform/d3d9_gl.h"
 #include "platform/messages.h"
-#include "png_file.h"
 #include "quobble/resource_configuration.h"
 #include "scene_command.h"
+#include "quobble/headless/png_file.h"
 
 namespace quobble_tool {
+
+using headless::write_png;
 namespace {
 
 const char where[] = "quobble_tool::render_command";

@@ -14,9 +14,12 @@
 #include "norv/lib3d/render_context.h"
 #include "quobble/quobble_application.h"
 #include "quobble/resource_configuration.h"
-#include "window_script.h"
+#include "quobble/headless/window_script.h"
 
 namespace quobble_tool {
+
+using headless::Script;
+using headless::read_script;
 
 namespace {
 
@@ -110,8 +113,14 @@ public:
                 throw norv::Gluck(where, norv::String(("Could not send \"" + event->second.line + "\"").c_str()));
         }
         QuobbleApplication::update(seconds);
+        // The last frame closes the window without the game's quit question.
+        if (frame_ == frames_)
+            StopRunning();
         return frame_ != frames_;
     }
+
+    // The tool's window closes without the game's quit question.
+    bool confirm_close() override { return true; }
 
     bool render() override
     {

@@ -38,8 +38,9 @@ public:
     void TakeScene(std::unique_ptr<norv::lib3d::node::RootNode> root_node,
                    std::unique_ptr<norv::lib3d::node::Camera> camera);
     void TakeProperties(std::unique_ptr<Properties> properties);
-    // Attaches the backend, which posts its OnInitialized.
-    void TakeBackend(std::unique_ptr<ScreenBackend> backend);
+    // Attaches the backend, which posts its OnInitialized; the class name is
+    // the one the screen file gave it.
+    void TakeBackend(std::unique_ptr<ScreenBackend> backend, const norv::String& class_name);
 
     // Updates the controls in order, then the backend; true.
     bool Update(double seconds);
@@ -49,6 +50,8 @@ public:
     void Render(norv::lib3d::hard::Hardware& hardware, FrameRateOverlay* overlay);
 
     ScreenBackend* GetBackend() const { return backend_.get(); }
+    // Empty for a screen without a backend.
+    const norv::String& GetBackendClass() const { return backend_class_; }
     norv::lib3d::node::Camera* GetCamera() const { return camera_.get(); }
     input::PointingDeviceInputManagerImpl& GetPointerInput() { return pointer_input_; }
 
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<norv::lib3d::node::Camera> camera_;
     std::unique_ptr<Properties> properties_;
     std::unique_ptr<ScreenBackend> backend_;
+    norv::String backend_class_;
     Root& root_;
     int loading_connection_ = -1;
     // Made by the first render: it reserves room for a whole frame.

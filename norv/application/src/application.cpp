@@ -75,6 +75,7 @@ int Application::run()
     const double seconds_per_tick = get_seconds_per_tick();
     std::int64_t previous = get_ticks();
     bool closing = false;
+    bool frame_begun = false;
     while (!quit_) {
         if (platform::peek_message()) {
             if (!pump())
@@ -89,6 +90,13 @@ int Application::run()
                 break;
             continue;
         }
+        // What it queues is handled before the frame's step.
+        if (!frame_begun) {
+            frame_begun = true;
+            before_frame();
+            continue;
+        }
+        frame_begun = false;
         const std::int64_t now = get_ticks();
         const double seconds = fixed_step_ > 0 ? fixed_step_ : static_cast<double>(now - previous) * seconds_per_tick;
         previous = now;
@@ -171,6 +179,8 @@ bool Application::pause_when_inactive()
 {
     return true;
 }
+
+void Application::before_frame() {}
 
 std::intptr_t Application::handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
 {

@@ -14,6 +14,16 @@ namespace norv::logs {
 
 namespace {
 
+// Where every log writes; standard output unless a run keeps that for
+// itself.
+constinit std::atomic<std::FILE*> destination{nullptr};
+
+std::FILE* output()
+{
+    std::FILE* const chosen = destination.load(std::memory_order_acquire);
+    return chosen != nullptr ? chosen : stdout;
+}
+
 class StandardOutputLog : public Log {
 public:
     // A replaced log stays reachable from its successor: another thread may
@@ -24,10 +34,11 @@ public:
     {
         // Printing stops at an embedded zero, as for a C string.
         last = std::find(first, last, '\0');
-        std::fwrite(first, 1, static_cast<std::size_t>(last - first), stdout);
+        std::FILE* const file = output();
+        std::fwrite(first, 1, static_cast<std::size_t>(last - first), file);
         // Each item reaches the output at once, so a crash right after a
         // message loses nothing even when the output is a file.
-        std::fflush(stdout);
+        std::fflush(file);
     }
     void on_notice() override {}
     void on_error() override {}
@@ -54,6 +65,11 @@ Log& log()
     if (found == nullptr)
         throw Gluck("norv::logs::log", "Log char don't exists");
     return *found;
+}
+
+void write_to_standard_error()
+{
+    destination.store(stderr, std::memory_order_release);
 }
 
 Creator::Creator(const String&)

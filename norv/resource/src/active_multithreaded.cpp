@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "norv/core/clock.h"
 #include "norv/core/gluck.h"
 #include "stream_position.h"
 
@@ -138,6 +139,26 @@ void ActiveMultithreadedLoader::run()
             stopping_.wait(idle_poll_milliseconds);
         }
     }
+}
+
+void ActiveMultithreadedLoader::wait_until_idle()
+{
+    for (;;) {
+        {
+            const std::lock_guard guard(loader_mutex);
+            if (!loader || loader->is_idle())
+                return;
+        }
+        sleep(1);
+    }
+}
+
+bool ActiveMultithreadedLoader::is_idle()
+{
+    // The thread takes a request off the queue and makes it current under
+    // this lock, and clears current only once the request is done.
+    const LockGuard guard(queue_lock_);
+    return queue_.empty() && current_.load(std::memory_order_acquire) == nullptr;
 }
 
 void ActiveMultithreadedLoader::enqueue(Request* request)

@@ -77,6 +77,9 @@ Rect get_desktop_rect(WindowHandle window);
 // For tests: every desktop reads as (0, 0, width, height) until cleared with
 // a width or height of 0 or less.
 void override_desktop_size(int width, int height);
+// The size of the primary display's desktop mode (the override above
+// applies); false, leaving both, when no video system can be had.
+bool get_desktop_size(int& width, int& height);
 
 // The refresh rate of the window's display in Hz; 0 when it cannot be read.
 int get_refresh_rate(WindowHandle window);

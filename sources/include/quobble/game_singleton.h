@@ -17,6 +17,8 @@ public:
         return *instance_;
     }
 
+    static bool Exists() { return instance_ != nullptr; }
+
     // Deletes the instance; the next Instance() makes a fresh one. For tests,
     // between cases, and for tools that end the engine before they exit.
     static void Reset()

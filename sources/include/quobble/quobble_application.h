@@ -1,47 +1,118 @@
 #pragma once
-// The game's application: it builds the engine's creator chain (the sound
-// hardware list, log, resources over the game's content, loader, souls,
-// strings, main window, node types, graphics device list, the text
-// library, input devices,
-// the sound manager and the sound hardwares: the silent one, then
-// DirectSound; then the graphics devices) and drives one frame at a time
-// from the main loop. Until
-// the game's screens exist it keeps the engine's answers to activation and
-// to a close request.
+// The game's application: it builds the engine's services, reads the game
+// definition with its screens, and drives one frame at a time from the main
+// loop. Game code reaches it through Get().
+
+#include <memory>
 
 #include "norv/input/hard/windows/creator.h"
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/hard/directx8/creator.h"
+#include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/noise/hard/directx8/creator.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
 
+namespace game {
+class GameDefinition;
+class Root;
+} // namespace game
+
+// The engine services are virtual bases, listed so they are made in this
+// order and destroyed in the reverse one.
 class QuobbleApplication : public virtual norv::noise::hard::HardwareManager::Creator,
-                           public norv::lib3d::Application,
-                           public virtual norv::lib3d::node::TextLibrary,
-                           public virtual norv::input::hard::windows::Creator,
+                           public virtual norv::logs::Creator,
+                           public virtual norv::resource::Creator,
+                           public virtual norv::resource::ActiveMultithreaded::Creator,
+                           public virtual norv::animate::Soul::Creator,
+                           public virtual norv::strings::Creator,
                            public virtual norv::noise::Manager::Creator,
+                           public virtual norv::lib3d::hard::Manager::Creator,
+                           public virtual norv::lib3d::hard::directx8::Creator,
+                           public virtual norv::WindowCreator,
+                           public virtual norv::input::hard::HardwareManager::Creator,
+                           public virtual norv::input::Manager::Creator,
+                           public virtual norv::input::hard::windows::Creator,
                            public virtual norv::noise::hard::null::Creator,
                            public virtual norv::noise::hard::directx8::Creator,
-                           public virtual norv::lib3d::hard::directx8::Creator {
+                           public virtual norv::lib3d::NodeTypes,
+                           public virtual norv::lib3d::node::TextLibrary,
+                           public norv::lib3d::Application {
 public:
     QuobbleApplication(const norv::String& title, const norv::String& command_line);
+    // Saves the settings and every loaded player first.
+    ~QuobbleApplication() override;
 
-    // Advances the sound, hands the frame's input to its listeners, then
-    // steps the souls. A long pause (a dragged window, a debugger) counts as
-    // 0.1 seconds for all but the sound.
+    // The application of the process, or null.
+    static QuobbleApplication* Get();
+
+    // Loads the players and starts the music, reads the game definition at
+    // path with the game's screens, builds the start screen, the cursor and
+    // the loading scene. Throws norv::GluckBadResource.
+    void Initialize(const norv::FilesystemString& path);
+
+    // The sound every time; the game's input and screens (with the step
+    // clamped to 0.1 s) only while no loaded picture waits to be realised;
+    // then the engine's step. False once the game has stopped running.
     bool update(double seconds) override;
-    // Nothing while loaded pictures are being realised; otherwise a cleared
-    // frame with the cursor scene over it.
+    // The current screen, then the game's cursor unless the system's is
+    // shown; nothing while loaded pictures are being realised.
     bool render() override;
+    // True unless a level is on screen whose pause has not settled yet.
+    bool pause_when_inactive() override;
+    // Pauses the music (and a running level) and gives the pointer back to
+    // the system; in full screen the window is minimised.
+    void on_deactivate() override;
+    void on_activate() override;
+    // The quit question, unless the game has stopped running.
+    bool confirm_close() override;
+
+    // The game definition's "Window" size; 0 before Initialize.
+    unsigned GetWindowWidth() const;
+    unsigned GetWindowHeight() const;
+    // Null before Initialize.
+    game::Root* GetRoot() const { return root_.get(); }
+    game::GameDefinition* GetGameDefinition() const { return definition_.get(); }
+    norv::lib3d::node::RootNode& GetLoadingRoot() { return loading_root_; }
+
+    // The main menu's exit: the next step returns false and the window
+    // closes without a question.
+    void StopRunning() { running_ = false; }
+    bool IsRunning() const { return running_; }
+    bool IsActive() const { return active_; }
+    bool IsQuitBoxOpen() const { return quit_box_; }
+    double GetTotalTime() const { return total_time_; }
+    // The system's pointer in place of the game's cursor.
+    bool IsSystemCursor() const { return system_cursor_; }
+    void SetSystemCursor(bool on);
 
 protected:
-    // The frame's drawing, between its start and its presentation.
+    // Loaded pictures wait to be realised: the game neither steps nor draws.
+    virtual bool resources_pending() const;
+    // A frame is drawn and not shown yet; nothing here. A headless run reads
+    // it back.
+    virtual void on_frame_drawn(norv::lib3d::hard::Hardware& hardware);
+    // The quit question's answer; true for Yes.
+    virtual bool ask_quit(const norv::WString& question);
+    // Minimises the window (full screen only).
+    virtual void minimize_window();
+
+    // A cleared frame with the cursor over it, for when no screen is current.
     void draw_frame();
 
 private:
+    void SetCursorVisible(bool visible);
+
+    std::unique_ptr<game::GameDefinition> definition_;
+    std::unique_ptr<game::Root> root_;
+    norv::lib3d::node::RootNode loading_root_;
+    double total_time_ = 0;
+    bool running_ = true;
+    bool quit_box_ = false;
+    bool system_cursor_ = false;
+    bool active_ = true;
     // Kept from frame to frame with its room.
     norv::lib3d::RenderContext frame_context_;
 };

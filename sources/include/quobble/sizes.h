@@ -16,6 +16,12 @@ public:
     float GetVerticalOffset() const { return vertical_offset_; }
     // The field's offset inside the game screen as the sizes file gives it.
     float GetFieldOffsetXSetting() const { return field_offset_x_; }
+    // The field's offset inside a window of that width: the setting while the
+    // game screen fits the width, 0 once the screen is wider. The mouse is
+    // mapped into the field by it.
+    float GetFieldOffsetX(unsigned window_width) const;
+    // The same for the game definition's window (0 wide before it is read).
+    float GetFieldOffsetX() const;
     float GetGameScreenWidth() const { return game_screen_width_; }
     float GetGameScreenHeight() const { return game_screen_height_; }
     float GetGameFieldWidth() const { return game_field_width_; }

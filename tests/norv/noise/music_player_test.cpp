@@ -3,63 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/expect_gluck.h"
+#include "norv/noise/recording_hardware.h"
 #include "norv/noise/scripted_source.h"
 #include "norv/noise/sound_rig.h"
 
 namespace norv::noise {
 namespace {
 
+using testing_support::RecordingChannel;
+using testing_support::RecordingHardware;
 using testing_support::samples16;
 using testing_support::Wav;
-
-// A streaming channel that records what the player asks of it.
-class RecordingChannel : public hard::ChannelRep {
-public:
-    bool change_attribute(const Atom& name, double value) override
-    {
-        if (name == Atom("Volume"))
-            volumes.push_back(value);
-        else if (name == Atom("Loop"))
-            loop = value;
-        return true;
-    }
-    void play(std::unique_ptr<DataSource> source) override
-    {
-        played.push_back(source != nullptr ? source->get_length() : -1);
-        finished = false;
-    }
-    void stop() override
-    {
-        ++stops;
-        finished = true;
-    }
-    bool is_finished() override { return finished; }
-
-    std::vector<double> volumes;
-    // The length of each source played: tells the pieces apart.
-    std::vector<int> played;
-    double loop = -1;
-    int stops = 0;
-    bool finished = true;
-};
-
-class RecordingHardware : public hard::Hardware {
-public:
-    std::unique_ptr<hard::ChannelRep> create_static_channel(const Atom&, const FilesystemString&) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<hard::ChannelRep> create_streaming_channel(const Atom& type) override
-    {
-        EXPECT_EQ(type, Atom("2D"));
-        auto made = std::make_unique<RecordingChannel>();
-        channel = made.get();
-        return made;
-    }
-    String get_name() const override { return "recording"; }
-
-    RecordingChannel* channel = nullptr;
-};
 
 constexpr double frame = 1.0 / 60;
 
@@ -71,7 +25,7 @@ protected:
         content.files["b.wav"] = Wav().data(samples16({2, 2, 2, 2, 2})).bytes();
     }
 
-    RecordingChannel& channel() { return *hardware.channel; }
+    RecordingChannel& channel() { return *hardware.streaming; }
     double volume() { return channel().volumes.back(); }
     // Updates until the channel is stopped; answers how many it took.
     int updates_until_stopped(int most)
@@ -91,7 +45,11 @@ protected:
     MusicPlayer player{2.0};
 };
 
-TEST_F(MusicPlayerTest, TheChannelLoops) { EXPECT_EQ(channel().loop, 1.0); }
+TEST_F(MusicPlayerTest, TheChannelIsA2DStreamThatLoops)
+{
+    EXPECT_EQ(hardware.streaming_type, Atom("2D"));
+    EXPECT_EQ(channel().loop, 1.0);
+}
 
 TEST_F(MusicPlayerTest, TheFirstPieceStartsWithinAFrame)
 {

@@ -2,9 +2,12 @@
 // loaded pictures within a time budget, with the loading phase that lasting
 // work turns into.
 
+#include <limits>
+
 #include "norv/core/deferred_calls.h"
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/application/realisation.h"
+#include "norv/resource/active_multithreaded.h"
 
 namespace norv::lib3d {
 
@@ -22,9 +25,28 @@ bool Application::update(double seconds)
 {
     animate_cursor(seconds);
     move_cursor();
+    // A run on a fixed step repeats: what is loaded by now does not depend
+    // on the loader thread's speed.
+    if (is_fixed_step())
+        resource::ActiveMultithreadedLoader::wait_until_idle();
     DeferredCalls::instance().update();
     follow_pending(realise(loading_ ? loading_budget_seconds : budget_seconds));
     return norv::Application::update(seconds);
+}
+
+void Application::finish_realising()
+{
+    // A picture that never realises (its file is broken) must not hold the
+    // run: the passes end once one realises nothing new.
+    int pending = -1;
+    for (;;) {
+        resource::ActiveMultithreadedLoader::wait_until_idle();
+        const int left = realise(std::numeric_limits<double>::infinity());
+        if (left == 0 || left == pending)
+            break;
+        pending = left;
+    }
+    follow_pending(0);
 }
 
 int Application::realise(double budget)

@@ -58,6 +58,9 @@ public:
     // True: while the window is inactive no frames run, and only a paint
     // draws. A run on a fixed step never pauses.
     virtual bool pause_when_inactive();
+    // Before each frame, ahead of the messages the frame handles: a
+    // scripted run queues the frame's input here. Nothing in the base.
+    virtual void before_frame();
 
     std::intptr_t handle_message(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
 
@@ -66,6 +69,7 @@ public:
     // inactive, and presents do not wait for the display; 0 goes back to the
     // clock.
     void set_fixed_step(double seconds);
+    bool is_fixed_step() const { return fixed_step_ > 0; }
 
 private:
     // No frames while inactive, only paints.

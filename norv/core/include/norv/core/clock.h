@@ -13,4 +13,11 @@ double get_seconds_per_tick();
 
 void sleep(std::uint32_t milliseconds);
 
+// Repeatable runs: from now on get_ticks answers a counter that starts at
+// the same tick on every run and moves only by advance_fake_clock, in
+// microseconds. Set once, before the frames start; for the rest of the
+// process.
+void use_fake_clock();
+void advance_fake_clock(double seconds);
+
 } // namespace norv

@@ -38,6 +38,10 @@ public:
     explicit Creator(const String& application_name);
 };
 
+// From now on every log writes to standard error: a run that prints its own
+// lines on standard output keeps the log out of them.
+void write_to_standard_error();
+
 Log& operator<<(Log& log, const char* text);
 Log& operator<<(Log& log, const String& text);
 Log& operator<<(Log& log, int value);

@@ -22,6 +22,7 @@ public:
     void play(const FilesystemString& name);
     // Takes effect at the next update.
     void set_volume(double volume);
+    double get_volume() const { return volume_; }
     // Once per frame, after the sound manager and the hardware.
     void update(double seconds);
 

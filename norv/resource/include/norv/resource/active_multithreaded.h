@@ -81,6 +81,11 @@ public:
     // requests still queued as not valid.
     ~ActiveMultithreadedLoader() override;
 
+    // Returns once every request made so far is done (at once without a
+    // loader). Window thread; a repeatable run calls it before each frame,
+    // so no frame depends on the thread's speed.
+    static void wait_until_idle();
+
     // Tests only: when set before the loader starts, the thread calls it
     // after each request is done and before it lets go of the request.
     static inline void (*after_finish_for_tests)() = nullptr;
@@ -95,6 +100,7 @@ private:
     void enqueue(Request* request);
     void cancel(Request* request);
     void load(Request& request);
+    bool is_idle();
 
     std::list<Request*> queue_;
     CriticalSection queue_lock_;

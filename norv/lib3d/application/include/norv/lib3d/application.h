@@ -45,10 +45,15 @@ public:
     ~Application() override;
 
     // Moves the cursor, runs the calls waiting for loaded objects, realises
-    // pending pictures, then steps the souls.
+    // pending pictures (on a fixed step, all that are requested by now),
+    // then steps the souls.
     bool update(double seconds) override;
     // Draws the cursor scene over the frame; nothing without one.
     void render_cursor(hard::RenderTarget& target);
+    // Waits for the loader and realises every picture asked for by now, and
+    // ends the run of realisation work, so the next step and drawing go
+    // ahead: a repeatable run calls it before each.
+    void finish_realising();
 
     // Loads name + ".scene" into root (and name + ".anim" into animation when
     // given, bound to root) and answers the camera of that name. Throws

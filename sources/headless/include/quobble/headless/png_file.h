@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace quobble_tool {
+namespace headless {
 
 // Writes R, G, B, A pixels, rows top first, as an 8-bit RGBA PNG file;
 // norv::Gluck when the file cannot be written.
 void write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels);
 
-} // namespace quobble_tool
+} // namespace headless

@@ -1,7 +1,6 @@
 #pragma once
-// The input scripts of "quobble-tool window": system events to feed the main
-// window at given frames, so a run is repeatable without a person at the
-// keyboard. One event a line: a frame number from 1, then
+// Input scripts: system events to feed the main window at given frames, so
+// a run is repeatable without a person at the keyboard. One event a line: a frame number from 1, then
 //   key down|up|repeat NAME          NAME as SDL names keys: A, Return, Left Shift, F1, Keypad +
 //   text TEXT                        typed text, UTF-8, at most 31 bytes
 //   mouse move X Y                   client pixels
@@ -17,7 +16,7 @@
 
 #include "platform/window.h"
 
-namespace quobble_tool {
+namespace headless {
 
 struct ScriptEvent {
     // The line as written, for messages.
@@ -25,10 +24,6 @@ struct ScriptEvent {
     // Queues the event for the window; false when the system refuses it.
     std::function<bool(norv::platform::WindowHandle)> send;
 };
-
-// Seconds a frame of a scripted or counted run lasts, whatever the clock
-// says: such runs repeat, and keep running while the window is inactive.
-constexpr double scripted_step = 1.0 / 60.0;
 
 // Events by frame, in file order within a frame.
 using Script = std::multimap<int, ScriptEvent>;
@@ -41,9 +36,12 @@ using ExtraVerbs = std::map<std::string, VerbReader>;
 
 // The words after "mouse": the action, or null when they do not read.
 Send read_mouse(std::istringstream& words);
+// As read_mouse, and the line also puts the pointer where it says, as a
+// hand on the mouse would: a cursor follows the pointer, not the events.
+Send read_placed_mouse(std::istringstream& words);
 
 // Throws norv::Gluck naming the first line it cannot read. Lines may also
 // use the extra verbs.
 Script read_script(const std::string& path, const ExtraVerbs& extra = {});
 
-} // namespace quobble_tool
+} // namespace headless

@@ -1,14 +1,14 @@
-#include "png_file.h"
+#include "quobble/headless/png_file.h"
 
 #include <png.h>
 
 #include "norv/core/gluck.h"
 
-namespace quobble_tool {
+namespace headless {
 
 void write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels)
 {
-    const char where[] = "quobble_tool::write_png";
+    const char where[] = "headless::write_png";
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4)
         throw norv::Gluck(where, "No picture to write");
     png_image image{};
@@ -20,4 +20,4 @@ void write_png(const std::string& path, int width, int height, const std::vector
         throw norv::Gluck(where, norv::String(("Could not write " + path + ": " + image.message).c_str()));
 }
 
-} // namespace quobble_tool
+} // namespace headless

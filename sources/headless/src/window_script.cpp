@@ -1,4 +1,4 @@
-#include "window_script.h"
+#include "quobble/headless/window_script.h"
 
 #include <fstream>
 #include <sstream>
@@ -6,7 +6,7 @@
 #include "norv/core/gluck.h"
 #include "platform/synthetic_input.h"
 
-namespace quobble_tool {
+namespace headless {
 
 namespace {
 
@@ -103,11 +103,32 @@ Send read_mouse(std::istringstream& words)
     return [=](norv::platform::WindowHandle window) { return synthetic::mouse_button(window, index, down, x, y); };
 }
 
+Send read_placed_mouse(std::istringstream& words)
+{
+    std::istringstream again(words.str());
+    again.seekg(words.tellg());
+    Send send = read_mouse(words);
+    if (!send)
+        return nullptr;
+    std::string action;
+    std::string button;
+    int x = 0;
+    int y = 0;
+    again >> action;
+    if (action != "move")
+        again >> button;
+    again >> x >> y;
+    return [send, x, y](norv::platform::WindowHandle window) {
+        synthetic::pointer_at(window, x, y);
+        return send(window);
+    };
+}
+
 Script read_script(const std::string& path, const ExtraVerbs& extra)
 {
     std::ifstream file(path);
     if (!file)
-        throw norv::Gluck("quobble_tool::read_script", norv::String(("Could not open script " + path).c_str()));
+        throw norv::Gluck("headless::read_script", norv::String(("Could not open script " + path).c_str()));
     Script script;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
@@ -122,11 +143,11 @@ Script read_script(const std::string& path, const ExtraVerbs& extra)
             send = parse_event(words, extra);
         if (!send) {
             const std::string where = path + ":" + std::to_string(number) + ": ";
-            throw norv::Gluck("quobble_tool::read_script", norv::String((where + "cannot read \"" + line + "\"").c_str()));
+            throw norv::Gluck("headless::read_script", norv::String((where + "cannot read \"" + line + "\"").c_str()));
         }
         script.emplace(frame, ScriptEvent{line, std::move(send)});
     }
     return script;
 }
 
-} // namespace quobble_tool
+} // namespace headless

@@ -1,0 +1,60 @@
+#pragma once
+// One achievement of a player: how the description file describes it, and
+// whether the player has earned it. The achievements' own rules derive from
+// it; what a derived class keeps beyond the mark travels in the profile
+// through SaveExtra and LoadExtra.
+
+#include <list>
+#include <utility>
+
+#include "norv/core/basic_string.h"
+#include "quobble/byte_stream.h"
+
+// As "data/achievements/achievements.xml" gives it; an achievement the file
+// does not name keeps these defaults.
+struct AchievementDescription {
+    static constexpr int AnyLevelType = -1;
+    static constexpr int AnyLevelMode = -1;
+
+    int index = 0;
+    norv::WString title;
+    norv::WString description;
+    // A picture under "data/achievements/screen/", and the frame within it
+    // when it is an atlas (empty for a plain picture).
+    norv::String texture_source;
+    norv::String texture_frame;
+    // 0 day, 1 night, 2 underwater: a level's background type.
+    int level_type = AnyLevelType;
+    // LevelProfile::Standard or LevelProfile::Zen.
+    int level_mode = AnyLevelMode;
+    // Level file names in which the achievement never takes part.
+    std::list<norv::String> excluded_levels;
+};
+
+class AchievementBase {
+public:
+    explicit AchievementBase(const norv::String& name) : name_(name) {}
+    virtual ~AchievementBase() = default;
+    AchievementBase(const AchievementBase&) = delete;
+    AchievementBase& operator=(const AchievementBase&) = delete;
+
+    // Written after the achieved mark and compared on load, so a record
+    // another kind of achievement wrote is not taken for this one's.
+    virtual int GetSaveCheck() const { return 0; }
+    // What the achievement keeps beyond the mark, after its record; false
+    // ends the profile's achievements.
+    virtual bool LoadExtra(ByteStream& stream);
+    virtual void SaveExtra(ByteStream& stream) const;
+
+    // Its key in the description file and in the profile.
+    const norv::String& GetName() const { return name_; }
+    bool IsAchieved() const { return achieved_; }
+    void SetAchieved(bool achieved) { achieved_ = achieved; }
+    const AchievementDescription& GetDescription() const { return description_; }
+    void SetDescription(AchievementDescription description) { description_ = std::move(description); }
+
+private:
+    norv::String name_;
+    bool achieved_ = false;
+    AchievementDescription description_;
+};

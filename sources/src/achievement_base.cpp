@@ -1,0 +1,10 @@
+#include "quobble/achievement_base.h"
+
+bool AchievementBase::LoadExtra(ByteStream&)
+{
+    return true;
+}
+
+void AchievementBase::SaveExtra(ByteStream&) const
+{
+}

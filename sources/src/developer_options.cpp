@@ -1,0 +1,62 @@
+#include "developer_options.h"
+
+#include <charconv>
+
+namespace {
+
+// A whole decimal number of at least 1, and nothing else.
+bool ReadCount(const std::string& text, int& count)
+{
+    const char* const last = text.data() + text.size();
+    const auto [end, failure] = std::from_chars(text.data(), last, count);
+    return failure == std::errc() && end == last && count >= 1;
+}
+
+bool ReadSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ReadCount(text.substr(0, x), width) && ReadCount(text.substr(x + 1), height);
+}
+
+} // namespace
+
+bool ReadDeveloperOptions(const std::vector<std::string>& words, DeveloperOptions& options, std::string& error)
+{
+    std::size_t next = 0;
+    for (; next < words.size(); ++next) {
+        const std::string& option = words[next];
+        const std::size_t values = option == "--png-every" ? 2
+                                   : option == "--app-path" || option == "--desktop" || option == "--script" ||
+                                           option == "--frames"
+                                       ? 1
+                                       : 0;
+        if (values == 0)
+            break;
+        if (next + values >= words.size()) {
+            error = option + " needs " + (values == 2 ? "a count and a folder" : "a value");
+            return false;
+        }
+        const std::string& value = words[next + 1];
+        bool read = true;
+        if (option == "--app-path")
+            options.app_path = value;
+        else if (option == "--desktop")
+            read = ReadSize(value, options.desktop_width, options.desktop_height);
+        else if (option == "--script")
+            options.script = value;
+        else if (option == "--frames")
+            read = ReadCount(value, options.frames);
+        else {
+            read = ReadCount(value, options.png_every);
+            options.png_folder = words[next + 2];
+        }
+        if (!read) {
+            error = option + " does not read: \"" + value + "\"";
+            return false;
+        }
+        next += values;
+    }
+    for (std::size_t word = next; word < words.size(); ++word)
+        options.command_line += (word > next ? " " : "") + words[word];
+    return true;
+}

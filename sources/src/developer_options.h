@@ -1,0 +1,29 @@
+#pragma once
+// The developer options at the front of the game's command line:
+//   --app-path DIR     content from DIR/data.pak and below DIR
+//   --desktop WxH      the desktop size the game reads
+//   --script FILE      input from the script; a headless, repeatable run
+//   --frames N         a headless run of N frames
+//   --png-every K DIR  frames K, 2K, ... written to DIR as PNG files
+// in any order, up to the first word that is none of them; that word and
+// the rest, joined by single blanks, are the game's own command line.
+
+#include <string>
+#include <vector>
+
+struct DeveloperOptions {
+    std::string app_path;
+    int desktop_width = 0;
+    int desktop_height = 0;
+    std::string script;
+    int frames = 0;
+    int png_every = 0;
+    std::string png_folder;
+    std::string command_line;
+
+    bool IsHeadless() const { return !script.empty() || frames > 0; }
+};
+
+// False with the reason in error when an option lacks its value or a value
+// does not read.
+bool ReadDeveloperOptions(const std::vector<std::string>& words, DeveloperOptions& options, std::string& error);

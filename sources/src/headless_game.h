@@ -1,0 +1,57 @@
+#pragma once
+// The game run headless and repeatably: every frame lasts 1/64 s on a fake
+// clock, input comes only from a script, and standard output holds only the
+// run's lines ("screen", "click", "effect", "music", "save", "error"; the
+// program adds "start" and "exit"), each with the frame it happened in.
+
+#include <string>
+
+#include "developer_options.h"
+#include "run_log.h"
+#include "norv/core/trackable.h"
+#include "quobble/headless/window_script.h"
+#include "quobble/quobble_application.h"
+
+class HeadlessGame : public QuobbleApplication {
+public:
+    static constexpr double step = 1.0 / 64.0;
+
+    // The log outlives the game, whose shut-down saves it reports.
+    HeadlessGame(const DeveloperOptions& options, headless::Script script, const norv::String& title, RunLog& log);
+
+    // Reads the script before any game exists; its "click" and "exit" lines
+    // act on the game in the slot when their frame comes. A line that does
+    // not read throws norv::Gluck naming it.
+    static headless::Script ReadScript(const std::string& path, HeadlessGame* const& slot);
+    // Prints the current screen's class when the screen is not the one
+    // printed last.
+    void ReportScreen();
+    // 1 after an "error" line, else 0.
+    int GetFailure() const { return failure_; }
+
+    void before_frame() override;
+    bool update(double seconds) override;
+    bool render() override;
+
+protected:
+    void on_frame_drawn(norv::lib3d::hard::Hardware& hardware) override;
+
+private:
+    // False, with the "error" line printed and the run ending, when the
+    // current screen has no such control.
+    bool Click(const std::string& name, int index);
+    void WriteFrame(norv::lib3d::hard::Hardware& hardware);
+
+    headless::Script script_;
+    RunLog& log_;
+    int last_frame_ = 0;
+    int png_every_ = 0;
+    std::string png_folder_;
+    int failure_ = 0;
+    // The frame's step ran, so its drawing is the frame's own.
+    bool stepped_ = false;
+    // The window is inactive and the game runs no frames.
+    bool resting_ = false;
+    norv::TrackingPointer shown_;
+    bool shown_any_ = false;
+};

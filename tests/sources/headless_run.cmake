@@ -1,0 +1,117 @@
+# The game run headless on the fixture program folder: its lines on standard
+# output, exactly, and what it leaves in its own profile folder.
+set(game_tree ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/game_tree)
+set(scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
+# The fixture's player files: its two levels, the first one free.
+set(tree_golden ${CMAKE_CURRENT_BINARY_DIR}/tree_golden)
+add_custom_command(OUTPUT ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py ${tree_golden} --locked 0,1
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py
+  COMMENT "Making the fixture tree's golden player files")
+add_custom_target(quobble_tree_golden ALL
+  DEPENDS ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat)
+target_compile_definitions(quobble_game_tests PRIVATE QUOBBLE_GAME_TREE="${game_tree}")
+
+# headless_test(NAME ENV... ARGS ...): the game through headless_run.sh with
+# the fixture tree, and the variables given.
+function(headless_test name)
+  cmake_parse_arguments(ARG "EXACT" "STATUS;STDOUT;STDERR" "ENV;ARGS" ${ARGN})
+  set(exact)
+  if(ARG_EXACT)
+    set(exact EXACT)
+  endif()
+  norv_program_test(quobble.headless.${name}
+    COMMAND ${CMAKE_COMMAND} -E env TREE=${game_tree} ${ARG_ENV}
+            sh ${CMAKE_CURRENT_SOURCE_DIR}/headless_run.sh $<TARGET_FILE:quobble> ${ARG_ARGS}
+    ${exact} STATUS ${ARG_STATUS} STDOUT "${ARG_STDOUT}" STDERR "${ARG_STDERR}")
+endfunction()
+
+set(begin_narrow "music 0 data/music/main_theme\nscreen 0 MainMenuScreen\nstart data/quobble.game 800 600\n")
+set(begin_wide "music 0 data/music/main_theme\nscreen 0 MainMenuScreen\nstart data/quobble_wide.game 1024 576\n")
+
+# A fresh run: the start screen, the run's frames, then the shut-down saves
+# of a fresh player, byte for byte as the file layout says.
+headless_test(a_fresh_run_leaves_a_fresh_player
+  ENV GOLDEN=profile0.dat=${tree_golden}/fresh.dat\ settings.dat=${tree_golden}/first.settings
+  ARGS --desktop 1280x1024 --frames 3
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\nprofile0.dat as expected\nsettings.dat as expected\n")
+
+# The desktop's shape picks the definition; a windowed player's window takes
+# its size, which the frames written show.
+headless_test(a_desktop_nearer_4_3_picks_the_narrow_window
+  ENV PROFILES=${tree_golden}/windowed
+  ARGS --desktop 1280x1024 --frames 2 --png-every 2 @png
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\nframe-000002.png 800x600\n")
+headless_test(a_desktop_nearer_16_9_picks_the_wide_window
+  ENV PROFILES=${tree_golden}/windowed
+  ARGS --desktop 1920x1200 --frames 2 --png-every 2 @png
+  EXACT STATUS 0
+  STDOUT "${begin_wide}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\nframe-000002.png 1024x576\n")
+
+# Buttons are found where they are drawn; exits switch the screens, and
+# "#Pop" brings the kept one back. Two runs print the same.
+headless_test(clicks_and_exits_go_through_a_two_screen_flow
+  ENV PROFILES=${tree_golden}/windowed TWICE=1
+  ARGS --desktop 1280x1024 --script ${scripts}/two_screens.script
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}click 3 PlayButton 600 400\nscreen 5 LevelSelectScreen\nclick 8 BackButton 200 200\nscreen 10 MainMenuScreen\nclick 12 PlayButton 600 400\nsave 12 settings.dat\nsave 12 profile0.dat\nexit 2000000000\nsecond run: the same lines\n")
+
+# The close button asks the quit question: No runs on, Yes ends at once with
+# the saves.
+headless_test(a_close_answered_no_runs_on
+  ENV NORV_MESSAGEBOX=no
+  ARGS --desktop 1280x1024 --script ${scripts}/close.script --frames 4
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 4 settings.dat\nsave 4 profile0.dat\nexit 2000000000\n"
+  STDERR "Quit the fixture game?")
+headless_test(a_close_answered_yes_ends_at_its_frame
+  ENV NORV_MESSAGEBOX=yes
+  ARGS --desktop 1280x1024 --script ${scripts}/close.script --frames 4
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n"
+  STDERR "Quit the fixture game?")
+
+# While the window is inactive the frames go on counting without steps, so
+# the focus comes back and the run ends at its last frame.
+headless_test(frames_count_on_while_the_window_is_inactive
+  ENV PROFILES=${tree_golden}/windowed
+  ARGS --desktop 1280x1024 --script ${scripts}/focus.script --png-every 1 @png
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 4 settings.dat\nsave 4 profile0.dat\nexit 2000000000\nframe-000001.png 800x600\nframe-000004.png 800x600\n")
+
+# A click on a control the screen lacks ends the run with status 1.
+headless_test(a_click_on_a_missing_control_ends_the_run
+  ARGS --desktop 1280x1024 --script ${scripts}/missing_control.script
+  EXACT STATUS 1
+  STDOUT "${begin_narrow}error 2 no control NoSuchButton\nsave 2 settings.dat\nsave 2 profile0.dat\nexit 1\n")
+
+# What does not read ends the program before a window opens.
+headless_test(an_unreadable_script_line_ends_before_the_start
+  ARGS --script ${scripts}/unreadable.script
+  EXACT STATUS 2 STDOUT "exit 2000000002\n" STDERR "unreadable.script:1: cannot read \"1 click\"")
+foreach(bad IN ITEMS "--frames;0" "--frames;x" "--png-every;2" "--desktop;1280" "--desktop;0x10" "--script")
+  string(REPLACE ";" "_" label "${bad}")
+  headless_test(refuses_option${label}
+    ARGS ${bad}
+    EXACT STATUS 2 STDOUT "exit 2000000002\n")
+endforeach()
+
+# Broken trees: the box's text on standard error, the failure's code last.
+headless_test(a_missing_loading_scene_is_a_bad_resource
+  ENV BREAK=data/loading/loading.scene NORV_MESSAGEBOX=ok
+  ARGS --frames 2
+  STATUS 1 STDOUT "exit 2000000001\n"
+  STDERR "catch( const GluckBadResource & gluck )\nIn: QuobbleApplication::Initialize\nDescription: Failed to load\nResource: data/loading/loading.scene\n")
+headless_test(a_missing_definition_is_a_bad_resource
+  ENV BREAK=data/quobble.game NORV_MESSAGEBOX=ok
+  ARGS --desktop 1280x1024 --frames 2
+  STATUS 1 STDOUT "exit 2000000001\n"
+  STDERR "In: QuobbleApplication::Initialize\nDescription: Failed to load root game resource\nResource: data/quobble.game\n")
+headless_test(a_start_from_the_launcher_fails_silently
+  ENV BREAK=data/loading/loading.scene NORV_MESSAGEBOX=ok
+  ARGS --frames 2 Starter
+  STATUS 1 STDOUT "exit 2000000001\n")
+set_tests_properties(quobble.headless.a_start_from_the_launcher_fails_silently PROPERTIES
+  FAIL_REGULAR_EXPRESSION "Failed to load")

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Runs the game headless with a profile folder of its own and prints what it
+# printed, then what it left behind.
+# usage: headless_run.sh PROGRAM [ARGS...]
+# Environment, each optional:
+#   TREE      a program folder, copied and given as --app-path
+#   BREAK     a file of that copy to delete first (a broken tree)
+#   PROFILES  a folder whose files are put in the profile folder first
+#   GOLDEN    "FILE=GOLDEN ...": says whether the profile folder's FILE is
+#             byte for byte GOLDEN
+#   TWICE     set: runs the game twice and says whether both printed the same
+# An argument "@png" names a folder for the frames; each frame written there
+# is listed with its size.
+set -u
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/home"
+PNG="$work/png"
+folder="$XDG_DATA_HOME/tervane/quobble"
+mkdir -p "$folder"
+if [ -n "${PROFILES:-}" ]; then cp "$PROFILES"/* "$folder"/; fi
+program=$1
+shift
+if [ -n "${TREE:-}" ]; then
+  cp -R "$TREE" "$work/tree"
+  if [ -n "${BREAK:-}" ]; then rm -f "$work/tree/$BREAK"; fi
+  set -- --app-path "$work/tree" "$@"
+fi
+for arg do
+  shift
+  if [ "$arg" = "@png" ]; then arg=$PNG; fi
+  set -- "$@" "$arg"
+done
+run() {
+  "$program" "$@"
+}
+run "$@" >"$work/first"
+status=$?
+cat "$work/first"
+if [ -n "${TWICE:-}" ]; then
+  rm -rf "$folder"/* "$PNG"
+  if [ -n "${PROFILES:-}" ]; then cp "$PROFILES"/* "$folder"/; fi
+  run "$@" >"$work/second"
+  if cmp -s "$work/first" "$work/second"; then echo "second run: the same lines"; else echo "second run: other lines"; fi
+fi
+for pair in ${GOLDEN:-}; do
+  file=${pair%%=*}
+  if cmp -s "$folder/$file" "${pair#*=}"; then echo "$file as expected"; else echo "$file differs"; fi
+done
+if [ -d "$PNG" ]; then
+  for frame in "$PNG"/*.png; do
+    # The PNG header holds the width and height big-endian at bytes 16 to 23.
+    size=$(od -An -tu1 -j16 -N8 "$frame" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    echo "$(basename "$frame") $size"
+  done
+fi
+exit $status
