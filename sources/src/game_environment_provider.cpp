@@ -22,7 +22,14 @@ norv::String GameEnvironmentProvider::get_locale() const
     std::vector<char> bytes(static_cast<std::size_t>(strings->get_size()));
     const int read = strings->read(bytes.data(), static_cast<int>(bytes.size()));
     const norv::xml::parser::Document document(bytes.data(), read);
-    return document.GetRoot().GetAttribute("Locale");
+    const norv::String locale = document.GetRoot().GetAttribute("Locale");
+    // The name comes from a data file: one that would leave the program's
+    // folder, or name a folder below another, is no locale.
+    for (const char* unsafe : {"/", "\\", ".."}) {
+        if (locale.find(unsafe) != norv::String::npos)
+            return norv::String();
+    }
+    return locale;
 }
 
 bool GameEnvironmentProvider::is_wide_screen() const

@@ -109,6 +109,17 @@ headless_test(a_missing_definition_is_a_bad_resource
   ARGS --desktop 1280x1024 --frames 2
   STATUS 1 STDOUT "exit 2000000001\n"
   STDERR "In: QuobbleApplication::Initialize\nDescription: Failed to load root game resource\nResource: data/quobble.game\n")
+headless_test(a_screen_of_an_unknown_class_names_its_file
+  ENV "EDIT=data/menu.screen s/MainMenuScreen/NoSuchScreen/" NORV_MESSAGEBOX=ok
+  ARGS --desktop 1280x1024 --frames 2
+  STATUS 1 STDOUT "exit 2000000001\n"
+  STDERR "catch( const GluckBadResource & gluck )\nIn: game::ScreenDefinition::OnEndNode\nDescription: Unable to create screen backend class named \"NoSuchScreen\"\nResource: data/menu.screen\n")
+# Any other failure of the start: a window that cannot be made.
+headless_test(a_window_that_cannot_be_made_is_a_failure
+  ENV SDL_VIDEODRIVER=nonexistent NORV_MESSAGEBOX=ok
+  ARGS --frames 2
+  STATUS 2 STDOUT "exit 2000000002\n"
+  STDERR "catch( const Gluck & gluck )\nIn: norv::WindowCreator::WindowCreator\nDescription: Could not create mwin window\n")
 headless_test(a_start_from_the_launcher_fails_silently
   ENV BREAK=data/loading/loading.scene NORV_MESSAGEBOX=ok
   ARGS --frames 2 Starter

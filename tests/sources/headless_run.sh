@@ -5,6 +5,7 @@
 # Environment, each optional:
 #   TREE      a program folder, copied and given as --app-path
 #   BREAK     a file of that copy to delete first (a broken tree)
+#   EDIT      "FILE EXPRESSION": a sed expression applied to a file of the copy
 #   PROFILES  a folder whose files are put in the profile folder first
 #   GOLDEN    "FILE=GOLDEN ...": says whether the profile folder's FILE is
 #             byte for byte GOLDEN
@@ -24,6 +25,7 @@ shift
 if [ -n "${TREE:-}" ]; then
   cp -R "$TREE" "$work/tree"
   if [ -n "${BREAK:-}" ]; then rm -f "$work/tree/$BREAK"; fi
+  if [ -n "${EDIT:-}" ]; then sed -i "${EDIT#* }" "$work/tree/${EDIT%% *}"; fi
   set -- --app-path "$work/tree" "$@"
 fi
 for arg do

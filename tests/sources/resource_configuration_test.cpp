@@ -127,6 +127,24 @@ TEST_F(GameContent, LocaleIsFoundOnceWhenTwoThreadsOpenFirst)
     EXPECT_EQ(seen[1], "Titel");
 }
 
+// The locale names a folder below the program's: a value that would climb
+// out of it or reach another folder is no locale, and the common copies
+// answer.
+TEST_F(GameContent, AnUnsafeLocaleCountsAsNone)
+{
+    const GameEnvironmentProvider provider;
+    const norv::resource::Creator resources(ResourceConfiguration);
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {{"de", "de"}, {"../de", ""}, {"..", ""}, {"de/fr", ""}, {"de\\fr", ""}, {"/etc", ""}, {"d.e", "d.e"}};
+    for (const auto& c : cases) {
+        app_.write("data/strings.xml", strings_xml(c.locale));
+        const norv::String locale = provider.get_locale();
+        EXPECT_EQ(std::string(locale.begin(), locale.end()), c.expected) << c.locale;
+    }
+}
+
 TEST_F(GameContent, MissingArchiveLeavesTheFolder)
 {
     app_.write("data/loose.txt", "loose");

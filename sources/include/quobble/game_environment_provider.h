@@ -9,8 +9,8 @@
 class GameEnvironmentProvider : public norv::Environment::Provider {
 public:
     // The "Locale" attribute of the root element of "data/strings.xml", read
-    // afresh on every call; empty when the file or the attribute is missing
-    // or the file is unreadable.
+    // afresh on every call; empty when the file or the attribute is missing,
+    // the file is unreadable, or the value holds "/", a backslash or "..".
     norv::String get_locale() const override;
 
     // Whether the desktop's width / height is at least as near 16:9 as 4:3 (a
