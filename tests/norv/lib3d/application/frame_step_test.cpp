@@ -115,10 +115,16 @@ TEST_F(FrameStepTest, WorkLastingPastTheThresholdShowsALoadingPhase)
 TEST_F(FrameStepTest, ASpentBudgetStillRealisesOneEntryAFrame)
 {
     StagedApplication application({.files = pictures(3)});
+    gate().close();
     Pending pending(application, 3);
     // Two seconds at every reading: the first load of a frame spends the
-    // budget, and the work soon counts as a loading phase.
+    // budget, and the work soon counts as a loading phase. Nothing arrives
+    // before the phase has begun, however fast the loader is.
     application.step_per_reading = 2000;
+    application.update(0.1);
+    application.update(0.1);
+    ASSERT_TRUE(application.is_loading());
+    gate().open();
     run_until_realised(application);
     // The progress climbs by one entry at a time.
     Texts climb;
