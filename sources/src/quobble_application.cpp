@@ -1,7 +1,6 @@
 #include "quobble/quobble_application.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "game/game_definition.h"
@@ -14,12 +13,11 @@
 #include "norv/input/manager.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/resource/resource_manager.h"
-#include "norv/xml/root.h"
-#include "norv/xml/stream_resource.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "quobble/balance.h"
+#include "quobble/game_definition_file.h"
 #include "quobble/game_screen.h"
 #include "quobble/player_manager.h"
 #include "quobble/resource_configuration.h"
@@ -33,27 +31,6 @@ constexpr double longest_step = 0.1;
 const char loading_scene[] = "data/loading/loading.scene";
 
 QuobbleApplication* application = nullptr;
-
-// False when the file cannot be opened or does not parse.
-bool ReadDefinition(game::GameDefinition& definition, const norv::FilesystemString& path)
-{
-    const auto stream = norv::resource::open(path);
-    if (stream == nullptr)
-        return false;
-    norv::xml::Root document(definition, "Game");
-    norv::xml::StreamResource parser(stream.get(), path);
-    try {
-        return parser.parse(document);
-    } catch (const norv::GluckBadResource& failure) {
-        // A file the definition names (a screen, the strings) is that file's
-        // fault.
-        if (failure.get_resource().get_text() != path.get_text())
-            throw;
-        return false;
-    } catch (const norv::Gluck&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -96,8 +73,7 @@ void QuobbleApplication::Initialize(const norv::FilesystemString& path)
 
     auto definition = std::make_unique<game::GameDefinition>();
     RegisterScreenBackends(definition->GetBackendFactory(), *this);
-    if (!ReadDefinition(*definition, path))
-        throw norv::GluckBadResource(where, "Failed to load root game resource", path);
+    ReadGameDefinition(*definition, path);
     root_.reset();
     definition_ = std::move(definition);
     root_ = definition_->CreateRoot(this);

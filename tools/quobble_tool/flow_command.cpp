@@ -26,8 +26,7 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
 #include "norv/resource/resource_manager.h"
-#include "norv/xml/root.h"
-#include "norv/xml/stream_resource.h"
+#include "quobble/game_definition_file.h"
 #include "quobble/resource_configuration.h"
 #include "flow_controls.h"
 #include "quobble/headless/window_script.h"
@@ -224,7 +223,7 @@ public:
                 name, [this, name] { return std::make_unique<ToolBackend>(recorder_, name, Exits()); });
         for (const auto& [name, exit] : options.selectors)
             definition_.GetSelectorFactory()[name] = [exit] { return std::make_unique<Selector>(exit); };
-        ReadDefinition(options.game);
+        ReadGameDefinition(definition_, options.game);
         if (!options.script.empty())
             script_ = read_script(options.script, ScriptVerbs());
         last_frame_ = options.frames > 0 ? options.frames : std::numeric_limits<int>::max();
@@ -285,15 +284,6 @@ private:
     {
         game::Screen* screen = root_->GetScreenManager().GetCurrentScreen();
         return screen == nullptr ? nullptr : screen->GetImpl().GetControls().FindControl(norv::Atom(name.c_str()));
-    }
-
-    void ReadDefinition(const norv::FilesystemString& path)
-    {
-        const auto stream = norv::resource::open(path);
-        norv::xml::Root document(definition_, "Game");
-        norv::xml::StreamResource parser(stream.get(), path);
-        if (stream == nullptr || !parser.parse(document))
-            throw norv::GluckBadResource("QuobbleApplication::Initialize", "Failed to load root game resource", path);
     }
 
     void Text(const std::string& chapter, const std::string& section, const std::string& phrase)

@@ -11,9 +11,7 @@
 #include "norv/animate/soul.h"
 #include "norv/core/gluck.h"
 #include "norv/core/number_format.h"
-#include "norv/resource/resource_manager.h"
-#include "norv/xml/root.h"
-#include "norv/xml/stream_resource.h"
+#include "quobble/game_definition_file.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/number_text.h"
 #include "quobble/sizes.h"
@@ -51,16 +49,6 @@ void read_desktop(const Arguments& arguments)
     provider->SetDesktopSize(read_side(size.substr(0, x)), read_side(size.substr(x + 1)));
 }
 
-// As the game reads the definition it starts from.
-void read_definition(game::GameDefinition& definition, const norv::FilesystemString& path)
-{
-    const auto stream = norv::resource::open(path);
-    norv::xml::Root document(definition, "Game");
-    norv::xml::StreamResource parser(stream.get(), path);
-    if (stream == nullptr || !parser.parse(document))
-        throw norv::GluckBadResource("QuobbleApplication::Initialize", "Failed to load root game resource", path);
-}
-
 // "%g" in the "C" locale.
 std::string number(float value)
 {
@@ -89,7 +77,7 @@ int sizes_command(const Arguments& arguments)
     // the animation registry.
     const norv::animate::Soul::Creator souls;
     game::GameDefinition definition;
-    read_definition(definition, PickGameDefinition());
+    ReadGameDefinition(definition, PickGameDefinition());
     print("scale", sizes.GetScale());
     print("vertical-offset", sizes.GetVerticalOffset());
     print("field-offset-x", sizes.GetFieldOffsetXSetting());
