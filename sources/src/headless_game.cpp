@@ -97,9 +97,9 @@ void HeadlessGame::ReportScreen()
     if (screen == nullptr)
         return;
     norv::lib3d::node::RootNode* scene = screen->GetImpl().GetRootNode();
-    if (shown_any_ && shown_.get() == scene)
+    // A screen that died leaves the pointer empty.
+    if (shown_.get() == scene)
         return;
-    shown_any_ = true;
     shown_.assign(scene);
     const norv::String& backend = screen->GetImpl().GetBackendClass();
     log_.Print("screen", backend.empty() ? "-" : std::string(backend.data(), backend.size()));

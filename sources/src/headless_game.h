@@ -53,5 +53,4 @@ private:
     // The window is inactive and the game runs no frames.
     bool resting_ = false;
     norv::TrackingPointer shown_;
-    bool shown_any_ = false;
 };
