@@ -135,4 +135,29 @@ void Node::SetMass(float mass)
     body_->SetMassData(&data);
 }
 
+void Node::SetLinearVelocity(const norv::math::Vector2<float>& velocity)
+{
+    const b2Vec2 value(velocity.x, velocity.y);
+    if (!value.IsValid())
+        throw norv::Gluck("physics::Node::SetLinearVelocity", "Velocity is not a finite number");
+    if (body_ != nullptr)
+        body_->SetLinearVelocity(value);
+}
+
+norv::math::Vector2<float> Node::GetLinearVelocity() const
+{
+    if (body_ == nullptr)
+        return {0, 0};
+    const b2Vec2& velocity = body_->GetLinearVelocity();
+    return {velocity.x, velocity.y};
+}
+
+void Node::SetGravityScale(float scale)
+{
+    if (!b2IsValid(scale))
+        throw norv::Gluck("physics::Node::SetGravityScale", "Gravity scale is not a finite number");
+    if (body_ != nullptr)
+        body_->SetGravityScale(scale);
+}
+
 } // namespace physics

@@ -2,10 +2,12 @@
 
 #include <cfloat>
 #include <cstring>
+#include <vector>
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "norv/core/trackable.h"
 #include "norv/resource/memory_resource.h"
 #include "norv/xml/stream_resource.h"
 #include "physics/circle.h"
@@ -223,6 +225,31 @@ TEST_F(JointTest, AJointWhoseBodyDiedFirstOnlyForgetsItsBox2DJoint)
     EXPECT_EQ(link.GetJoint(), nullptr);
     EXPECT_EQ(world->GetB2World().GetJointCount(), 0);
     step(*world, 2);
+}
+
+// An owner that did not make the world holds its joint through a tracking
+// pointer: the world's end deletes the joint and empties the pointer, and a
+// joint its owner deletes first leaves the world's list.
+TEST_F(JointTest, ATrackingPointerToAJointEmptiesWhenTheWorldDeletesIt)
+{
+    auto world = empty_world("0 0");
+    // The world's end deletes the bodies too.
+    auto* a = new Circle(world.get(), 10, {});
+    auto* b = new Circle(world.get(), 10, {});
+    b->SetPosition({30, 0});
+    auto* kept = new DistanceJoint(world.get(), a, b, {0, 0}, {30, 0}, 0, 100);
+    auto* left = new DistanceJoint(world.get(), a, b, {0, 0}, {30, 0}, 0, 100);
+    ASSERT_TRUE(kept->Create());
+    ASSERT_TRUE(left->Create());
+    norv::TrackingPointer to_kept(kept);
+    norv::TrackingPointer to_left(left);
+    delete left;
+    EXPECT_EQ(to_left.get(), nullptr);
+    EXPECT_EQ(world->GetJoints(), std::vector<Joint*>{kept});
+    EXPECT_EQ(world->GetB2World().GetJointCount(), 1);
+    EXPECT_EQ(to_kept.get(), static_cast<norv::Trackable*>(kept));
+    world.reset();
+    EXPECT_EQ(to_kept.get(), nullptr);
 }
 
 TEST_F(JointTest, AJointElementTakesOneTypeOnly)

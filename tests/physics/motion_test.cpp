@@ -47,6 +47,44 @@ TEST_F(MotionTest, ALinkSettlesAtItsClampedRestLength)
     EXPECT_LT(a.GetBody()->GetLinearVelocity().Length(), 0.01f);
 }
 
+// Velocities are metres per second, both ways; the gravity scale weighs
+// the world's gravity per body, and a negative one lifts it.
+TEST_F(MotionTest, AVelocityAndAGravityScaleSetInCodeMoveTheBody)
+{
+    const auto world = empty_world("0 -10");
+    const struct {
+        float scale;
+        float vy; // after one second
+    } cases[] = {{1, -10}, {0, 0}, {-2, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Circle circle(world.get(), 10, {});
+        circle.SetMass(0.1f);
+        circle.SetGravityScale(c.scale);
+        circle.SetLinearVelocity({3, 0});
+        EXPECT_EQ(circle.GetLinearVelocity().x, 3.0f);
+        EXPECT_EQ(circle.GetLinearVelocity().y, 0.0f);
+        step(*world, 60);
+        EXPECT_NEAR(circle.GetLinearVelocity().x, 3.0f, 1e-5f);
+        EXPECT_NEAR(circle.GetLinearVelocity().y, c.vy, 1e-3f);
+        EXPECT_NEAR(circle.GetBody()->GetPosition().x, 3.0f, 1e-4f);
+    }
+}
+
+TEST_F(MotionTest, VelocitiesAndGravityScalesThatAreNotNumbersAreRefused)
+{
+    const auto world = empty_world();
+    Circle circle(world.get(), 10, {});
+    circle.SetMass(0.1f);
+    circle.SetLinearVelocity({1, 2});
+    const float nan = std::nanf("");
+    EXPECT_THROW(circle.SetLinearVelocity({nan, 0}), norv::Gluck);
+    EXPECT_THROW(circle.SetLinearVelocity({0, INFINITY}), norv::Gluck);
+    EXPECT_THROW(circle.SetGravityScale(nan), norv::Gluck);
+    EXPECT_EQ(circle.GetLinearVelocity().x, 1.0f);
+    EXPECT_EQ(circle.GetBody()->GetGravityScale(), 1.0f);
+}
+
 // The spring reads the masses of the moment: after a body's mass changes it
 // still settles at its length.
 TEST_F(MotionTest, ALinkFollowsAMassChange)

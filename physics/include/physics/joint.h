@@ -3,9 +3,11 @@
 // their bodies; joints built in code are given the nodes. The Box2D joint is
 // made only by Create, which the world runs for each joint of its file. A
 // joint must die before its bodies' nodes; one that does not is told by the
-// world and only forgets its Box2D joint.
+// world and only forgets its Box2D joint. Trackable, so an owner made
+// elsewhere hears when the world deletes the joint first.
 
 #include "norv/core/atom.h"
+#include "norv/core/trackable.h"
 #include "norv/xml/object.h"
 
 class b2Joint;
@@ -16,7 +18,7 @@ namespace physics {
 class World;
 class Node;
 
-class Joint : public norv::xml::ObjectANSI {
+class Joint : public norv::xml::ObjectANSI, public norv::Trackable {
 public:
     explicit Joint(World* world);
     // Destroys the Box2D joint and leaves the world's list.

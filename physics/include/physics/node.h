@@ -92,6 +92,13 @@ public:
     // Above 0 the body becomes dynamic with that mass and no rotational
     // inertia about a centred shape; otherwise static.
     void SetMass(float mass);
+    // Metres per second; throws norv::Gluck for a velocity that is not a
+    // finite number. A body not yet built answers (0, 0).
+    void SetLinearVelocity(const norv::math::Vector2<float>& velocity);
+    norv::math::Vector2<float> GetLinearVelocity() const;
+    // The share of the world's gravity the body feels: 1 by default, below 0
+    // it rises. Throws norv::Gluck for a scale that is not a finite number.
+    void SetGravityScale(float scale);
 
     World* GetWorld() const { return world_; }
     // As of the last synchronisation; read from Box2D when first asked.

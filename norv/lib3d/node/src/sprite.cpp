@@ -73,6 +73,7 @@ Sprite::Sprite(const Sprite& other)
 {
     if (other.texture_)
         texture_ = std::make_unique<TextureHandle>(*other.texture_);
+    shown_frame_value_ = other.shown_frame_value_;
     if (other.previous_texture_)
         previous_texture_ = std::make_unique<TextureHandle>(*other.previous_texture_);
 }
@@ -103,6 +104,7 @@ void Sprite::replace_texture(std::unique_ptr<TextureHandle> texture)
 {
     texture_.reset();
     texture_ = std::move(texture);
+    shown_frame_value_ = std::numeric_limits<double>::quiet_NaN();
     geometry_dirty_ = true;
 }
 
@@ -125,6 +127,7 @@ void Sprite::set_frame(const Atom& frame)
 {
     if (texture_)
         texture_->set_frame(frame);
+    shown_frame_value_ = std::numeric_limits<double>::quiet_NaN();
     geometry_dirty_ = true;
 }
 
@@ -293,18 +296,25 @@ TextureHandle* Sprite::get_shown_texture() const
 
 bool Sprite::change_attribute(const Atom& name, double value)
 {
-    if (name == "Transparency") {
+    static const Atom transparency("Transparency");
+    static const Atom specular_level("SpecularLevel");
+    static const Atom frame("FrameIndex");
+    if (name == transparency) {
         transparency_ = value;
         return true;
     }
-    if (name == "SpecularLevel") {
+    if (name == specular_level) {
         specular_level_ = value;
         return true;
     }
-    if (name == "FrameIndex") {
+    if (name == frame) {
+        if (texture_ && value == shown_frame_value_)
+            return true;
         int index = 0;
-        if (texture_ && frame_index(value, &index))
+        if (texture_ && frame_index(value, &index)) {
             texture_->set_frame(index);
+            shown_frame_value_ = value;
+        }
         geometry_dirty_ = true;
         return true;
     }
@@ -318,6 +328,7 @@ bool Sprite::change_attribute(const Atom& name, const FilesystemString& value)
     // The old picture stays on screen until the new one is ready.
     previous_texture_ = std::move(texture_);
     texture_ = std::make_unique<TextureHandle>(value, false);
+    shown_frame_value_ = std::numeric_limits<double>::quiet_NaN();
     geometry_dirty_ = true;
     return true;
 }

@@ -159,6 +159,13 @@ TEST_F(SpriteTest, AtlasFramesByNameAndByIndex)
     ASSERT_TRUE(s.change_attribute(Atom("Frame"), WString(u"left")));
     draw();
     EXPECT_EQ(at(-4, -8), rgb(red));
+
+    // An index written again after a frame chosen by name still selects.
+    ASSERT_TRUE(s.change_attribute(Atom("FrameIndex"), 1.0));
+    ASSERT_TRUE(s.change_attribute(Atom("Frame"), WString(u"left")));
+    ASSERT_TRUE(s.change_attribute(Atom("FrameIndex"), 1.0));
+    draw();
+    EXPECT_EQ(at(-4, -8), rgb(green));
 }
 
 TEST_F(SpriteTest, AnAnimationOfItsParentFlipsFramesAndFadesIt)

@@ -5,6 +5,7 @@
 // render context, whose batch for the picture draws it.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "norv/core/basic_string.h"
@@ -90,6 +91,9 @@ private:
     void rebuild_geometry();
 
     std::unique_ptr<material::TextureHandle> texture_;
+    // The "FrameIndex" value texture_ shows, NaN until one is set: a
+    // creature animation writes it every step, mostly unchanged.
+    double shown_frame_value_ = std::numeric_limits<double>::quiet_NaN();
     // On screen while an animated "Src" loads.
     std::unique_ptr<material::TextureHandle> previous_texture_;
     math::Vector2<float> anchor_{0.5f, 0.5f};
