@@ -9,6 +9,8 @@
 #include "quobble/number_text.h"
 #include "quobble/xml_file.h"
 
+LevelProfile* CurrentLevelProfile = nullptr;
+
 namespace {
 
 const char list_name[] = "data/levels/levels.list";
@@ -69,18 +71,20 @@ bool LevelManager::HasLevel(int number, int mode) const
     return Find(number, mode) != nullptr;
 }
 
-void LevelManager::RecordScore(LevelProfile& profile, int score)
+LevelProfile* LevelManager::RecordScore(LevelProfile& profile, int score)
 {
+    LevelProfile* unlocked = nullptr;
     if (profile.score <= 0 && profile.mode == LevelProfile::Standard) {
         // Levels unlocked some other way are passed over.
-        LevelProfile* next = FindNext(profile.number, LevelProfile::Standard);
-        while (next != nullptr && !next->locked)
-            next = FindNext(next->number, LevelProfile::Standard);
-        if (next != nullptr)
-            next->locked = false;
+        unlocked = FindNext(profile.number, LevelProfile::Standard);
+        while (unlocked != nullptr && !unlocked->locked)
+            unlocked = FindNext(unlocked->number, LevelProfile::Standard);
+        if (unlocked != nullptr)
+            unlocked->locked = false;
     }
     if (score > profile.score)
         profile.score = score;
+    return unlocked;
 }
 
 bool LevelManager::IsStandardModeComplete() const

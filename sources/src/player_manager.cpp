@@ -7,7 +7,7 @@
 
 PlayerManager::PlayerManager()
 {
-    for (int number = 0; number < MaxPlayers; ++number) {
+    for (int number = 0; read_files_ && number < MaxPlayers; ++number) {
         norv::File file(ProfilePath(number), norv::File::read_mode);
         if (!file.is_open())
             break;
@@ -22,6 +22,16 @@ PlayerManager::PlayerManager()
         return;
     }
     ReadSettings();
+}
+
+PlayerManager& PlayerManager::InstanceWithoutFiles()
+{
+    Reset();
+    read_files_ = false;
+    struct Restore {
+        ~Restore() { read_files_ = true; }
+    } restore;
+    return Instance();
 }
 
 void PlayerManager::ReadSettings()

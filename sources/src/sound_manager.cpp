@@ -71,16 +71,17 @@ void SoundManager::SetMusicEnabled(bool on)
     set_volume(music_on && pause_count == 0 ? music_volume : 0.0f);
 }
 
-void SoundManager::PlayTurnEffects(const TurnRecord& turn)
+std::vector<int> SoundManager::TurnEffects(const TurnRecord& turn)
 {
     // A monster evolved when one was born from a chain; a power-up was taken
     // when a bottle was collected.
+    std::vector<int> effects;
     if (turn.monsters_collected > 0)
-        PlayEffect(MonsterCollected);
+        effects.push_back(MonsterCollected);
     if (turn.monsters_born > 0)
-        PlayEffect(MonsterEvolved);
+        effects.push_back(MonsterEvolved);
     if (turn.bottles_collected > 0)
-        PlayEffect(PowerUp);
+        effects.push_back(PowerUp);
 
     bool bubble = false;
     bool ice = false;
@@ -89,9 +90,16 @@ void SoundManager::PlayTurnEffects(const TurnRecord& turn)
         ice = ice || shape.frozen;
     }
     if (bubble)
-        PlayEffect(BubblePop);
+        effects.push_back(BubblePop);
     if (ice)
-        PlayEffect(IceMeltdown);
+        effects.push_back(IceMeltdown);
     if (!bubble && !ice)
-        PlayEffect(GroupRemoved);
+        effects.push_back(GroupRemoved);
+    return effects;
+}
+
+void SoundManager::PlayTurnEffects(const TurnRecord& turn)
+{
+    for (int effect : TurnEffects(turn))
+        PlayEffect(effect);
 }

@@ -101,7 +101,7 @@ TEST_F(LevelList, AFirstCompletionUnlocksTheFirstLockedLevelAfterIt)
 {
     LevelManager levels = Load(six_levels);
     // 4 and 5 are free and so unlocked; 6 is the first locked one after 3.
-    levels.RecordScore(levels.GetLevelProfile(3), 100);
+    EXPECT_EQ(levels.RecordScore(levels.GetLevelProfile(3), 100), &levels.GetLevelProfile(6));
     EXPECT_FALSE(levels.GetLevelProfile(6).locked);
     EXPECT_TRUE(levels.GetLevelProfile(2).locked);
     EXPECT_EQ(levels.GetLevelProfile(3).score, 100);
@@ -116,7 +116,7 @@ TEST_F(LevelList, ASecondCompletionKeepsTheBestScoreAndUnlocksNothing)
     LevelManager levels = Load(six_levels);
     levels.RecordScore(levels.GetLevelProfile(1), 500);
     levels.GetLevelProfile(2).locked = true;
-    levels.RecordScore(levels.GetLevelProfile(1), 300);
+    EXPECT_EQ(levels.RecordScore(levels.GetLevelProfile(1), 300), nullptr);
     EXPECT_EQ(levels.GetLevelProfile(1).score, 500);
     EXPECT_TRUE(levels.GetLevelProfile(2).locked);
     levels.RecordScore(levels.GetLevelProfile(1), 700);
@@ -127,11 +127,11 @@ TEST_F(LevelList, TheLastLevelAndZenLevelsUnlockNothing)
 {
     LevelManager levels = Load(R"(<Level Number="1" Free="true"/><Level Number="2"/>
         <Zen Number="1" Free="true"/><Zen Number="2"/>)");
-    levels.RecordScore(levels.GetLevelProfile(1, LevelProfile::Zen), 10);
+    EXPECT_EQ(levels.RecordScore(levels.GetLevelProfile(1, LevelProfile::Zen), 10), nullptr);
     EXPECT_TRUE(levels.GetLevelProfile(2).locked);
     EXPECT_TRUE(levels.GetLevelProfile(2, LevelProfile::Zen).locked);
     levels.GetLevelProfile(2).locked = false;
-    levels.RecordScore(levels.GetLevelProfile(2), 10);
+    EXPECT_EQ(levels.RecordScore(levels.GetLevelProfile(2), 10), nullptr);
     EXPECT_TRUE(levels.GetLevelProfile(2, LevelProfile::Zen).locked);
     EXPECT_EQ(levels.GetLevelProfile(2).score, 10);
 }

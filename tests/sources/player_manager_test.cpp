@@ -63,6 +63,23 @@ TEST_F(Players, WithoutFilesOneFreshPlayerIsCurrentAndNothingIsWritten)
     EXPECT_EQ(ReadProfile("profile0.dat"), Golden("fresh.dat"));
 }
 
+// Tools play with a player of their own: the files stay unread, and the
+// next manager made the usual way reads them again.
+TEST_F(Players, AManagerWithoutFilesHoldsOneFreshPlayerWhateverTheFolderHolds)
+{
+    WriteProfile("profile0.dat", Profile("p0", 700));
+    WriteProfile("profile1.dat", Profile("p1"));
+    WriteProfile("settings.dat", Int32Bytes(1));
+    PlayerManager& players = PlayerManager::InstanceWithoutFiles();
+    EXPECT_EQ(LoadedNames(), Names{"Player"});
+    EXPECT_EQ(players.GetCurrentPlayer().GetPoints(), 0);
+    EXPECT_EQ(&PlayerManager::Instance(), &players);
+
+    PlayerManager::Reset();
+    EXPECT_EQ(LoadedNames(), (Names{"p0", "p1"}));
+    EXPECT_TRUE(saved_.empty());
+}
+
 TEST_F(Players, TheScanStopsAtTheFirstMissingFileAndAtFive)
 {
     struct Case {

@@ -20,8 +20,9 @@ public:
     LevelProfile* GetNextLevelProfile(const LevelProfile& profile);
     bool HasLevel(int number, int mode) const;
     // A first completion of a Standard level unlocks the first locked
-    // Standard level after it; the best score is kept.
-    void RecordScore(LevelProfile& profile, int score);
+    // Standard level after it; the best score is kept. Answers the level
+    // it unlocked, or null.
+    LevelProfile* RecordScore(LevelProfile& profile, int score);
     bool IsStandardModeComplete() const;
 
     // In list order; the vector never changes size, so references last.

@@ -18,3 +18,7 @@ struct LevelProfile {
     int score = 0;
     norv::String type;
 };
+
+// The level the level map or the finish window chose; Level::Load plays it.
+// Not owned; null while none is chosen.
+extern LevelProfile* CurrentLevelProfile;

@@ -13,6 +13,11 @@ class PlayerManager : public GameSingleton<PlayerManager> {
 public:
     static constexpr int MaxPlayers = 5;
 
+    // For tools that play without the players' files: a new manager, made
+    // now in place of any other, that read no file and holds one fresh
+    // player.
+    static PlayerManager& InstanceWithoutFiles();
+
     // When no position is current, the first player stands in, so there
     // always is a current player.
     Player& GetCurrentPlayer();
@@ -58,4 +63,5 @@ private:
 
     std::vector<std::unique_ptr<Player>> players_;
     int current_ = 0;
+    static inline bool read_files_ = true;
 };

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "norv/core/basic_string.h"
 #include "norv/noise/channel.h"
@@ -51,6 +52,8 @@ public:
     // Collected monsters, an evolved monster, a taken power-up, then the
     // sound of what was removed: a bubble, ice, or else a plain group.
     void PlayTurnEffects(const TurnRecord& turn);
+    // The effects PlayTurnEffects plays for the turn, in order.
+    static std::vector<int> TurnEffects(const TurnRecord& turn);
 
     // The player's choices, read and written directly by the profiles, the
     // menus and the application.

@@ -1,0 +1,39 @@
+#pragma once
+// The partners a level reaches beyond itself: the HUD, the tutorial, the
+// achievements, the game screen's result, the game sound, and a watcher.
+// The game screen gives the real ones; tests and the developer tool give
+// their own.
+
+#include <functional>
+#include <memory>
+
+#include "norv/core/basic_string.h"
+#include "norv/lib3d/node/node.h"
+#include "quobble/level_achievements.h"
+#include "quobble/level_events.h"
+#include "quobble/level_hud.h"
+#include "quobble/level_parameters.h"
+#include "quobble/level_tutorial.h"
+
+class Level;
+
+struct LevelServices {
+    // Made at Level::Start for (root, parameters).
+    std::function<std::unique_ptr<LevelHud>(Level&, norv::lib3d::node::Node*, const LevelParameters&)> make_hud;
+    // The script "data/tutorials/" + name + ".tutorial" under the root, or
+    // null when there is none.
+    std::function<std::unique_ptr<LevelTutorial>(Level&, const norv::String&, norv::lib3d::node::Node*)>
+        load_tutorial;
+    std::shared_ptr<LevelAchievements> achievements;
+    // GameScreen::ShowLevelResult (score, won).
+    std::function<void(int, bool)> show_result;
+    // The game sound's effect by number.
+    std::function<void(int)> play_effect;
+    // Not owned; null watches nothing.
+    LevelEvents* events = nullptr;
+};
+
+// Until the game screen, the HUD, the tutorial and the achievements have
+// their own: the stand-in HUD, no tutorial, achievements that are all
+// inactive, a result nobody shows, and the game sound.
+LevelServices GameLevelServices();
