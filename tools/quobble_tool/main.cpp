@@ -18,6 +18,7 @@
 #include "flow_command.h"
 #include "font_command.h"
 #include "format_command.h"
+#include "level_command.h"
 #include "level_commands.h"
 #include "model_command.h"
 #include "physics_command.h"
@@ -110,6 +111,15 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             load level file NAME as the game does and print its frame, its\n"
                      "             parameters and its shape, cannon and decoration records in world\n"
                      "             units; --grow prints the chances after each of N turn ends\n"
+                     "  level NUMBER [--zen] --scene NAME [--seed S] [--frames N] [--dt SECONDS]\n"
+                     "        [--script FILE] [--mana-points P] [--png-every K DIR]\n"
+                     "             play level NUMBER of the Standard (or Zen) list headless on the root of\n"
+                     "             scene NAME, for a fresh player with P mana points (0), seeded with S\n"
+                     "             (1), N frames (600) of SECONDS (1/64) each, and print every event of\n"
+                     "             the level, one a line; FILE holds FRAME COMMAND lines:\n"
+                     "               click X Y [handled] | press X Y | release X Y   (field pixels, y up)\n"
+                     "               text STRING | tap-chain | dump | quit\n"
+                     "             every K-th frame goes to DIR/frame-NNNNNN.png\n"
                      "  levels [--record MODE:NUMBER:SCORE]...\n"
                      "             read the level list and the balance, record each score (MODE standard\n"
                      "             or zen) and print every level, whether Standard is complete, and\n"
@@ -150,6 +160,7 @@ const std::map<std::string, Command> commands = {
     {"atlas", quobble_tool::atlas_command},
     {"model", quobble_tool::model_command},
     {"levelfile", quobble_tool::levelfile_command},
+    {"level", quobble_tool::level_command},
     {"levels", quobble_tool::levels_command},
     {"cheats", quobble_tool::cheats_command},
     {"sizes", quobble_tool::sizes_command},

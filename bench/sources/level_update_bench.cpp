@@ -1,0 +1,219 @@
+// One frame of a level holding a settled pile of 300 monsters and the links
+// between them: Level::Update with its steps (the world's step with every
+// shape's own step, the clean-up, the links' sprites, the link pass over
+// every pair, the idle watch, the animations), drawing excluded. Against it,
+// in the same run, a bare Box2D world holding a copy of the same bodies,
+// fixtures and joints, stepped with the same step and iterations. Target:
+// the level's frame at most 1.5 times the bare step.
+
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "norv/animate/soul.h"
+#include "norv/core/path_macros.h"
+#include "norv/input/manager.h"
+#include "norv/lib3d/application/node_types.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/node/text_library.h"
+#include "norv/resource/active_multithreaded.h"
+#include "physics/world.h"
+#include "platform/random.h"
+#include "quobble/level.h"
+#include "quobble/player_manager.h"
+#include "quobble/resource_configuration.h"
+
+namespace {
+
+constexpr float frame = 1.0f / 64.0f;
+// The pile has fallen and come to rest when every body sleeps; two minutes
+// are far more than it needs.
+constexpr int settling_frames = 64 * 120;
+
+// The benchmark's folder stands for the program's, before any path is made.
+struct ProgramFolder {
+    explicit ProgramFolder(const char* folder) { norv::PathMacros::set_app_folder(folder); }
+};
+
+// The engine a level needs, without a window.
+class Engine : public norv::resource::ActiveMultithreaded::Creator {
+public:
+    Engine() : norv::logs::Creator("level_update_bench"), norv::resource::Creator(ResourceConfiguration) {}
+
+private:
+    norv::animate::Soul::Creator souls_;
+    norv::lib3d::NodeTypes node_types_;
+    norv::lib3d::node::TextLibrary text_library_;
+    norv::lib3d::hard::Manager::Creator devices_;
+    norv::input::Manager::Creator input_;
+};
+
+// The pile's level, played until it has settled; made once for both
+// benchmarks.
+class Pile {
+public:
+    Pile()
+    {
+        norv::platform::srand15(1);
+        Player& player = PlayerManager::InstanceWithoutFiles().GetCurrentPlayer();
+        CurrentLevelProfile = &player.GetLevels().GetLevelProfile(1);
+        norv::lib3d::node::load_scene_into(root_, norv::FilesystemString("data/game/field.scene", true));
+        level_ = Level::Load(GameLevelServices());
+        level_->Start(&root_);
+        for (int i = 0; i < settling_frames && AnyAwake(); ++i)
+            level_->Update(frame);
+    }
+
+    Level& GetLevel() { return *level_; }
+
+private:
+    bool AnyAwake()
+    {
+        for (b2Body* body = level_->GetWorld().GetB2World().GetBodyList(); body != nullptr; body = body->GetNext()) {
+            if (body->IsAwake())
+                return true;
+        }
+        return false;
+    }
+
+public:
+
+    // Kept to the process's end, as the game's singletons are, so nothing is
+    // torn down after the engine's tables.
+    static Pile& Get()
+    {
+        static Pile& pile = *new Pile;
+        return pile;
+    }
+
+private:
+    ProgramFolder folder_{QUOBBLE_LEVEL_BENCH_FOLDER};
+    Engine engine_;
+    norv::lib3d::node::RootNode root_{"root"};
+    std::unique_ptr<Level> level_;
+};
+
+// Bodies not asleep: a settled pile sleeps, and a sleeping body costs the
+// step nearly nothing, so both sides show how many they stepped.
+double AwakeBodies(b2World& world)
+{
+    int awake = 0;
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+        awake += body->IsAwake() ? 1 : 0;
+    return awake;
+}
+
+// A world of its own holding a copy of every body with its fixtures and
+// mass, and every distance joint, as they are now.
+std::unique_ptr<b2World> CopyWorld(b2World& source)
+{
+    auto copy = std::make_unique<b2World>(source.GetGravity());
+    copy->SetAllowSleeping(source.GetAllowSleeping());
+    copy->SetWarmStarting(source.GetWarmStarting());
+    copy->SetContinuousPhysics(source.GetContinuousPhysics());
+    std::map<const b2Body*, b2Body*> bodies;
+    for (b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        b2BodyDef definition;
+        definition.type = body->GetType();
+        definition.position = body->GetPosition();
+        definition.angle = body->GetAngle();
+        definition.linearVelocity = body->GetLinearVelocity();
+        definition.angularVelocity = body->GetAngularVelocity();
+        definition.linearDamping = body->GetLinearDamping();
+        definition.angularDamping = body->GetAngularDamping();
+        definition.allowSleep = body->IsSleepingAllowed();
+        definition.awake = body->IsAwake();
+        definition.fixedRotation = body->IsFixedRotation();
+        definition.bullet = body->IsBullet();
+        definition.enabled = body->IsEnabled();
+        definition.gravityScale = body->GetGravityScale();
+        b2Body* made = copy->CreateBody(&definition);
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+            b2FixtureDef shape;
+            shape.shape = fixture->GetShape();
+            shape.friction = fixture->GetFriction();
+            shape.restitution = fixture->GetRestitution();
+            shape.density = fixture->GetDensity();
+            shape.isSensor = fixture->IsSensor();
+            shape.filter = fixture->GetFilterData();
+            made->CreateFixture(&shape);
+        }
+        b2MassData mass;
+        body->GetMassData(&mass);
+        made->SetMassData(&mass);
+        bodies[body] = made;
+    }
+    for (b2Joint* joint = source.GetJointList(); joint != nullptr; joint = joint->GetNext()) {
+        if (joint->GetType() != e_distanceJoint)
+            continue;
+        const auto* distance = static_cast<const b2DistanceJoint*>(joint);
+        b2DistanceJointDef definition;
+        definition.bodyA = bodies.at(joint->GetBodyA());
+        definition.bodyB = bodies.at(joint->GetBodyB());
+        definition.localAnchorA = distance->GetLocalAnchorA();
+        definition.localAnchorB = distance->GetLocalAnchorB();
+        definition.length = distance->GetLength();
+        definition.minLength = distance->GetMinLength();
+        definition.maxLength = distance->GetMaxLength();
+        definition.stiffness = distance->GetStiffness();
+        definition.damping = distance->GetDamping();
+        definition.collideConnected = joint->GetCollideConnected();
+        copy->CreateJoint(&definition);
+    }
+    return copy;
+}
+
+void BM_LevelUpdate(benchmark::State& state)
+{
+    Level& level = Pile::Get().GetLevel();
+    for (auto _ : state)
+        level.Update(frame);
+    state.counters["shapes"] = static_cast<double>(level.GetShapes().size());
+    state.counters["links"] = static_cast<double>(level.GetLinks().GetLinkCount());
+    state.counters["awake"] = AwakeBodies(level.GetWorld().GetB2World());
+}
+BENCHMARK(BM_LevelUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2DStep(benchmark::State& state)
+{
+    physics::World& world = Pile::Get().GetLevel().GetWorld();
+    const std::unique_ptr<b2World> bare = CopyWorld(world.GetB2World());
+    for (auto _ : state)
+        bare->Step(frame, world.GetVelocityIterations(), world.GetPositionIterations());
+    state.counters["bodies"] = static_cast<double>(bare->GetBodyCount());
+    state.counters["joints"] = static_cast<double>(bare->GetJointCount());
+    state.counters["awake"] = AwakeBodies(*bare);
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
+
+// The same two with sleeping switched off in both worlds: the pile as it
+// lies, every body stepped, which is what the solver costs while anything
+// in the pile still moves.
+void BM_LevelUpdateAwake(benchmark::State& state)
+{
+    Level& level = Pile::Get().GetLevel();
+    b2World& world = level.GetWorld().GetB2World();
+    world.SetAllowSleeping(false);
+    for (auto _ : state)
+        level.Update(frame);
+    world.SetAllowSleeping(true);
+    state.counters["awake"] = AwakeBodies(world);
+}
+BENCHMARK(BM_LevelUpdateAwake)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2DStepAwake(benchmark::State& state)
+{
+    physics::World& world = Pile::Get().GetLevel().GetWorld();
+    const std::unique_ptr<b2World> bare = CopyWorld(world.GetB2World());
+    bare->SetAllowSleeping(false);
+    for (auto _ : state)
+        bare->Step(frame, world.GetVelocityIterations(), world.GetPositionIterations());
+    state.counters["awake"] = AwakeBodies(*bare);
+}
+BENCHMARK(BM_BareBox2DStepAwake)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,143 @@
+# quobble-tool level over the playfield's program folder, made when the tests
+# are built: the playfield's unit-test folder with the tool's levels (see
+# fixtures/playfield/make_tool_playfield.py), the scripts beside it, and the
+# exact output each run must print in fixtures/playfield/expected.
+set(playfield ${CMAKE_CURRENT_BINARY_DIR}/playfield)
+set(playfield_fixtures ${fixtures}/playfield)
+add_custom_command(
+  OUTPUT ${playfield}/data/levels/levels.list
+  COMMAND python3 ${playfield_fixtures}/make_tool_playfield.py ${playfield}
+  DEPENDS ${playfield_fixtures}/make_tool_playfield.py
+          ${PROJECT_SOURCE_DIR}/tests/sources/fixtures/playfield/make_playfield.py
+  COMMENT "Making the program folder of quobble-tool level")
+add_custom_target(quobble_tool_playfield ALL DEPENDS ${playfield}/data/levels/levels.list)
+set(level_tool $<TARGET_FILE:quobble-tool> --app-path ${playfield} level)
+set(field_scene --scene data/game/field.scene)
+
+# level_run(NAME LEVEL ARGUMENTS...): the run with script NAME.script prints
+# exactly expected/NAME.out.
+function(level_run name level)
+  set(expected ${playfield_fixtures}/expected/${name}.out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expected})
+  file(READ ${expected} output)
+  norv_program_test(quobble_tool.level_${name}
+    COMMAND ${level_tool} ${level} ${field_scene} --script ${playfield_fixtures}/scripts/${name}.script ${ARGN}
+    STATUS 0
+    STDOUT "${output}"
+    EXACT)
+endfunction()
+
+# A release on one of two linked monsters collects both: 2 x 25 points, the
+# tap's 2 mana, one turn with two removed shapes, the group's sound.
+level_run(pair 1 --frames 3)
+# A lone monster's chain is too short: refused with effect 12, nothing else.
+level_run(refused 2 --frames 3)
+# A press alone and a release a control has taken are no taps.
+level_run(press 2 --frames 6)
+# A release on a rock is ignored; one on empty space hits nothing.
+level_run(ignored 2 --frames 4)
+# Chains of 4, 5, 9 and 10 plain members score 100, 250, 450 and 750; from 5
+# on each bears a starred monster where it was picked.
+level_run(chains 3 --frames 6)
+# One mana: the first collecting tap costs it (1 in the red zone) and loses
+# the level, which reports 1 s + 1 s of "game/level_end.anim" + 1 s later and
+# records nothing; the stopped level takes no tap and offers no chain.
+level_run(mana 4 --frames 193)
+# A player with 100000 mana points has full mana in a level of 1 and pays
+# nothing for taps.
+level_run(endless 4 --frames 4 --mana-points 100000)
+# Nothing to collect: lost once idle for more than 3.5 s.
+level_run(idle 5 --frames 416)
+# Frames of half a second: idle for 4 s after 8 of them, and the loss's 3 s
+# take 6 more (the first in the frame of the loss).
+norv_program_test(quobble_tool.level_idle_loss_on_longer_frames
+  COMMAND ${level_tool} 5 ${field_scene} --dt 0.5 --frames 20
+  STATUS 0
+  STDOUT "shape 0 1 Character 0 480 300 0 file\nmana 0 100\nend 8 lost idle\neffect 8 6\nresult 13 lost 0 0 -\n"
+  EXACT)
+# A shot leaving the field dies 3 s + 1.2 s after it was made.
+level_run(leave 6 --frames 271)
+# The star goal of 1 reached: won; the end pays 200 for the starred monster
+# left, collects the rest chain by chain (the member count alone scores) and
+# unlocks level 8.
+level_run(win 7 --frames 246)
+# Level 1 of the Zen list is the same level; a Zen level unlocks nothing.
+norv_program_test(quobble_tool.level_win_in_zen_unlocks_nothing
+  COMMAND ${level_tool} 1 --zen ${field_scene} --script ${playfield_fixtures}/scripts/win.script --frames 246
+  STATUS 0
+  STDOUT "collect 236 - 3 1 0 25 550\nresult 245 won 550 550 -\n")
+# A starred monster lost on a night level loses it.
+level_run(night 9 --frames 460)
+# The cannon shoots every 0.125 s until the field holds "maxShapeCount".
+level_run(cannons 10 --frames 300)
+# "qoltravu", in any case, fills the mana.
+level_run(qoltravu 1 --frames 5)
+# tap-chain picks the longest chain, the earliest in the list on a tie.
+level_run(tapchain 11 --frames 6)
+# Each kind's class; a double ice cube melts a layer and stays; a bottle's
+# 15 mana.
+level_run(kinds 15 --frames 6)
+# quit ends the run before the frame's input and update.
+level_run(quit 1 --frames 100)
+
+# The same arguments, script and seed repeat the run; another seed shoots
+# other colours.
+add_test(NAME quobble_tool.level_runs_repeat_line_for_line
+  COMMAND ${CMAKE_COMMAND} "-DTOOL=${level_tool}" -DSCENE=data/game/field.scene
+          -DSCRIPT=${playfield_fixtures}/scripts/twice.script -P ${CMAKE_CURRENT_SOURCE_DIR}/level_twice.cmake)
+set_tests_properties(quobble_tool.level_runs_repeat_line_for_line PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
+
+# Frames drawn off screen: every second one, the field's size, the monsters
+# where they are.
+add_test(NAME quobble_tool.level_writes_frames
+  COMMAND ${CMAKE_COMMAND} "-DTOOL=${level_tool}" -DSCENE=data/game/field.scene
+          -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/level_frames -P ${CMAKE_CURRENT_SOURCE_DIR}/level_frames.cmake)
+set_tests_properties(quobble_tool.level_writes_frames PROPERTIES ENVIRONMENT "${NORV_TEST_ENVIRONMENT}")
+
+# Failures: the engine's error on standard error, status 1.
+foreach(fault
+    "unknown_level|99|data/game/field.scene|In: LevelManager::GetLevelProfile\nDescription: Unable to find level with number=99 and mode=Standard\n"
+    "unknown_zen_level|2 --zen|data/game/field.scene|Description: Unable to find level with number=2 and mode=Zen\n"
+    "broken_level_file|12|data/game/field.scene|In: LevelLoader::LevelLoader\nDescription: error parsing resource\nResource: data/levels/broken.xml\n"
+    "hostile_level_file|13|data/game/field.scene|In: ValueReader::ReadFloat\nDescription: Invalid number: X\nResource: data/levels/hostile.xml\n"
+    "missing_level_file|14|data/game/field.scene|In: LevelLoader::LevelLoader\nDescription: Resource not found\nResource: data/levels/missing.xml\n"
+    "scene_without_a_layer|1|data/game/no_frozen_layer.scene|In: Level::Start\nDescription: Node \"FrozenLayer\" not found\n"
+    "scene_without_a_label|1|data/game/no_bonus_label.scene|In: Level::Start\nDescription: Node \"BonusLabel\" not found\n"
+    "missing_scene|1|data/game/missing.scene|Description: load() failed\nResource: data/game/missing.scene\n")
+  string(REPLACE "|" ";" fault "${fault}")
+  list(GET fault 0 name)
+  list(GET fault 1 level)
+  list(GET fault 2 scene)
+  list(GET fault 3 error)
+  separate_arguments(level)
+  norv_program_test(quobble_tool.level_reports_${name}
+    COMMAND ${level_tool} ${level} --scene ${scene} --frames 1
+    STATUS 1
+    STDERR "${error}")
+endforeach()
+norv_program_test(quobble_tool.level_reports_an_unwritable_frame_folder
+  COMMAND ${level_tool} 1 ${field_scene} --frames 1 --png-every 1 ${playfield}/data/levels/levels.list/frames
+  STATUS 1
+  STDERR "levels.list/frames/frame-000001.png")
+norv_program_test(quobble_tool.level_needs_a_scene
+  COMMAND ${level_tool} 1 --frames 1
+  STATUS 1
+  STDERR "Description: usage: level NUMBER [--zen] --scene NAME")
+norv_program_test(quobble_tool.level_reports_an_unreadable_script_line
+  COMMAND ${level_tool} 1 ${field_scene} --script ${playfield_fixtures}/scripts/bad.script
+  STATUS 1
+  STDERR "bad.script:3: cannot read \"2 click 10\"\n")
+# More lines the script reader refuses, each the only line of a script made
+# here: no frame 0, no unknown verb, nothing after a command but "handled"
+# after a click, text to type, numbers that are numbers.
+set(bad_scripts ${CMAKE_CURRENT_BINARY_DIR}/level_bad_scripts)
+set(index 0)
+foreach(line "0 dump" "1 jump" "1 dump now" "1 click 1 2 twice" "1 press 1" "1 text" "1 click 1e39 2" "x dump"
+             "1 release 1 2 handled")
+  math(EXPR index "${index} + 1")
+  file(WRITE ${bad_scripts}/${index}.script "# line 1\n${line}\n")
+  norv_program_test(quobble_tool.level_refuses_script_line_${index}
+    COMMAND ${level_tool} 1 ${field_scene} --script ${bad_scripts}/${index}.script
+    STATUS 1
+    STDERR "${index}.script:2: cannot read \"${line}\"\n")
+endforeach()
