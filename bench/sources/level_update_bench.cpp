@@ -12,20 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "norv/animate/soul.h"
-#include "norv/core/path_macros.h"
-#include "norv/input/manager.h"
-#include "norv/lib3d/application/node_types.h"
-#include "norv/lib3d/hard/manager.h"
-#include "norv/lib3d/node/factory.h"
-#include "norv/lib3d/node/root_node.h"
-#include "norv/lib3d/node/text_library.h"
-#include "norv/resource/active_multithreaded.h"
+#include "level_bench_stage.h"
 #include "physics/world.h"
-#include "platform/random.h"
-#include "quobble/level.h"
-#include "quobble/player_manager.h"
-#include "quobble/resource_configuration.h"
 
 namespace {
 
@@ -34,67 +22,34 @@ constexpr float frame = 1.0f / 64.0f;
 // are far more than it needs.
 constexpr int settling_frames = 64 * 120;
 
-// The benchmark's folder stands for the program's, before any path is made.
-struct ProgramFolder {
-    explicit ProgramFolder(const char* folder) { norv::PathMacros::set_app_folder(folder); }
-};
-
-// The engine a level needs, without a window.
-class Engine : public norv::resource::ActiveMultithreaded::Creator {
-public:
-    Engine() : norv::logs::Creator("level_update_bench"), norv::resource::Creator(ResourceConfiguration) {}
-
-private:
-    norv::animate::Soul::Creator souls_;
-    norv::lib3d::NodeTypes node_types_;
-    norv::lib3d::node::TextLibrary text_library_;
-    norv::lib3d::hard::Manager::Creator devices_;
-    norv::input::Manager::Creator input_;
-};
-
 // The pile's level, played until it has settled; made once for both
-// benchmarks.
+// benchmarks and kept to the process's end.
 class Pile {
 public:
-    Pile()
+    static Level& Get()
     {
-        norv::platform::srand15(1);
-        Player& player = PlayerManager::InstanceWithoutFiles().GetCurrentPlayer();
-        CurrentLevelProfile = &player.GetLevels().GetLevelProfile(1);
-        norv::lib3d::node::load_scene_into(root_, norv::FilesystemString("data/game/field.scene", true));
-        level_ = Level::Load(GameLevelServices());
-        level_->Start(&root_);
-        for (int i = 0; i < settling_frames && AnyAwake(); ++i)
-            level_->Update(frame);
+        static Pile& pile = *new Pile;
+        return pile.stage_.GetLevel();
     }
 
-    Level& GetLevel() { return *level_; }
-
 private:
-    bool AnyAwake()
+    Pile()
     {
-        for (b2Body* body = level_->GetWorld().GetB2World().GetBodyList(); body != nullptr; body = body->GetNext()) {
+        Level& level = stage_.GetLevel();
+        for (int i = 0; i < settling_frames && AnyAwake(level); ++i)
+            level.Update(frame);
+    }
+
+    static bool AnyAwake(Level& level)
+    {
+        for (b2Body* body = level.GetWorld().GetB2World().GetBodyList(); body != nullptr; body = body->GetNext()) {
             if (body->IsAwake())
                 return true;
         }
         return false;
     }
 
-public:
-
-    // Kept to the process's end, as the game's singletons are, so nothing is
-    // torn down after the engine's tables.
-    static Pile& Get()
-    {
-        static Pile& pile = *new Pile;
-        return pile;
-    }
-
-private:
-    ProgramFolder folder_{QUOBBLE_LEVEL_BENCH_FOLDER};
-    Engine engine_;
-    norv::lib3d::node::RootNode root_{"root"};
-    std::unique_ptr<Level> level_;
+    level_bench::Stage stage_{QUOBBLE_LEVEL_BENCH_FOLDER, 1};
 };
 
 // Bodies not asleep: a settled pile sleeps, and a sleeping body costs the
@@ -169,7 +124,7 @@ std::unique_ptr<b2World> CopyWorld(b2World& source)
 
 void BM_LevelUpdate(benchmark::State& state)
 {
-    Level& level = Pile::Get().GetLevel();
+    Level& level = Pile::Get();
     for (auto _ : state)
         level.Update(frame);
     state.counters["shapes"] = static_cast<double>(level.GetShapes().size());
@@ -180,7 +135,7 @@ BENCHMARK(BM_LevelUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBox2DStep(benchmark::State& state)
 {
-    physics::World& world = Pile::Get().GetLevel().GetWorld();
+    physics::World& world = Pile::Get().GetWorld();
     const std::unique_ptr<b2World> bare = CopyWorld(world.GetB2World());
     for (auto _ : state)
         bare->Step(frame, world.GetVelocityIterations(), world.GetPositionIterations());
@@ -195,7 +150,7 @@ BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
 // in the pile still moves.
 void BM_LevelUpdateAwake(benchmark::State& state)
 {
-    Level& level = Pile::Get().GetLevel();
+    Level& level = Pile::Get();
     b2World& world = level.GetWorld().GetB2World();
     world.SetAllowSleeping(false);
     for (auto _ : state)
@@ -207,7 +162,7 @@ BENCHMARK(BM_LevelUpdateAwake)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBox2DStepAwake(benchmark::State& state)
 {
-    physics::World& world = Pile::Get().GetLevel().GetWorld();
+    physics::World& world = Pile::Get().GetWorld();
     const std::unique_ptr<b2World> bare = CopyWorld(world.GetB2World());
     bare->SetAllowSleeping(false);
     for (auto _ : state)

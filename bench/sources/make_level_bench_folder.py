@@ -43,6 +43,17 @@ def pile():
     return shapes
 
 
+def grid():
+    """12 columns 80 pixels apart, 25 rows 76 apart: close enough to link,
+    too far on the diagonal; the bomb near the middle."""
+    shapes = []
+    for row in range(25):
+        for column in range(12):
+            kind = "LightningPowerup" if (row, column) == (12, 6) else "Normal"
+            shapes.append(playfield.monster("red", 40 + 80 * column, 40 + 76 * row, kind))
+    return shapes
+
+
 def world():
     return (f'<World Gravity="0 -10" PixelsInMeter="30" VelocityIterations="8" PositionIterations="3">\n'
             f'\t<Box Name="Floor" Size="{WIDTH + 200} 100">\n\t\t<Position Value="{WIDTH / 2:g} -50"/>\n\t</Box>\n'
@@ -58,7 +69,9 @@ def files():
                                   f'FarPlane="2000" Position="{WIDTH / 2:g} {HEIGHT / 2:g} -500"/>\n</Camera>\n')
     out["data/main.world"] = world()
     out["data/levels/pile.xml"] = playfield.level(pile(), frame_height=HEIGHT, gravity=10, levelEnergy=0)
-    out["data/levels/levels.list"] = '<Levels>\n\t<Level Number="1" FileName="pile" Free="true"/>\n</Levels>\n'
+    out["data/levels/lightning.xml"] = playfield.level(grid(), frame_height=HEIGHT, levelEnergy=0)
+    out["data/levels/levels.list"] = ('<Levels>\n\t<Level Number="1" FileName="pile" Free="true"/>\n'
+                                      '\t<Level Number="2" FileName="lightning" Free="true"/>\n</Levels>\n')
     return out
 
 

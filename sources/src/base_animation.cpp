@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "quobble/linear_easing.h"
 
-BaseAnimation::BaseAnimation(float duration) : duration_(duration), easing_(std::make_unique<LinearEasing>()) {}
+BaseAnimation::BaseAnimation(float duration) : duration_(duration) {}
 
 BaseAnimation::~BaseAnimation() = default;
 
@@ -52,10 +51,11 @@ void BaseAnimation::SetFinishCallback(FinishCallback callback)
 
 void BaseAnimation::SetEasing(std::unique_ptr<Easing> easing)
 {
-    easing_ = easing ? std::move(easing) : std::make_unique<LinearEasing>();
+    easing_ = std::move(easing);
 }
 
 float BaseAnimation::EasedProgress() const
 {
-    return easing_->Evaluate(duration_ > 0.0f ? time_ / duration_ : 1.0f);
+    const float progress = duration_ > 0.0f ? time_ / duration_ : 1.0f;
+    return easing_ != nullptr ? easing_->Evaluate(progress) : progress;
 }

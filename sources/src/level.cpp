@@ -6,14 +6,17 @@
 #include <utility>
 
 #include "norv/core/gluck.h"
+#include "norv/lib3d/material/texture_handle.h"
 #include "quobble/animation_player.h"
 #include "quobble/cheat_manager.h"
+#include "quobble/fish.h"
 #include "quobble/instance_registry.h"
 #include "quobble/link.h"
 #include "quobble/near_pairs.h"
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
 #include "quobble/sizes.h"
+#include "quobble/underwater_level.h"
 
 namespace {
 
@@ -46,7 +49,9 @@ LevelEvents& silent_events()
 } // namespace
 
 Level::Level(LevelServices services)
-    : services_(complete(std::move(services))),
+    : fish_atlas_(std::make_unique<norv::lib3d::material::TextureHandle>(
+          norv::FilesystemString("data/shapes/fish.atlas", true), 0)),
+      services_(complete(std::move(services))),
       events_(services_.events != nullptr ? services_.events : &silent_events()),
       links_(std::make_unique<LinksManager>()),
       world_(physics::World::CreateFromResource(norv::FilesystemString("data/main.world", true))),
@@ -91,7 +96,10 @@ std::unique_ptr<Level> Level::Load(LevelServices services)
 
 std::unique_ptr<Level> Level::Create(const LevelLoader& loader, LevelServices services)
 {
-    auto level = std::make_unique<Level>(std::move(services));
+    std::unique_ptr<Level> level = loader.GetParameters().background == LevelParameters::UnderwaterBackground
+                                       ? std::make_unique<UnderwaterLevel>(std::move(services))
+                                       : std::make_unique<Level>(std::move(services));
+    level->decorations_ = std::make_unique<Decorations>(loader.GetDecorationList());
     // The water level stays shared with the loader's decorations.
     level->parameters_ = loader.GetParameters();
     for (const LevelLoader::ShapeRecord& record : loader.GetShapes()) {
@@ -149,7 +157,7 @@ void Level::Start(norv::lib3d::node::Node* root)
 
     cannons_ = std::make_unique<CannonSet>(std::move(cannon_records_));
     cannon_records_.clear();
-    // The decorations attach here once the field has them.
+    AttachDecorations(root);
 
     if (services_.load_tutorial && profile_ != nullptr)
         tutorial_ = services_.load_tutorial(*this, profile_->file_name, root);
@@ -170,10 +178,10 @@ void Level::Start(norv::lib3d::node::Node* root)
 void Level::Update(float dt)
 {
     services_.achievements->OnFrameStart();
-    // The fish swim and leave here once the field has them.
+    UpdateFishes(dt);
     level_time_ += dt;
     world_->Step(dt);
-    // The decorations move here once the field has them.
+    decorations_->Update(dt);
     if (tutorial_ != nullptr && tutorial_->IsHintShown())
         tutorial_->AddHintTime(dt);
     if (running_) {
@@ -190,11 +198,33 @@ void Level::Update(float dt)
     AnimationPlayer::Instance().Update(dt);
 }
 
+void Level::AttachDecorations(norv::lib3d::node::Node* root)
+{
+    decorations_->Attach(root);
+    if (Water* water = decorations_->GetWater())
+        water->SetParameters(parameters_.water_rise, parameters_.water_up_time, parameters_.water_down_time,
+                             parameters_.water_up_transition_time);
+    for (const std::unique_ptr<Decorations::Placed>& placed : decorations_->GetPlaced()) {
+        const auto* sprite = static_cast<const norv::lib3d::node::Sprite*>(placed->sprite.get());
+        events_->OnDecoration(placed->image, sprite->get_position(), sprite->get_color());
+    }
+}
+
 void Level::SpawnFromCannons()
 {
+    if (Shape* shot = Shoot())
+        AddShot(shot);
+}
+
+Shape* Level::Shoot()
+{
     idle_time_ = 0;
-    if (Shape* shape = cannons_->Shoot(root_))
-        AddShape(shape, cannons_->GetLastCannon()->GetName().get_name());
+    return cannons_->Shoot(root_);
+}
+
+void Level::AddShot(Shape* shot)
+{
+    AddShape(shot, cannons_->GetLastCannon()->GetName().get_name());
 }
 
 void Level::AddShape(Shape* shape, const norv::String& from)

@@ -28,8 +28,7 @@ void Level::CollectChain(const std::vector<Shape*>& chain, Shape* picked)
     if (starred.empty()) {
         const auto counting = std::count_if(chain.begin(), chain.end(),
                                             [](const Shape* member) { return member->CountsInChain(); });
-        const bool goal_open = parameters_.star_goal == 0 || hud_->GetCollectedMonsters() < parameters_.star_goal;
-        if (counting >= parameters_.born_threshold && goal_open) {
+        if (counting >= parameters_.born_threshold && !IsStarGoalReached()) {
             BearMonster(picked, chain);
             turns_.GetCurrent().monsters_born += 1;
         }

@@ -1,5 +1,6 @@
 #include "norv/input/event.h"
 #include "norv/input/manager.h"
+#include "quobble/bomb_shape.h"
 #include "quobble/level.h"
 #include "quobble/quobble_application.h"
 #include "quobble/shape.h"
@@ -59,7 +60,6 @@ void Level::Tap(float x, float y)
     }
     auto* shape = dynamic_cast<Shape*>(world_->PickNode({x, y}));
     if (shape == nullptr) {
-        events_->OnTap(x, y, LevelEvents::TapResult::None, nullptr);
         TapFish(x, y);
         return;
     }
@@ -75,11 +75,13 @@ void Level::Tap(float x, float y)
         PlayEffect(SoundManager::RemoveFailed);
         return;
     }
-    events_->OnTap(x, y, LevelEvents::TapResult::Collected, shape);
+    // The first bomb of the chain explodes; its lightning collects the chain
+    // and ends the turn.
+    auto* bomb = static_cast<BombShape*>(first_bomb(chain));
+    events_->OnTap(x, y, bomb != nullptr ? LevelEvents::TapResult::Bomb : LevelEvents::TapResult::Collected, shape);
     turns_.GetCurrent().press_position = shape->GetPixelPosition();
-    // No shape is a bomb until the field has bombs; then the first one in the
-    // chain blasts it and the lightning ends the turn.
-    if (first_bomb(chain) != nullptr) {
+    if (bomb != nullptr) {
+        bomb->Explode(turns_);
         PlayEffect(SoundManager::LightningStrike);
         return;
     }
@@ -87,9 +89,4 @@ void Level::Tap(float x, float y)
     if (turns_.GetCurrent().monsters_collected == 0)
         SpendTapMana();
     turns_.EndTurn();
-}
-
-void Level::TapFish(float, float)
-{
-    // No fish swim in this field yet, so a tap on empty space changes nothing.
 }

@@ -98,6 +98,8 @@ void LevelLoader::Read(const Node& root)
             ReadLayer(layer.GetAttribute("Name"), items_of(layer));
     }
     ReadProperties(root);
+    decorations_.background = parameters_.background;
+    decorations_.water_level = parameters_.water_level;
 }
 
 void LevelLoader::ReadBoundaries(const std::vector<Node>& items)
@@ -183,7 +185,7 @@ void LevelLoader::ReadDecorations(const std::vector<Node>& items)
         const norv::math::Vector2<float> scale =
             item.HasChild("Scale") ? ValueReader::ReadVector2(item, "Scale") : norv::math::Vector2<float>{1, 1};
         const float rotation = item.HasChild("Rotation") ? -ValueReader::ReadFloat(item, "Rotation") : 0.0f;
-        decorations_.push_back({at.x, at.y, scale.x, scale.y, rotation, ValueReader::ReadString(item, "asset_name")});
+        decorations_.records.push_back({at.x, at.y, scale.x, scale.y, rotation, ValueReader::ReadString(item, "asset_name")});
     }
 }
 

@@ -7,10 +7,13 @@
 
 void Level::OnMoveEnd(TurnTracker& turns)
 {
-    // Fish come in here, and then bombs, once the field has them.
+    MakeFish(turns.GetTurnCount());
+    if (!parameters_.lightning_disabled && parameters_.background != LevelParameters::NightBackground &&
+        GetScore() > next_bomb_score_)
+        MakeBomb(turns);
     parameters_.Grow();
     idle_time_ = 0;
-    if (parameters_.star_goal != 0 && hud_->GetCollectedMonsters() >= parameters_.star_goal) {
+    if (IsStarGoalReached()) {
         Finish(LevelEvents::EndCause::Goal);
         for (Shape* shape : shapes_)
             shape->OnLevelFinished();

@@ -203,12 +203,24 @@ Shape* Shape::FindStarredInChain()
     return nullptr;
 }
 
-void Shape::Kill()
+bool Shape::Kill()
 {
+    if (dying_ || !PrepareDeath())
+        return false;
+    PlayDeathAnimation();
+    dying_ = true;
+    return true;
+}
+
+void Shape::Eat(norv::lib3d::node::Node* fish, const norv::math::Vector3<float>& mouth)
+{
+    SetMergeTarget(fish, mouth);
     if (dying_ || !PrepareDeath())
         return;
     PlayDeathAnimation();
     dying_ = true;
+    if (Level* level = Level::Current())
+        level->GetEvents().OnDeath(*this, LevelEvents::DeathCause::Eaten);
 }
 
 void Shape::Shake(bool strong)

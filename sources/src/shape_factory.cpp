@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "norv/core/log.h"
+#include "quobble/bomb_shape.h"
 #include "quobble/born_shape.h"
 #include "quobble/bottle_shape.h"
 #include "quobble/bubble_shape.h"
@@ -34,8 +35,7 @@ Shape* MakeByCategory(const norv::String& category, int number, const Name& name
     return nullptr;
 }
 
-// The kind words; the lightning power-up's bomb is not on the field yet, so
-// its word makes nothing, like a word the table lacks.
+// The kind words.
 struct Kind {
     const char* word;
     // The number is the colour, which must be 0 to 4.
@@ -54,6 +54,7 @@ const Kind kinds[] = {
     {"DoubleSoapBubblePowerup", true,
      [](World* w, const Name& n, int c) -> Shape* { return new BubbleShape(w, n, c, 2.0f); }},
     {"LifePowerup", false, [](World* w, const Name& n, int) -> Shape* { return new BottleShape(w, n); }},
+    {"LightningPowerup", true, [](World* w, const Name& n, int c) -> Shape* { return new BombShape(w, n, c); }},
 };
 
 const Kind* FindKind(const norv::String& word)

@@ -36,7 +36,7 @@ inline std::string text(const norv::String& value)
 
 inline const char* text(LevelEvents::TapResult result)
 {
-    const char* const names[] = {"none", "ignored", "refused", "collected"};
+    const char* const names[] = {"none", "ignored", "refused", "collected", "bomb"};
     return names[static_cast<int>(result)];
 }
 
@@ -80,7 +80,8 @@ public:
     void OnLinked(Shape&, Shape&) override { log_.push_back("link"); }
     void OnDeath(Shape&, DeathCause cause) override
     {
-        log_.push_back(cause == DeathCause::Collected ? "die collected" : "die outside");
+        const char* const causes[] = {"outside", "collected", "eaten", "struck", "replaced"};
+        log_.push_back(std::string("die ") + causes[static_cast<int>(cause)]);
     }
     void OnTap(float x, float y, TapResult result, Shape*) override
     {
@@ -106,8 +107,29 @@ public:
         log_.push_back(std::string("result ") + (won ? "won " : "lost ") + std::to_string(score) + " " +
                        std::to_string(best) + " " + std::to_string(unlocked));
     }
+    void OnFishAdded(Fish&) override { log_.push_back("fish"); }
+    void OnFishGone(Fish&) override { log_.push_back("fish gone"); }
+    void OnFishTapped(float x, float y, Fish&) override { log_.push_back("tap " + text(x) + " " + text(y) + " fish"); }
+
+    void OnTransfer(Shape& old_shape, Shape&) override { log_.push_back("transfer from " + Where(&old_shape)); }
+    void OnExplode(Shape& bomb, int bolts) override
+    {
+        log_.push_back("explode " + Where(&bomb) + " bolts " + std::to_string(bolts));
+    }
+    // Shapes by where they are, "-" once gone.
+    void OnStrike(Shape* source, Shape* target) override
+    {
+        log_.push_back("strike " + Where(source) + " to " + Where(target));
+    }
 
 private:
+    static std::string Where(const Shape* shape)
+    {
+        if (shape == nullptr)
+            return "-";
+        return text(shape->GetPixelPosition().x) + " " + text(shape->GetPixelPosition().y);
+    }
+
     Log& log_;
 };
 
@@ -128,6 +150,9 @@ public:
     {
         log_.push_back("achievements chain " + std::to_string(chain.size()));
     }
+    void OnFishFeeding(Shape&) override { log_.push_back("achievements fish feeding"); }
+    void OnFishNear(Shape&) override { log_.push_back("achievements fish near"); }
+    void OnCaviar() override { log_.push_back("achievements caviar"); }
 
 private:
     Log& log_;
@@ -186,6 +211,11 @@ public:
         log_.push_back("hud combo " + std::to_string(combo) + " at " + text(at.x) + " " + text(at.y));
     }
     void ClearLog() override { log_.push_back("hud clear log"); }
+    void ShowBonusText(const norv::math::Vector2<float>& at, const norv::WString& text) override
+    {
+        log_.push_back("hud bonus " + std::string(text.begin(), text.end()) + " at " + level_testing::text(at.x) +
+                       " " + level_testing::text(at.y));
+    }
 
 private:
     Log& log_;

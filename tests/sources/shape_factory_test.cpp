@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield_fixture.h"
+#include "quobble/bomb_shape.h"
 #include "quobble/born_shape.h"
 #include "quobble/bottle_shape.h"
 #include "quobble/bubble_shape.h"
@@ -36,6 +37,8 @@ std::string Describe(const Shape& shape)
         line = "BottleShape";
     else if (dynamic_cast<const BornShape*>(&shape) != nullptr)
         line = "BornShape";
+    else if (dynamic_cast<const BombShape*>(&shape) != nullptr)
+        line = "BombShape";
     else if (dynamic_cast<const Character*>(&shape) != nullptr)
         line = "Character";
     else if (dynamic_cast<const RockShape*>(&shape) != nullptr)
@@ -58,7 +61,7 @@ TEST_F(ShapeFactoryTest, TheAssetNameDecidesTheShape)
         {"a/b/c/Normal/0/water", ""},
         {"a/b/c/normal/0", ""},
         {"a/b/c/Bomb/0", ""},
-        {"a/b/c/LightningPowerup/1", ""},
+        {"a/b/c/LightningPowerup/1", "BombShape, kind 5, colour 1"},
         {"a/b/c/LifePowerup/3", "BottleShape, kind 6, colour 1"},
         {"a/b/c/Starred/4", "BornShape, kind 1, colour 4"},
         {"a-b-c-IceCubePowerup-3", "FrozenShape layers 1, kind 0, colour 3"},

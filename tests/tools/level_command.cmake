@@ -53,7 +53,10 @@ level_run(idle 5 --frames 416)
 norv_program_test(quobble_tool.level_idle_loss_on_longer_frames
   COMMAND ${level_tool} 5 ${field_scene} --dt 0.5 --frames 20
   STATUS 0
-  STDOUT "shape 0 1 Character 0 480 300 0 file\nmana 0 100\nend 8 lost idle\neffect 8 6\nresult 13 lost 0 0 -\n"
+  STDOUT "shape 0 1 Character 0 480 300 0 file\ndeco 0 data/decorations/main_bg 480 320 50 1 1 1\n\
+deco 0 data/decorations/cloud1 1.20121 110 47.0025 1 1 1\ndeco 0 data/decorations/cloud2 541.042 357 48.1272 1 1 1\n\
+deco 0 data/decorations/cloud3 185.572 195 47.3866 1 1 1\ndeco 0 data/decorations/cloud4 776.391 465 48.6175 1 1 1\n\
+mana 0 100\nend 8 lost idle\neffect 8 6\nresult 13 lost 0 0 -\n"
   EXACT)
 # A shot leaving the field dies 3 s + 1.2 s after it was made.
 level_run(leave 6 --frames 271)
@@ -77,6 +80,56 @@ level_run(tapchain 11 --frames 6)
 # Each kind's class; a double ice cube melts a layer and stays; a bottle's
 # 15 mana.
 level_run(kinds 15 --frames 6)
+# Water from 100 rising by 100, 3 s low and 5 s high: it reaches 150 at 4 s
+# and 200 at 5 s, drowns the monster at 150 1.2 s after it first lies under
+# it, falls from 10 s to 12 s and stays low from there; the clouds stand
+# higher over water.
+level_run(water 16 --frames 961)
+# The scenery at the start: the background, four clouds by day, then the
+# file's decorations (lower each further back on land and in the sky, the
+# sun and moon at 49.5); names of other than three parts place nothing; a
+# night level tints all but the moon and has no clouds.
+norv_program_test(quobble_tool.level_places_a_day_levels_scenery
+  COMMAND ${level_tool} 17 ${field_scene} --frames 0
+  STATUS 0
+  STDOUT "shape 0 1 Character 0 400 300 0 file
+shape 0 2 Character 0 480 300 0 file
+deco 0 data/decorations/main_bg 480 320 50 1 1 1
+deco 0 data/decorations/cloud1 1.20121 110 47.0025 1 1 1
+deco 0 data/decorations/cloud2 541.042 357 48.1272 1 1 1
+deco 0 data/decorations/cloud3 185.572 195 47.3866 1 1 1
+deco 0 data/decorations/cloud4 776.391 465 48.6175 1 1 1
+deco 0 data/decorations/tree1 80 100 29.8 1 1 1
+deco 0 data/decorations/island2 300 60 29.6 1 1 1
+deco 0 data/decorations/tree3 600 100 29.4 1 1 1
+deco 0 data/decorations/sky_island1 200 500 39.99 1 1 1
+deco 0 data/decorations/sky_island2 700 480 39.98 1 1 1
+deco 0 data/decorations/sun 820 560 49.5 1 1 1
+mana 0 100
+"
+  EXACT)
+norv_program_test(quobble_tool.level_places_a_night_levels_scenery
+  COMMAND ${level_tool} 18 ${field_scene} --frames 0
+  STATUS 0
+  STDOUT "shape 0 1 Character 0 400 300 0 file
+shape 0 2 Character 0 480 300 0 file
+deco 0 data/decorations/main_bg_night 480 320 50 1 1 1
+deco 0 data/decorations/tree2 80 100 29.8 0.2 0.2 0.4
+deco 0 data/decorations/island1 300 60 29.6 0.2 0.2 0.4
+deco 0 data/decorations/sky_island1 200 500 39.99 0.2 0.2 0.4
+deco 0 data/decorations/moon 820 560 49.5 1 1 1
+mana 0 100
+"
+  EXACT)
+# A tap on a placed bomb: one explosion with five bolts, a hop to the four
+# around it and one back from its partner; the partner's bolt collects the
+# bomb's chain, the others the ring one by one, the last finds nothing left;
+# the stone and the block stay. The turn ends with the last bolt and the
+# level runs again.
+level_run(bomb 21 --frames 40)
+# A turn of 2550 points makes a bomb of the nearest plain monster in a chain,
+# several hundred pixels away; it takes the monster's link.
+level_run(bombmaker 22 --frames 3)
 # quit ends the run before the frame's input and update.
 level_run(quit 1 --frames 100)
 
@@ -141,3 +194,11 @@ foreach(line "0 dump" "1 jump" "1 dump now" "1 click 1 2 twice" "1 press 1" "1 t
     STATUS 1
     STDERR "${index}.script:2: cannot read \"${line}\"\n")
 endforeach()
+
+# Fish on a night level of type "water" (they swim) every 1 to 3 turns: each
+# starts beyond the screen's edge and moves 80 to 100 pixels a second; a
+# click on one removes it for 5 mana and effect 7; one eats a plain monster
+# near its mouth and passes a stone and a block; the others leave the screen.
+level_run(fish 19 --frames 940)
+# An underwater level's shots fly at a quarter of the speed.
+level_run(underwater 20 --frames 70)

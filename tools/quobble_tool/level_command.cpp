@@ -23,6 +23,7 @@
 #include "norv/lib3d/application/node_types.h"
 #include "norv/lib3d/application/realisation.h"
 #include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
@@ -132,12 +133,28 @@ LevelServices tool_services(LevelPrinter& printer)
     return services;
 }
 
+// A device that draws nothing, listed while the run has no other: with it
+// the pictures learn their sizes as they load, so a tap finds a fish by its
+// picture in every run.
+class SizingDevice {
+public:
+    SizingDevice() { norv::lib3d::hard::Manager::add_hardware(&hardware_); }
+    ~SizingDevice() { norv::lib3d::hard::Manager::remove_hardware(&hardware_); }
+    SizingDevice(const SizingDevice&) = delete;
+    SizingDevice& operator=(const SizingDevice&) = delete;
+
+private:
+    norv::lib3d::hard::recording::Hardware hardware_{"quobble-tool"};
+};
+
 class LevelRun {
 public:
     explicit LevelRun(const Options& options) : options_(options)
     {
         if (options_.png_every > 0)
             frames_.emplace(options_.png_every, options_.png_folder);
+        else
+            sizing_.emplace();
         mouse_.set_window_size(Sizes::Instance().GetGameFieldHeight(), Sizes::Instance().GetGameFieldWidth());
         if (!norv::lib3d::node::load_scene_into(root_, norv::FilesystemString(options_.scene.c_str(), true)))
             throw norv::GluckBadResource(where, "load() failed", norv::FilesystemString(options_.scene.c_str(), true));
@@ -274,6 +291,7 @@ private:
     // Pictures register with the devices as the scene makes them.
     norv::lib3d::hard::Manager::Creator devices_;
     std::optional<LevelFrames> frames_;
+    std::optional<SizingDevice> sizing_;
     norv::input::Manager::Creator input_;
     norv::input::hard::windows::Mouse mouse_;
     norv::lib3d::node::RootNode root_{"root"};

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "quobble/bomb_shape.h"
 #include "quobble/born_shape.h"
 #include "quobble/bottle_shape.h"
 #include "quobble/bubble_shape.h"
+#include "quobble/fish.h"
 #include "quobble/frozen_shape.h"
 #include "quobble/indestructible_shape.h"
 #include "quobble/level.h"
@@ -19,6 +21,8 @@ namespace {
 // The most derived of the playfield's classes.
 const char* class_name(const Shape& shape)
 {
+    if (dynamic_cast<const BombShape*>(&shape) != nullptr)
+        return "BombShape";
     if (dynamic_cast<const BornShape*>(&shape) != nullptr)
         return "BornShape";
     if (dynamic_cast<const BubbleShape*>(&shape) != nullptr)
@@ -44,8 +48,9 @@ std::string text(const norv::String& value)
 }
 
 // By the enumerations' order.
-const char* const tap_results[] = {"none", "ignored", "refused", "collected"};
+const char* const tap_results[] = {"none", "ignored", "refused", "collected", "bomb"};
 const char* const end_causes[] = {"goal", "idle", "mana", "monster"};
+const char* const death_causes[] = {"outside", "collected", "eaten", "struck", "replaced"};
 
 const char* flags(const Level& level)
 {
@@ -102,14 +107,22 @@ void LevelPrinter::PrintState(Level& level)
         std::printf("at %d %d %s %d %g %g %d\n", frame_, Id(*shape), class_name(*shape), shape->GetColourIndex(),
                     at.x, at.y, shape->GetChainLength());
     }
+    for (const auto& fish : level.GetFishes()) {
+        const auto at = fish->GetPosition();
+        std::printf("fish-at %d %d %g %g\n", frame_, fish_ids_[fish.get()], at.x, at.y);
+    }
 }
 
 void LevelPrinter::OnShapeAdded(Shape& shape, const norv::String& from, float speed)
 {
     if (muted_)
         return;
-    // A new shape may take the place of one deleted before it.
-    ids_[&shape] = ++last_id_;
+    // A new shape may take the place of one deleted before it; a bomb has its
+    // number from its transfer line.
+    if (&shape == announced_)
+        announced_ = nullptr;
+    else
+        ids_[&shape] = ++last_id_;
     const auto& at = shape.GetPixelPosition();
     std::printf("shape %d %d %s %d %g %g %.0f %s\n", frame_, last_id_, class_name(shape), shape.GetColourIndex(),
                 at.x, at.y, speed, text(from).c_str());
@@ -130,7 +143,7 @@ void LevelPrinter::OnUnlinked(Shape& first, Shape& second)
 void LevelPrinter::OnDeath(Shape& shape, DeathCause cause)
 {
     if (!muted_)
-        std::printf("die %d %d %s\n", frame_, Id(shape), cause == DeathCause::Outside ? "outside" : "collected");
+        std::printf("die %d %d %s\n", frame_, Id(shape), death_causes[static_cast<int>(cause)]);
 }
 
 void LevelPrinter::OnMelt(Shape& shape, int layers_left)
@@ -190,12 +203,68 @@ void LevelPrinter::OnBonus(Shape& monster, int score)
         std::printf("bonus %d %d %d\n", frame_, Id(monster), score);
 }
 
+void LevelPrinter::OnTransfer(Shape& old_shape, Shape& new_shape)
+{
+    if (muted_)
+        return;
+    const int old_id = Id(old_shape);
+    // The bomb joins the list later, under this number.
+    ids_[&new_shape] = ++last_id_;
+    announced_ = &new_shape;
+    std::printf("transfer %d %d %d\n", frame_, old_id, last_id_);
+}
+
+void LevelPrinter::OnExplode(Shape& bomb, int bolts)
+{
+    if (!muted_)
+        std::printf("explode %d %d %d\n", frame_, Id(bomb), bolts);
+}
+
+void LevelPrinter::OnStrike(Shape* source, Shape* target)
+{
+    if (muted_)
+        return;
+    const std::string source_text = IdText(source);
+    std::printf("strike %d %s %s\n", frame_, source_text.c_str(), IdText(target).c_str());
+}
+
 void LevelPrinter::OnResult(bool won, int score, int best, int unlocked)
 {
     if (muted_)
         return;
     const std::string unlocked_text = unlocked != 0 ? std::to_string(unlocked) : "-";
     std::printf("result %d %s %d %d %s\n", frame_, won ? "won" : "lost", score, best, unlocked_text.c_str());
+}
+
+void LevelPrinter::OnDecoration(const norv::String& image, const norv::math::Vector3<float>& at,
+                                const norv::math::Vector3<float>& colour)
+{
+    if (!muted_)
+        std::printf("deco %d %s %g %g %g %g %g %g\n", frame_, text(image).c_str(), at.x, at.y, at.z, colour.x,
+                    colour.y, colour.z);
+}
+
+void LevelPrinter::OnFishAdded(Fish& fish)
+{
+    if (muted_)
+        return;
+    // A new fish may take the place of one deleted before it.
+    fish_ids_[&fish] = ++last_fish_id_;
+    const auto at = fish.GetPosition();
+    std::printf("fish %d %d %d %d %g %g\n", frame_, last_fish_id_, fish.GetMode(), fish.MovesRight() ? 1 : -1, at.x,
+                at.y);
+}
+
+void LevelPrinter::OnFishGone(Fish& fish)
+{
+    if (!muted_)
+        std::printf("fish-gone %d %d\n", frame_, fish_ids_[&fish]);
+}
+
+void LevelPrinter::OnFishTapped(float x, float y, Fish& fish)
+{
+    if (!muted_)
+        std::printf("tap %d %g %g fish %d\n", frame_, x, y, fish_ids_[&fish]);
 }
 
 } // namespace quobble_tool

@@ -10,6 +10,7 @@
 #include "norv/core/basic_string.h"
 #include "quobble/level_events.h"
 
+class Fish;
 class Level;
 class Shape;
 
@@ -27,7 +28,8 @@ public:
     void PrintCheat(const norv::String& code);
     // "tap-chain F X Y LENGTH", or "tap-chain F none" without a shape.
     void PrintTapChain(const Shape* shape, int length);
-    // "state F ..." and an "at F ..." line for each shape of the list.
+    // "state F ...", an "at F ..." line for each shape of the list and a
+    // "fish-at F ..." line for each fish.
     void PrintState(Level& level);
 
     void OnShapeAdded(Shape& shape, const norv::String& from, float speed) override;
@@ -43,6 +45,14 @@ public:
     void OnEnd(bool won, EndCause cause) override;
     void OnBonus(Shape& monster, int score) override;
     void OnResult(bool won, int score, int best, int unlocked) override;
+    void OnDecoration(const norv::String& image, const norv::math::Vector3<float>& at,
+                      const norv::math::Vector3<float>& colour) override;
+    void OnFishAdded(Fish& fish) override;
+    void OnFishGone(Fish& fish) override;
+    void OnFishTapped(float x, float y, Fish& fish) override;
+    void OnTransfer(Shape& old_shape, Shape& new_shape) override;
+    void OnExplode(Shape& bomb, int bolts) override;
+    void OnStrike(Shape* source, Shape* target) override;
 
 private:
     // The shape's number, given at its first mention.
@@ -54,6 +64,11 @@ private:
     bool muted_ = false;
     std::unordered_map<const Shape*, int> ids_;
     int last_id_ = 0;
+    // Fish are numbered apart from shapes, from 1 as they come.
+    std::unordered_map<const Fish*, int> fish_ids_;
+    int last_fish_id_ = 0;
+    // A bomb numbered by its transfer line, not yet in the list.
+    const Shape* announced_ = nullptr;
     float last_mana_ = 0;
 };
 

@@ -55,5 +55,6 @@ private:
     float duration_;
     bool started_ = false;
     FinishCallback on_finish_;
+    // Null: linear, which most animations are, at no cost.
     std::unique_ptr<Easing> easing_;
 };

@@ -15,6 +15,7 @@
 #include "quobble/bound_value.h"
 #include "quobble/cannon.h"
 #include "quobble/cannon_set.h"
+#include "quobble/decorations.h"
 #include "quobble/level_loader.h"
 #include "quobble/level_parameters.h"
 #include "quobble/level_profile.h"
@@ -22,7 +23,12 @@
 #include "quobble/links_manager.h"
 #include "quobble/turn_tracker.h"
 
+class Fish;
 class Shape;
+
+namespace norv::lib3d::material {
+class TextureHandle;
+}
 
 class Level : public norv::input::Listener {
 public:
@@ -71,6 +77,20 @@ public:
     // The end of a turn.
     virtual void OnMoveEnd(TurnTracker& turns);
 
+    // Bombs and lightning.
+    // The live plain monster in a chain long enough to collect that lies
+    // nearest the turn's press position becomes a bomb; the next bomb score grows
+    // either way.
+    void MakeBomb(TurnTracker& turns);
+    // Whether a bomb's lightning is in the animation player.
+    bool IsLightningRunning() const;
+    // Whether the game screen holds a pause.
+    bool IsPaused() const { return services_.is_paused && services_.is_paused(); }
+    // The star goal is set and the monsters bar has reached it.
+    bool IsStarGoalReached() const;
+    // Input and spawning stop while the level is not running.
+    void SetRunning(bool running) { running_ = running; }
+
     // The field point of a tap, in field pixels, y up.
     void Tap(float x, float y);
     int ScoreChain(const std::vector<Shape*>& chain) const;
@@ -106,6 +126,7 @@ public:
     const std::list<Shape*>& GetShapes() const { return shapes_; }
     TurnTracker& GetTurns() { return turns_; }
     LinksManager& GetLinks() { return *links_; }
+    Decorations& GetDecorations() { return *decorations_; }
     physics::World& GetWorld() { return *world_; }
     CannonSet* GetCannons() const { return cannons_.get(); }
     LevelHud* GetHud() const { return hud_.get(); }
@@ -125,8 +146,15 @@ public:
     int GetNextBombScore() const { return next_bomb_score_; }
     // Field pixels, y up; -50 until the water rises.
     float GetWaterLevel() const { return *parameters_.water_level; }
+    // In the order they came.
+    const std::vector<std::unique_ptr<Fish>>& GetFishes() const { return fishes_; }
 
 protected:
+    // A shot of the cannon set into the root, or null; the idle time starts
+    // again either way.
+    Shape* Shoot();
+    // The shot joins the list under its cannon's name.
+    void AddShot(Shape* shot);
     // The frame's steps.
     void CheckIdle(float dt);
     void MakeLinks();
@@ -137,9 +165,18 @@ private:
     // Tells the HUD and the watcher when the value changes.
     void SetMana(float mana);
     void CheckScene(norv::lib3d::node::Node* root) const;
+    // Under the root, with the water's parameters; the watcher hears of each
+    // sprite placed.
+    void AttachDecorations(norv::lib3d::node::Node* root);
     void ShowHints();
+    // The turn end's fish, when its turn has come.
+    void MakeFish(int finished_turns);
+    void UpdateFishes(float dt);
 
     float idle_time_ = 0;
+    // Keeps the fish's picture loaded while the level lives.
+    std::unique_ptr<norv::lib3d::material::TextureHandle> fish_atlas_;
+    std::vector<std::unique_ptr<Fish>> fishes_;
     int next_fish_turn_ = -1;
     const LevelProfile* profile_ = nullptr;
     LevelParameters parameters_;
@@ -156,6 +193,7 @@ private:
     std::unique_ptr<physics::World> world_;
     norv::lib3d::node::Node* root_ = nullptr;
     TurnTracker turns_;
+    std::unique_ptr<Decorations> decorations_ = std::make_unique<Decorations>();
     std::unique_ptr<LevelTutorial> tutorial_;
     bool running_ = false;
     bool finished_ = false;

@@ -32,4 +32,13 @@ public:
     virtual void OnStarredLost(Shape&) {}
     // A rock about to die.
     virtual void OnRockDeath(Shape&) {}
+
+    // A fish's mouth within eating reach of a starred monster, every frame
+    // it stays there (FeedTheFish).
+    virtual void OnFishFeeding(Shape&) {}
+    // A starred monster near a fish's mouth but out of its reach, this
+    // frame (HungryFish's list).
+    virtual void OnFishNear(Shape&) {}
+    // An underwater level collects a chain of six or more (Caviar).
+    virtual void OnCaviar() {}
 };

@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "norv/core/basic_string.h"
+#include "norv/math/vector3.h"
 
+class Fish;
 class Shape;
 class TurnTracker;
 
 class LevelEvents {
 public:
-    enum class TapResult { None, Ignored, Refused, Collected };
-    enum class DeathCause { Outside, Collected };
+    enum class TapResult { None, Ignored, Refused, Collected, Bomb };
+    enum class DeathCause { Outside, Collected, Eaten, Struck, Replaced };
     enum class EndCause { Goal, Idle, Mana, Monster };
 
     virtual ~LevelEvents() = default;
@@ -37,6 +39,25 @@ public:
     virtual void OnEffect(int) {}
     virtual void OnEnd(bool /*won*/, EndCause) {}
     virtual void OnBonus(Shape&, int /*score*/) {}
+    // A sprite of the scenery, placed at the start: its picture, position
+    // (field pixels and depth) and tint.
+    virtual void OnDecoration(const norv::String& /*image*/, const norv::math::Vector3<float>& /*at*/,
+                              const norv::math::Vector3<float>& /*colour*/)
+    {
+    }
+    // Bombs and lightning.
+    // The old shape's links moved to the new one (a bomb replacing it).
+    virtual void OnTransfer(Shape& /*old_shape*/, Shape& /*new_shape*/) {}
+    // A bomb explodes; bolts: the lightning's bolts to strike.
+    virtual void OnExplode(Shape& /*bomb*/, int /*bolts*/) {}
+    // A bolt deals with its target; either shape is null once gone.
+    virtual void OnStrike(Shape* /*source*/, Shape* /*target*/) {}
     // unlocked: the number of the level the result unlocked, or 0.
     virtual void OnResult(bool /*won*/, int /*score*/, int /*best*/, int /*unlocked*/) {}
+
+    // A fish joins the level, and leaves it (tapped or gone).
+    virtual void OnFishAdded(Fish&) {}
+    virtual void OnFishGone(Fish&) {}
+    // A release on a fish, in place of OnTap.
+    virtual void OnFishTapped(float /*x*/, float /*y*/, Fish&) {}
 };

@@ -11,6 +11,7 @@
 #include "norv/core/filesystem_string.h"
 #include "norv/math/rect.h"
 #include "norv/xml/parser/node.h"
+#include "quobble/decoration_list.h"
 #include "quobble/level_parameters.h"
 
 class LevelLoader {
@@ -28,15 +29,7 @@ public:
         norv::math::Rect<float> rectangle;
         norv::math::Rect<float> destination;
     };
-    struct DecorationRecord {
-        float x;
-        float y;
-        float scale_x;
-        float scale_y;
-        // Turned the other way than the editor shows it.
-        float rotation;
-        norv::String asset_name;
-    };
+    using DecorationRecord = ::DecorationRecord;
 
     // Every failure, a missing or malformed file included, throws
     // norv::GluckBadResource naming the file.
@@ -49,7 +42,9 @@ public:
     float GetScale() const { return scale_; }
     const std::vector<ShapeRecord>& GetShapes() const { return shapes_; }
     const std::vector<CannonRecord>& GetCannons() const { return cannons_; }
-    const std::vector<DecorationRecord>& GetDecorations() const { return decorations_; }
+    const std::vector<DecorationRecord>& GetDecorations() const { return decorations_.records; }
+    // The records with the background type and the shared water level.
+    const DecorationList& GetDecorationList() const { return decorations_; }
 
 private:
     void Read(const norv::xml::parser::Node& root);
@@ -71,5 +66,5 @@ private:
     float scale_ = 0;
     std::vector<ShapeRecord> shapes_;
     std::vector<CannonRecord> cannons_;
-    std::vector<DecorationRecord> decorations_;
+    DecorationList decorations_;
 };

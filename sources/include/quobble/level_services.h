@@ -29,6 +29,8 @@ struct LevelServices {
     std::function<void(int, bool)> show_result;
     // The game sound's effect by number.
     std::function<void(int)> play_effect;
+    // Whether the game screen holds a pause; null never pauses.
+    std::function<bool()> is_paused;
     // Not owned; null watches nothing.
     LevelEvents* events = nullptr;
 };

@@ -108,7 +108,12 @@ public:
     // The first starred monster of the chain, or null.
     Shape* FindStarredInChain();
     // Death by lightning or a bomb: unless dying, when PrepareDeath agrees.
-    void Kill();
+    // Answers whether the shape died now.
+    bool Kill();
+    // Death in a fish's mouth: the shape flies to the mouth (the fish's
+    // sprite plus the offset) and, unless dying, dies when PrepareDeath
+    // agrees, as Kill does, so the kinds that refuse death are never eaten.
+    void Eat(norv::lib3d::node::Node* fish, const norv::math::Vector3<float>& mouth);
     // Feedback: strong for a refused tap (1 s, amplitude 3, falling), weak
     // for the idle hint (1.5 s, amplitude 2, a sine swell). Nothing while a
     // shake runs.

@@ -55,6 +55,8 @@ public:
     math::Rect<float> get_world_rect();
     double get_transparency() const { return transparency_; }
     const math::Rect<float>& get_fragment() const { return fragment_; }
+    // How often the picture repeats across the sprite ("Tile").
+    const math::Vector2<float>& get_tile() const { return tile_; }
     const RenderSprite& get_record() const { return record_; }
     material::TextureHandle* get_texture() const { return texture_.get(); }
 
