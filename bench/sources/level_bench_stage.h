@@ -49,7 +49,7 @@ public:
         Player& player = PlayerManager::InstanceWithoutFiles().GetCurrentPlayer();
         CurrentLevelProfile = &player.GetLevels().GetLevelProfile(number);
         norv::lib3d::node::load_scene_into(root_, norv::FilesystemString("data/game/field.scene", true));
-        level_ = Level::Load(GameLevelServices());
+        level_ = Level::Load(StandAloneLevelServices());
         level_->Start(&root_);
     }
 

@@ -17,9 +17,15 @@
 #include "norv/lib3d/node/node.h"
 #include "platform/d3d9_gl.h"
 #include "platform/synthetic_input.h"
+#include "quobble/chain_choice.h"
 #include "quobble/game_events.h"
 #include "quobble/headless/png_file.h"
+#include "quobble/level.h"
+#include "quobble/level_profile.h"
+#include "quobble/player_manager.h"
 #include "quobble/resource_configuration.h"
+#include "quobble/shape.h"
+#include "quobble/sizes.h"
 
 namespace {
 
@@ -63,6 +69,22 @@ bool WorldToWindow(const norv::math::Matrix4<float>& pointer_to_world, float x, 
     return pixel.x >= 0 && pixel.x < width && pixel.y >= 0 && pixel.y < height;
 }
 
+// A whole decimal number, and nothing else.
+bool ReadNumber(const std::string& word, int& number)
+{
+    std::istringstream digits(word);
+    return digits >> number && digits.eof();
+}
+
+// Queues what a hand on the mouse does for a click at the window pixel.
+void QueueClick(norv::platform::WindowHandle window, int x, int y)
+{
+    synthetic::pointer_at(window, x, y);
+    synthetic::mouse_move(window, x, y);
+    synthetic::mouse_button(window, 0, true, x, y);
+    synthetic::mouse_button(window, 0, false, x, y);
+}
+
 } // namespace
 
 HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script script, const norv::String& title,
@@ -88,6 +110,14 @@ HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script scr
     events.effect_played = [&log](int number) { log.Print("effect", std::to_string(number)); };
     events.music_requested = [&log](const std::string& name) { log.Print("music", name); };
     events.file_saved = [&log](const std::string& file) { log.Print("save", file); };
+    events.level_started = [&log](int number, int mode, const std::string& file) {
+        log.Print("level", "start " + std::to_string(number) + " " + std::to_string(mode) + " " + file);
+    };
+    events.level_ended = [&log](bool won, int score, int turns, int combo) {
+        log.Print("level", std::string("end ") + (won ? "won " : "lost ") + std::to_string(score) + " " +
+                               std::to_string(turns) + " " + std::to_string(combo));
+    };
+    events.pause_changed = [&log](bool paused) { log.Print("pause", paused ? "on" : "off"); };
 }
 
 void HeadlessGame::ReportScreen()
@@ -191,19 +221,59 @@ bool HeadlessGame::Click(const std::string& name, int index)
                 continue;
             const int x = static_cast<int>(pixel.x);
             const int y = static_cast<int>(pixel.y);
-            const norv::platform::WindowHandle window = get_window().get_handle();
-            synthetic::pointer_at(window, x, y);
-            synthetic::mouse_move(window, x, y);
-            synthetic::mouse_button(window, 0, true, x, y);
-            synthetic::mouse_button(window, 0, false, x, y);
+            QueueClick(get_window().get_handle(), x, y);
             log_.Print("click", name + " " + std::to_string(x) + " " + std::to_string(y));
             return true;
         }
     }
-    log_.Print("error", "no control " + name);
+    Fail("no control " + name);
+    return false;
+}
+
+void HeadlessGame::Choose(int number, int mode)
+{
+    LevelManager& levels = PlayerManager::Instance().GetCurrentPlayer().GetLevels();
+    if (levels.HasLevel(number, mode))
+        CurrentLevelProfile = &levels.GetLevelProfile(number, mode);
+    else
+        Fail("no level " + std::to_string(number));
+}
+
+void HeadlessGame::TapChain()
+{
+    Level* level = Level::Current();
+    const ChainChoice chosen = level != nullptr ? ChooseChain(*level) : ChainChoice{};
+    if (chosen.shape == nullptr) {
+        log_.Print("tap-chain", "none");
+        return;
+    }
+    // The level's pointer mapping backwards: the mouse axes span the game
+    // definition's window over the client pixels, the field shifted right
+    // by its offset, y up.
+    const Sizes& sizes = Sizes::Instance();
+    double width = sizes.GetGameFieldWidth();
+    double height = sizes.GetGameFieldHeight();
+    double offset = 0;
+    if (GetWindowWidth() > 0) {
+        width = GetWindowWidth();
+        height = GetWindowHeight();
+        offset = sizes.GetFieldOffsetX(GetWindowWidth());
+    }
+    int client_width = 0;
+    int client_height = 0;
+    get_window().get_client_size(client_width, client_height);
+    const auto& centre = chosen.shape->GetPixelPosition();
+    const int x = static_cast<int>(std::lround((centre.x + offset) * client_width / width));
+    const int y = static_cast<int>(std::lround((height - centre.y) * client_height / height));
+    QueueClick(get_window().get_handle(), x, y);
+    log_.Print("tap-chain", std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(chosen.length));
+}
+
+void HeadlessGame::Fail(const std::string& what)
+{
+    log_.Print("error", what);
     failure_ = 1;
     StopRunning();
-    return false;
 }
 
 headless::Script HeadlessGame::ReadScript(const std::string& path, HeadlessGame* const& slot)
@@ -218,11 +288,8 @@ headless::Script HeadlessGame::ReadScript(const std::string& path, HeadlessGame*
              int index = 0;
              if (!(words >> name))
                  return nullptr;
-             if (words >> more) {
-                 std::istringstream number(more);
-                 if (!(number >> index) || index < 0 || !number.eof() || (words >> more))
-                     return nullptr;
-             }
+             if ((words >> more) && (!ReadNumber(more, index) || index < 0 || (words >> more)))
+                 return nullptr;
              return [&slot, name, index](norv::platform::WindowHandle) {
                  slot->Click(name, index);
                  return true;
@@ -237,6 +304,34 @@ headless::Script HeadlessGame::ReadScript(const std::string& path, HeadlessGame*
              return [&slot, name](norv::platform::WindowHandle) {
                  if (game::Root* root = slot->GetRoot())
                      root->GetScreenManager().Exit(name.c_str());
+                 return true;
+             };
+         }},
+        {"choose",
+         [&slot](Words& words) -> headless::Send {
+             std::string word;
+             std::string more;
+             int number = 0;
+             int mode = LevelProfile::Standard;
+             if (!(words >> word) || !ReadNumber(word, number))
+                 return nullptr;
+             if (words >> more) {
+                 if (more != "zen" || (words >> more))
+                     return nullptr;
+                 mode = LevelProfile::Zen;
+             }
+             return [&slot, number, mode](norv::platform::WindowHandle) {
+                 slot->Choose(number, mode);
+                 return true;
+             };
+         }},
+        {"tap-chain",
+         [&slot](Words& words) -> headless::Send {
+             std::string more;
+             if (words >> more)
+                 return nullptr;
+             return [&slot](norv::platform::WindowHandle) {
+                 slot->TapChain();
                  return true;
              };
          }},

@@ -1,8 +1,9 @@
 #pragma once
 // The game run headless and repeatably: every frame lasts 1/64 s on a fake
 // clock, input comes only from a script, and standard output holds only the
-// run's lines ("screen", "click", "effect", "music", "save", "error"; the
-// program adds "start" and "exit"), each with the frame it happened in.
+// run's lines ("screen", "click", "tap-chain", "level", "pause", "effect",
+// "music", "save", "error"; the program adds "start" and "exit"), each with
+// the frame it happened in.
 
 #include <string>
 
@@ -19,8 +20,9 @@ public:
     // The log outlives the game, whose shut-down saves it reports.
     HeadlessGame(const DeveloperOptions& options, headless::Script script, const norv::String& title, RunLog& log);
 
-    // Reads the script before any game exists; its "click" and "exit" lines
-    // act on the game in the slot when their frame comes. A line that does
+    // Reads the script before any game exists; its "click", "exit",
+    // "choose" and "tap-chain" lines act on the game in the slot when their
+    // frame comes. A line that does
     // not read throws norv::Gluck naming it.
     static headless::Script ReadScript(const std::string& path, HeadlessGame* const& slot);
     // Prints the current screen's class when the screen is not the one
@@ -40,6 +42,15 @@ private:
     // False, with the "error" line printed and the run ending, when the
     // current screen has no such control.
     bool Click(const std::string& name, int index);
+    // Makes the current player's level of that number and mode the one the
+    // next game screen plays; ends the run as Click does when the player's
+    // list lacks it.
+    void Choose(int number, int mode);
+    // Taps the chain the developer tool's "tap-chain" would, where the
+    // level's pointer mapping puts its first shape.
+    void TapChain();
+    // The pointer's end of the run: fails the run with "error F WHAT".
+    void Fail(const std::string& what);
     void WriteFrame(norv::lib3d::hard::Hardware& hardware);
 
     headless::Script script_;

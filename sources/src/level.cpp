@@ -34,7 +34,7 @@ constexpr int endless_mana_points = 100000;
 LevelServices complete(LevelServices services)
 {
     if (!services.make_hud)
-        services.make_hud = GameLevelServices().make_hud;
+        services.make_hud = StandAloneLevelServices().make_hud;
     if (services.achievements == nullptr)
         services.achievements = std::make_shared<LevelAchievements>();
     return services;

@@ -20,6 +20,7 @@
 #include "quobble/game_definition_file.h"
 #include "quobble/game_screen.h"
 #include "quobble/player_manager.h"
+#include "quobble/preloader.h"
 #include "quobble/resource_configuration.h"
 #include "quobble/screen_backends.h"
 #include "quobble/sound_manager.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* where = "QuobbleApplication::Initialize";
 constexpr double longest_step = 0.1;
 const char loading_scene[] = "data/loading/loading.scene";
+// The scenery's pictures: water and clouds.
+constexpr int scenery_preload_set = 0;
 
 QuobbleApplication* application = nullptr;
 
@@ -53,6 +56,7 @@ QuobbleApplication::~QuobbleApplication()
         PlayerManager::Instance().SaveAll();
         PlayerManager::Reset();
     }
+    preloader_.reset();
     // The screens die before the definition that made them.
     root_.reset();
     definition_.reset();
@@ -70,6 +74,7 @@ void QuobbleApplication::Initialize(const norv::FilesystemString& path)
     PlayerManager::Instance().ApplySoundSettings();
     SoundManager::Instance().PlayMainTheme();
     norv::platform::srand15(static_cast<std::uint32_t>(norv::get_ticks()));
+    preloader_ = std::make_unique<Preloader>(scenery_preload_set);
 
     auto definition = std::make_unique<game::GameDefinition>();
     RegisterScreenBackends(definition->GetBackendFactory(), *this);
@@ -151,8 +156,7 @@ void QuobbleApplication::draw_frame()
 
 bool QuobbleApplication::pause_when_inactive()
 {
-    const GameScreen* level = GameScreen::Current();
-    return level == nullptr || level->IsPauseSettled();
+    return GameScreen::Current() == nullptr || GameScreen::IsPauseSettled();
 }
 
 void QuobbleApplication::on_deactivate()

@@ -259,15 +259,15 @@ TEST_F(GameStart, InFullScreenGoingInactiveMinimisesUnlessTheQuitQuestionIsOpen)
     EXPECT_EQ(app.minimised, 1);
 }
 
-TEST_F(GameStart, ALevelOnScreenIsPausedAndFramesRunUntilItsPauseSettles)
+// With a level on screen frames run until its pause settles: the game
+// screen's tests play one.
+TEST_F(GameStart, WithoutALevelOnScreenFramesPauseWhileInactive)
 {
     TestGame& app = Start();
     EXPECT_TRUE(app.pause_when_inactive());
-    GameScreen level;
-    EXPECT_FALSE(app.pause_when_inactive());
     app.on_deactivate();
-    EXPECT_TRUE(level.IsPaused());
     EXPECT_TRUE(app.pause_when_inactive());
+    EXPECT_EQ(GameScreen::Current(), nullptr);
 }
 
 TEST_F(GameStart, TheFieldKeepsItsOffsetOnlyInAWindowTheGameScreenFits)

@@ -12,16 +12,19 @@ add_custom_target(quobble_tree_golden ALL
   DEPENDS ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat)
 target_compile_definitions(quobble_game_tests PRIVATE QUOBBLE_GAME_TREE="${game_tree}")
 
-# headless_test(NAME ENV... ARGS ...): the game through headless_run.sh with
-# the fixture tree, and the variables given.
+# headless_test(NAME [TREE DIR] ENV... ARGS ...): the game through
+# headless_run.sh with the fixture tree (or DIR), and the variables given.
 function(headless_test name)
-  cmake_parse_arguments(ARG "EXACT" "STATUS;STDOUT;STDERR" "ENV;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "EXACT" "STATUS;STDOUT;STDERR;TREE" "ENV;ARGS" ${ARGN})
   set(exact)
   if(ARG_EXACT)
     set(exact EXACT)
   endif()
+  if(NOT ARG_TREE)
+    set(ARG_TREE ${game_tree})
+  endif()
   norv_program_test(quobble.headless.${name}
-    COMMAND ${CMAKE_COMMAND} -E env TREE=${game_tree} ${ARG_ENV}
+    COMMAND ${CMAKE_COMMAND} -E env TREE=${ARG_TREE} ${ARG_ENV}
             sh ${CMAKE_CURRENT_SOURCE_DIR}/headless_run.sh $<TARGET_FILE:quobble> ${ARG_ARGS}
     ${exact} STATUS ${ARG_STATUS} STDOUT "${ARG_STDOUT}" STDERR "${ARG_STDERR}")
 endfunction()

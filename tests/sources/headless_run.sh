@@ -10,6 +10,9 @@
 #   GOLDEN    "FILE=GOLDEN ...": says whether the profile folder's FILE is
 #             byte for byte GOLDEN
 #   TWICE     set: runs the game twice and says whether both printed the same
+#   SHOW      the developer tool: prints its "profile show" of the profile
+#             folder's profile0.dat, the totals and the levels
+#   PIXEL     "X Y": each frame listed also gives that pixel's colour
 # An argument "@png" names a folder for the frames; each frame written there
 # is listed with its size.
 set -u
@@ -45,6 +48,9 @@ if [ -n "${TWICE:-}" ]; then
   run "$@" >"$work/second"
   if cmp -s "$work/first" "$work/second"; then echo "second run: the same lines"; else echo "second run: other lines"; fi
 fi
+if [ -n "${SHOW:-}" ]; then
+  "$SHOW" --app-path "$work/tree" profile show "$folder/profile0.dat" | grep -E '^(best-|points |level )'
+fi
 for pair in ${GOLDEN:-}; do
   file=${pair%%=*}
   if cmp -s "$folder/$file" "${pair#*=}"; then echo "$file as expected"; else echo "$file differs"; fi
@@ -53,7 +59,9 @@ if [ -d "$PNG" ]; then
   for frame in "$PNG"/*.png; do
     # The PNG header holds the width and height big-endian at bytes 16 to 23.
     size=$(od -An -tu1 -j16 -N8 "$frame" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
-    echo "$(basename "$frame") $size"
+    colour=
+    if [ -n "${PIXEL:-}" ]; then colour=" $(python3 "$(dirname "$0")/png_pixel.py" $PIXEL "$frame")"; fi
+    echo "$(basename "$frame") $size$colour"
   done
 fi
 exit $status

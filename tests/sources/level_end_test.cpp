@@ -333,7 +333,7 @@ TEST_F(LevelEndTest, TheResultIsRecordedForAWinOrInZen)
     }
 }
 
-// The game's services: the stand-in HUD, no tutorial, inactive achievements,
+// The stand-alone services: the stand-in HUD, no tutorial, inactive achievements,
 // a result shown nowhere and the effects through the game sound.
 class GameServicesTest : public LevelEndTest {
 protected:
@@ -354,7 +354,7 @@ TEST_F(GameServicesTest, ALevelPlaysToItsEndOnTheGameServices)
 {
     Write("data/levels/one.xml", LevelFile({{"Normal", 0, 100, 100}, {"Normal", 0, 160, 100}}, 2, 1));
     CurrentLevelProfile = &Levels().GetLevelProfile(1, LevelProfile::Standard);
-    level_ = Level::Load(GameLevelServices());
+    level_ = Level::Load(StandAloneLevelServices());
     level_->Start(field());
     EXPECT_EQ(level_->GetTutorial(), nullptr);
     auto* hud = dynamic_cast<LevelHudStandIn*>(level_->GetHud());

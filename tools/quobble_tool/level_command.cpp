@@ -28,6 +28,7 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
 #include "platform/random.h"
+#include "quobble/chain_choice.h"
 #include "quobble/cheat_manager.h"
 #include "quobble/level.h"
 #include "quobble/level_services.h"
@@ -123,11 +124,11 @@ void finish_loading()
     }
 }
 
-// The level's partners as the game screen's stand-ins give them, with the
+// The level's partners away from the game screen, with the
 // effects printed instead of played.
 LevelServices tool_services(LevelPrinter& printer)
 {
-    LevelServices services = GameLevelServices();
+    LevelServices services = StandAloneLevelServices();
     services.play_effect = [](int) {};
     services.events = &printer;
     return services;
@@ -264,23 +265,10 @@ private:
     // Clicks the first shape of the longest chain that can be collected.
     void TapChain()
     {
-        const Shape* chosen = nullptr;
-        int longest = 0;
-        if (level_->IsRunning()) {
-            longest = level_->GetParameters().minimum_chain_length - 1;
-            for (Shape* shape : level_->GetShapes()) {
-                if (!shape->IsKind(Shape::CharacterKind) || shape->IsDying())
-                    continue;
-                const int length = static_cast<int>(shape->GetChain().size());
-                if (length > longest) {
-                    longest = length;
-                    chosen = shape;
-                }
-            }
-        }
-        printer_.PrintTapChain(chosen, longest);
-        if (chosen != nullptr)
-            Click(chosen->GetPixelPosition().x, chosen->GetPixelPosition().y, false);
+        const ChainChoice chosen = ChooseChain(*level_);
+        printer_.PrintTapChain(chosen.shape, chosen.length);
+        if (chosen.shape != nullptr)
+            Click(chosen.shape->GetPixelPosition().x, chosen.shape->GetPixelPosition().y, false);
     }
 
     const Options& options_;

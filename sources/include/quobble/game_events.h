@@ -1,6 +1,7 @@
 #pragma once
 // What the game does that a headless run reports: the sound effects it
-// plays, the music it asks for and the player files it writes whole. Unset
+// plays, the music it asks for, the player files it writes whole, and the
+// levels the game screen starts, ends and pauses. Unset
 // by default; the run sets them before the game starts. Main thread only.
 
 #include <functional>
@@ -14,6 +15,14 @@ struct GameEvents {
     // A profile or settings file written whole, by its name in the profile
     // folder ("profile0.dat", "settings.dat").
     std::function<void(const std::string& file_name)> file_saved;
+    // A level started on the game screen: its number, mode (0 Standard,
+    // 1 Zen) and file name as the level list gives them.
+    std::function<void(int number, int mode, const std::string& file_name)> level_started;
+    // The game screen shows a level's result, before its saves: the score
+    // given, and the turns and best combo the finish window shows.
+    std::function<void(bool won, int score, int turns, int combo)> level_ended;
+    // The game screen's pause state changed.
+    std::function<void(bool paused)> pause_changed;
 
     static GameEvents& Get();
 };

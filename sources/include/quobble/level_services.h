@@ -15,6 +15,7 @@
 #include "quobble/level_parameters.h"
 #include "quobble/level_tutorial.h"
 
+class GameScreen;
 class Level;
 
 struct LevelServices {
@@ -35,7 +36,10 @@ struct LevelServices {
     LevelEvents* events = nullptr;
 };
 
-// Until the game screen, the HUD, the tutorial and the achievements have
-// their own: the stand-in HUD, no tutorial, achievements that are all
-// inactive, a result nobody shows, and the game sound.
-LevelServices GameLevelServices();
+// A level's partners away from the game screen (the developer tool, tests):
+// the stand-in HUD, no tutorial, achievements that are all inactive, a
+// result nobody shows, and the game sound.
+LevelServices StandAloneLevelServices();
+// The game screen's: its HUD, no tutorial and inactive achievements yet,
+// the result shown and the pause held by the screen, and the game sound.
+LevelServices GameLevelServices(GameScreen& screen);

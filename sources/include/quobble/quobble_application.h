@@ -15,6 +15,8 @@
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
 
+class Preloader;
+
 namespace game {
 class GameDefinition;
 class Root;
@@ -48,9 +50,10 @@ public:
     // The application of the process, or null.
     static QuobbleApplication* Get();
 
-    // Loads the players and starts the music, reads the game definition at
-    // path with the game's screens, builds the start screen, the cursor and
-    // the loading scene. Throws norv::GluckBadResource.
+    // Loads the players and starts the music, keeps the scenery's pictures
+    // loaded, reads the game definition at path with the game's screens,
+    // builds the start screen, the cursor and the loading scene. Throws
+    // norv::GluckBadResource.
     void Initialize(const norv::FilesystemString& path);
 
     // The sound every time; the game's input and screens (with the step
@@ -115,4 +118,5 @@ private:
     bool active_ = true;
     // Kept from frame to frame with its room.
     norv::lib3d::RenderContext frame_context_;
+    std::unique_ptr<Preloader> preloader_;
 };

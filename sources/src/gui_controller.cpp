@@ -1,0 +1,192 @@
+#include "quobble/gui_controller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "hud_node.h"
+#include "norv/core/string_table.h"
+#include "norv/lib3d/node/text_layout_params.h"
+#include "quobble/animation_player.h"
+#include "quobble/delay_animation.h"
+#include "quobble/fade_animation.h"
+#include "quobble/format_number.h"
+#include "quobble/instance_registry.h"
+#include "quobble/keyframe_animation.h"
+#include "quobble/mana_bar.h"
+#include "quobble/monsters_bar.h"
+#include "quobble/move_animation.h"
+#include "quobble/number_animation.h"
+#include "quobble/parallel_animation.h"
+#include "quobble/scale_animation.h"
+#include "quobble/sequence_animation.h"
+#include "quobble/shape.h"
+#include "quobble/sine_in_easing.h"
+#include "quobble/sine_out_easing.h"
+
+namespace {
+
+using norv::lib3d::node::Node;
+using norv::lib3d::node::Text;
+using norv::lib3d::node::TextLayoutParams;
+using Vector3 = norv::math::Vector3<float>;
+
+const char where[] = "GUIController::GUIController";
+// The labels rise from the field in front of it.
+constexpr float LabelDepth = 1.0f;
+constexpr float ScoreCountTime = 0.5f;
+
+// A visible copy of the template beside it.
+Text& Popup(Text& label_template)
+{
+    Node* copy = label_template.duplicate();
+    copy->set_visible(true);
+    return static_cast<Text&>(*copy);
+}
+
+// A chain's label grows with its points, up to a cap.
+float PointsScale(int points)
+{
+    const float scale = points < 150 ? static_cast<float>(points) / 500 + 0.7f : static_cast<float>(points) / 2000 + 1.0f;
+    return std::min(scale, 2.3f);
+}
+
+// After rising, the label swells to the scale and fades out.
+std::unique_ptr<BaseAnimation> SwellAndFade(Text& label, float time, const Vector3& scale)
+{
+    auto swell = std::make_unique<ParallelAnimation>(&label);
+    swell->Add(std::make_unique<ScaleAnimation>(&label, time, label.get_scale(), scale));
+    swell->Add(std::make_unique<FadeAnimation>(&label, time, FadeAnimation::FadeOut));
+    return swell;
+}
+
+} // namespace
+
+GUIController::GUIController(Node* root, const LevelParameters& parameters)
+    : root_(root), mana_bar_(std::make_unique<ManaBar>(parameters, root)),
+      monsters_bar_(std::make_unique<MonstersBar>(root, parameters)), parameters_(&parameters)
+{
+    win_label_ = FindHudNode<Node>(root, "WinLabel");
+    lose_label_ = FindHudNode<Node>(root, "LoseLabel");
+    shuffle_label_ = FindHudNode<Node>(root, "ShuffleLabel");
+    log_label_ = FindHudNode<Text>(root, "LogLabel");
+    score_label_ = &RequireHudNode<Text>(root, "score_label", where);
+    added_score_ = &RequireHudNode<Text>(root, "added_score", where);
+    bonus_label_ = &RequireHudNode<Text>(root, "BonusLabel", where);
+    // Last, so a failed construction leaves no current controller behind.
+    InstanceRegistry::Slot(InstanceRegistry::TypeId<GUIController>()) = this;
+}
+
+GUIController::~GUIController()
+{
+    void*& current = InstanceRegistry::Slot(InstanceRegistry::TypeId<GUIController>());
+    if (current == this)
+        current = nullptr;
+}
+
+GUIController* GUIController::Current()
+{
+    return static_cast<GUIController*>(InstanceRegistry::Slot(InstanceRegistry::TypeId<GUIController>()));
+}
+
+void GUIController::OnScoreChanged(int score)
+{
+    auto count = std::make_unique<NumberAnimation<int>>(
+        shown_score_, score, ScoreCountTime, [this](int& value) { SetShownScore(value); },
+        [this](int& value) { SetShownScore(value); });
+    count->SetEasing(std::make_unique<SineOutEasing>());
+    const void* target = count->GetTarget();
+    AnimationPlayer::Instance().Add(target, std::move(count), norv::Atom("NumberAnimation"));
+}
+
+void GUIController::SetShownScore(int& score)
+{
+    if (score == shown_score_)
+        return;
+    shown_score_ = score;
+    score_label_->set_text(FormatNumber(score), false);
+}
+
+void GUIController::OnManaChanged(float mana)
+{
+    mana_bar_->OnManaChanged(mana);
+}
+
+void GUIController::ShowScore(const std::vector<Shape*>& chain, int points)
+{
+    Text& label = Popup(*added_score_);
+    label.set_text(norv::String("+").append_int(points), false);
+    const float scale = PointsScale(points);
+    label.set_scale({scale, scale, scale});
+    norv::math::Vector2<float> sum{0, 0};
+    for (const Shape* shape : chain)
+        sum = sum + shape->GetPixelPosition();
+    const float count = chain.empty() ? 1.0f : static_cast<float>(chain.size());
+    label.set_position({sum.x / count, sum.y / count, LabelDepth});
+
+    const float grown = static_cast<float>(points) / 250 + 1.0f;
+    auto rise = std::make_unique<SequenceAnimation>(MoveAnimation::MoveBy(&label, {0, 20, 0}, 0.8f),
+                                                    SwellAndFade(label, 0.2f, {grown, grown, grown}));
+    AnimationPlayer::Instance().Add(&label, std::move(rise), norv::Atom("ScoreAnimation"));
+}
+
+void GUIController::ShowBonusText(const norv::math::Vector2<float>& position, const norv::WString& text)
+{
+    Text& label = Popup(*bonus_label_);
+    label.set_position({position.x, position.y, LabelDepth});
+    label.set_text(text, false);
+    label.set_max_width(400);
+    label.set_scale({0.6f, 0.6f, 1.0f});
+    label.set_alignment(TextLayoutParams::CENTER);
+
+    auto rise = std::make_unique<SequenceAnimation>(MoveAnimation::MoveBy(&label, {0, 20, 0}, 1.8f),
+                                                    SwellAndFade(label, 0.4f, {0.8f, 0.8f, 1.0f}));
+    AnimationPlayer::Instance().Add(&label, std::move(rise), norv::Atom("ScoreAnimation"));
+}
+
+void GUIController::ShowCombo(const norv::math::Vector2<float>& position, int combo)
+{
+    Text& label = Popup(*bonus_label_);
+    label.set_alignment(TextLayoutParams::CENTER);
+    norv::WString text = norv::strings::get("combo");
+    text.append(norv::String(" x").append_int(combo));
+    label.set_text(text, false);
+    label.set_world_position({position.x, position.y, LabelDepth});
+
+    auto climb = MoveAnimation::MoveBy(&label, {0, 80, 0}, 2.5f);
+    climb->SetEasing(std::make_unique<SineInEasing>());
+    auto show = std::make_unique<ParallelAnimation>(&label);
+    show->Add(std::make_unique<SequenceAnimation>(std::make_unique<DelayAnimation>(0.5f), std::move(climb)));
+    show->Add(std::make_unique<KeyframeAnimation>(norv::String("game/level_end.anim")));
+    AnimationPlayer::Instance().Add(&label, std::move(show), norv::Atom("ComboAnimation"));
+}
+
+void GUIController::ClearLog()
+{
+    if (log_label_ != nullptr)
+        log_label_->set_text(norv::WString(), false);
+}
+
+bool GUIController::IsMonstersBarEnabled() const
+{
+    return monsters_bar_->IsEnabled();
+}
+
+int GUIController::GetCollectedMonsters() const
+{
+    return monsters_bar_->GetCollected();
+}
+
+void GUIController::OnMonsterCollected(Shape& monster)
+{
+    monsters_bar_->OnMonsterCollected(monster);
+}
+
+bool GUIController::HasManaBar() const
+{
+    return mana_bar_->IsShown();
+}
+
+void GUIController::OnBottleCollected(Node* bottle)
+{
+    mana_bar_->OnBottleCollected(bottle);
+}
