@@ -1,7 +1,8 @@
 #pragma once
-// The HUD's nodes, found by name anywhere below the screen's root. A screen
-// file that lacks one, or has it as another kind of node, fails at once with
-// the looking function named, never later by a null pointer.
+// The nodes a screen file must provide, found by name below the screen's
+// root (at any depth unless told otherwise). A screen file that lacks one,
+// or has it as another kind of node, fails at once with the looking function
+// named, never later by a null pointer.
 
 #include <type_traits>
 
@@ -11,9 +12,9 @@
 
 // The node of that name and type (any type for Node), or null.
 template <class T>
-T* FindHudNode(norv::lib3d::node::Node* root, const char* name)
+T* FindHudNode(norv::lib3d::node::Node* root, const char* name, bool recursive = true)
 {
-    norv::lib3d::node::Node* node = root != nullptr ? root->find_node(norv::Atom(name), true) : nullptr;
+    norv::lib3d::node::Node* node = root != nullptr ? root->find_node(norv::Atom(name), recursive) : nullptr;
     if constexpr (std::is_same_v<T, norv::lib3d::node::Node>)
         return node;
     else
@@ -22,9 +23,9 @@ T* FindHudNode(norv::lib3d::node::Node* root, const char* name)
 
 // Throws norv::Gluck (where, Node "NAME" not found) without it.
 template <class T>
-T& RequireHudNode(norv::lib3d::node::Node* root, const char* name, const char* where)
+T& RequireHudNode(norv::lib3d::node::Node* root, const char* name, const char* where, bool recursive = true)
 {
-    T* node = FindHudNode<T>(root, name);
+    T* node = FindHudNode<T>(root, name, recursive);
     if (node == nullptr)
         throw norv::Gluck(where, norv::String("Node \"") + name + "\" not found");
     return *node;
