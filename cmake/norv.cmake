@@ -44,8 +44,12 @@ endfunction()
 
 # Every test runs with its own home folders below the build tree, headless and
 # without waiting on a message box, so nothing a test does touches the real
-# home. Programs that tests run get these variables from ctest; test binaries
-# set the same ones in their own main.
+# home. The software GL driver runs no threads of its own, neither workers
+# nor the shader cache's writer: with one alive at exit, the leak checker's
+# tracer sometimes crashes. So does its scan of a thread's dynamic TLS blocks
+# (a range near address 0): the address sanitizer keeps no record of them.
+# Programs that tests run get these variables from ctest; test binaries set
+# the same ones in their own main.
 set(NORV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 set(NORV_TEST_ENVIRONMENT
   HOME=${NORV_TEST_HOME}
@@ -54,6 +58,9 @@ set(NORV_TEST_ENVIRONMENT
   SDL_VIDEODRIVER=offscreen
   SDL_AUDIODRIVER=dummy
   NORV_MESSAGEBOX=no
+  LP_NUM_THREADS=0
+  MESA_SHADER_CACHE_DISABLE=true
+  ASAN_OPTIONS=intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
 # norv_test(<name> SOURCES ... DEPS ...)

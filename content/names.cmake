@@ -52,3 +52,15 @@ function(content_authored folder variable)
   file(GLOB top LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*.ini")
   set(${variable} ${files} ${top} PARENT_SCOPE)
 endfunction()
+
+# content_levels(<levels table> <variable>) sets <variable> to the files
+# generate/levels.py writes from that table: the list and one file a level.
+function(content_levels table variable)
+  file(STRINGS "${table}" lines REGEX "^level[ \t]")
+  set(files data/levels/levels.list)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^level[ \t]+([^ \t]+).*" "\\1" name "${line}")
+    list(APPEND files data/levels/${name}.xml)
+  endforeach()
+  set(${variable} ${files} PARENT_SCOPE)
+endfunction()

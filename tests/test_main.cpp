@@ -1,6 +1,8 @@
 // Every test binary starts here. Tests run headless, never wait on a message
 // box and keep to their own home folders below the build tree, whether ctest
-// or a developer starts them.
+// or a developer starts them. The software GL driver runs no threads of its
+// own (workers, the shader cache's writer), which the leak checker's tracer
+// can trip over at exit, as it can over threads' dynamic TLS blocks.
 
 #include <cstdlib>
 
@@ -10,6 +12,11 @@
 extern "C" const char* __lsan_default_options()
 {
     return "suppressions=" NORV_LSAN_SUPPRESSIONS;
+}
+
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
 }
 
 int main(int argc, char** argv)
@@ -24,6 +31,8 @@ int main(int argc, char** argv)
         {"SDL_VIDEODRIVER", "offscreen"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"NORV_MESSAGEBOX", "no"},
+        {"LP_NUM_THREADS", "0"},
+        {"MESA_SHADER_CACHE_DISABLE", "true"},
     };
     for (const auto& [name, value] : environment)
         setenv(name, value, 1);

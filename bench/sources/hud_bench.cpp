@@ -15,17 +15,14 @@
 // 1.5 times the bare loop.
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "level_bench_stage.h"
+#include "recording_device.h"
 #include "norv/animate/animation.h"
-#include "norv/application/window_creator.h"
-#include "norv/lib3d/hard/recording/hardware.h"
-#include "norv/lib3d/material/realisation.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
 #include "norv/lib3d/render_context.h"
@@ -42,7 +39,6 @@
 
 namespace {
 
-namespace hard = norv::lib3d::hard;
 namespace node = norv::lib3d::node;
 using Vector3 = norv::math::Vector3<float>;
 
@@ -107,14 +103,7 @@ public:
             hud().OnMonsterCollected(*monster);
     }
 
-    void Draw()
-    {
-        context_->reset();
-        context_->viewport = {-1, 1, 1, -1};
-        root_.render_to_list(&hardware_, *context_);
-        hardware_.render(*context_, hardware_);
-        hardware_.clear_drawings();
-    }
+    void Draw() { device_.Draw(root_, *context_); }
 
     Level& level() { return *level_; }
     GUIController& hud() { return *static_cast<GUIController*>(level_->GetHud()); }
@@ -123,25 +112,15 @@ public:
 private:
     Stage()
     {
-        hard::Manager::add_hardware(&hardware_);
-        hardware_.set_mode(window_.get_window(), {"No (Window mode)", "960", "640", "None"});
         Player& player = PlayerManager::InstanceWithoutFiles().GetCurrentPlayer();
         CurrentLevelProfile = &player.GetLevels().GetLevelProfile(1);
     }
 
-    // Passes until every picture asked for is on the device.
-    void Realise()
-    {
-        do
-            Draw();
-        while (norv::lib3d::material::realise_pending() != 0);
-    }
+    void Realise() { device_.Realise(root_, *context_); }
 
     level_bench::ProgramFolder folder_{QUOBBLE_HUD_BENCH_FOLDER};
     level_bench::Engine engine_;
-    const bool offscreen_ = setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0;
-    norv::WindowCreator window_{960, 640, false};
-    hard::recording::Hardware hardware_{"bench adapter"};
+    level_bench::RecordingDevice device_;
     node::RootNode root_{"root"};
     std::unique_ptr<norv::lib3d::RenderContext> context_;
     node::Node* scene_ = nullptr;

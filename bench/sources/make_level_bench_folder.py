@@ -78,4 +78,4 @@ def files():
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    playfield.write(sys.argv[1], files())
+    playfield.make_playfield.write_files(sys.argv[1], files())

@@ -19,12 +19,15 @@ try:
     import creatures
     import field
     import scenery
+    import game_art
+    import map_art
+    import menu_art
     import shell
 except ImportError as error:
     table.fail(f"{SOURCE} needs the Python imaging library ({error}): install the Debian package python3-pil "
                "(tools/setup.sh does)")
 
-MODULES = [creatures, field, scenery, shell]
+MODULES = [creatures, field, scenery, shell, menu_art, map_art, game_art]
 
 
 def painter_of_picture(entry):

@@ -109,8 +109,15 @@ void AnimationPlayer::RemoveTarget(const void* target)
 
 void AnimationPlayer::Clear()
 {
+    ClearTargets([](const void*) { return true; });
+}
+
+void AnimationPlayer::ClearTargets(const std::function<bool(const void*)>& chosen)
+{
     Busy([&] {
         for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+            if (!chosen(entry->target))
+                continue;
             for (Slot& slot : entry->slots) {
                 if (slot.animation != nullptr)
                     Retire(entry, slot);

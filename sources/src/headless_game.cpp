@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "game/controls/control.h"
@@ -76,10 +77,14 @@ bool ReadNumber(const std::string& word, int& number)
     return digits >> number && digits.eof();
 }
 
-// Queues what a hand on the mouse does for a click at the window pixel.
+// Queues what a hand on the mouse does for a click at the window pixel. The
+// mouse reports only a change, and a screen sees the pointer only once it
+// moves: the hand comes from the next pixel, so a click where the last one
+// was still reaches a screen built since.
 void QueueClick(norv::platform::WindowHandle window, int x, int y)
 {
     synthetic::pointer_at(window, x, y);
+    synthetic::mouse_move(window, x > 0 ? x - 1 : x + 1, y);
     synthetic::mouse_move(window, x, y);
     synthetic::mouse_button(window, 0, true, x, y);
     synthetic::mouse_button(window, 0, false, x, y);
@@ -118,6 +123,10 @@ HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script scr
                                std::to_string(turns) + " " + std::to_string(combo));
     };
     events.pause_changed = [&log](bool paused) { log.Print("pause", paused ? "on" : "off"); };
+    events.page_shown = [&log](int page) { log.Print("page", std::to_string(page)); };
+    events.leaderboard_row = [&log](int mode, const std::string& value, const std::string& text) {
+        log.Print("leaderboard", (mode == LevelProfile::Zen ? "zen " : "standard ") + value + " " + text);
+    };
 }
 
 void HeadlessGame::ReportScreen()
@@ -133,6 +142,22 @@ void HeadlessGame::ReportScreen()
     shown_.assign(scene);
     const norv::String& backend = screen->GetImpl().GetBackendClass();
     log_.Print("screen", backend.empty() ? "-" : std::string(backend.data(), backend.size()));
+    log_.Print("history", std::to_string(root->GetScreenManager().GetHistory().size()));
+}
+
+void HeadlessGame::ReportProfile()
+{
+    PlayerManager& players = PlayerManager::Instance();
+    const int position = players.GetCurrentPosition();
+    const norv::String& name = players.GetCurrentPlayer().GetName();
+    std::string shown(name.begin(), name.end());
+    if (position == profile_position_ && shown == profile_name_)
+        return;
+    const bool first = profile_position_ == -2;
+    profile_position_ = position;
+    profile_name_ = std::move(shown);
+    if (!first)
+        log_.Print("profile", std::to_string(position) + " " + profile_name_);
 }
 
 void HeadlessGame::before_frame()
@@ -162,9 +187,14 @@ bool HeadlessGame::update(double seconds)
             return IsRunning();
         stepped_ = true;
         finish_realising();
+        // What the game starts with is no change.
+        if (profile_position_ == -2)
+            ReportProfile();
     }
     const bool running = QuobbleApplication::update(seconds);
     ReportScreen();
+    if (seconds > 0)
+        ReportProfile();
     return running;
 }
 

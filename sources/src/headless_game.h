@@ -1,9 +1,9 @@
 #pragma once
 // The game run headless and repeatably: every frame lasts 1/64 s on a fake
 // clock, input comes only from a script, and standard output holds only the
-// run's lines ("screen", "click", "tap-chain", "level", "pause", "effect",
-// "music", "save", "error"; the program adds "start" and "exit"), each with
-// the frame it happened in.
+// run's lines ("screen", "history", "click", "tap-chain", "level", "pause",
+// "leaderboard", "effect", "music", "save", "profile", "page", "error"; the
+// program adds "start" and "exit"), each with the frame it happened in.
 
 #include <string>
 
@@ -26,8 +26,11 @@ public:
     // not read throws norv::Gluck naming it.
     static headless::Script ReadScript(const std::string& path, HeadlessGame* const& slot);
     // Prints the current screen's class when the screen is not the one
-    // printed last.
+    // printed last, and then how many screens the history keeps.
     void ReportScreen();
+    // Prints the current player's position and name at the end of a frame
+    // that changed either.
+    void ReportProfile();
     // 1 after an "error" line, else 0.
     int GetFailure() const { return failure_; }
 
@@ -64,4 +67,8 @@ private:
     // The window is inactive and the game runs no frames.
     bool resting_ = false;
     norv::TrackingPointer shown_;
+    // The current player as last seen; a position of -2 before the first
+    // frame.
+    int profile_position_ = -2;
+    std::string profile_name_;
 };

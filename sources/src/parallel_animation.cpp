@@ -8,9 +8,9 @@ ParallelAnimation::ParallelAnimation(norv::lib3d::node::Node* node, bool delete_
 {
 }
 
-void ParallelAnimation::Add(std::unique_ptr<BaseAnimation> child)
+void ParallelAnimation::Add(std::unique_ptr<BaseAnimation> child, bool keep_target)
 {
-    if (child->IsNodeBound())
+    if (child->IsNodeBound() && !keep_target)
         static_cast<NodeAnimation&>(*child).SetTarget(GetNode());
     children_.push_back(std::move(child));
 }

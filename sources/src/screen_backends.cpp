@@ -3,22 +3,31 @@
 #include <memory>
 
 #include "game/screen_backend.h"
+#include "quobble/credits_screen.h"
 #include "quobble/game_screen.h"
+#include "quobble/leaderboards_screen.h"
+#include "quobble/level_select_screen.h"
+#include "quobble/like_screen.h"
+#include "quobble/loading_screen.h"
+#include "quobble/main_menu_screen.h"
+#include "quobble/splash_screen.h"
+#include "quobble/store_screen.h"
 #include "quobble/still_screen.h"
 
-void RegisterScreenBackends(game::ScreenBackendFactory& factory, QuobbleApplication&)
+void RegisterScreenBackends(game::ScreenBackendFactory& factory, QuobbleApplication& application)
 {
     const auto still = [] { return std::make_unique<StillScreen>(); };
-    factory.RegisterBackendCreator("SplashScreen", still);
-    factory.RegisterBackendCreator("MainMenuScreen", still);
-    factory.RegisterBackendCreator("StoreScreen", still);
-    factory.RegisterBackendCreator("ZenStoreScreen", still);
+    factory.RegisterBackendCreator("SplashScreen", [] { return std::make_unique<SplashScreen>(); });
+    factory.RegisterBackendCreator("MainMenuScreen",
+                                   [&application] { return std::make_unique<MainMenuScreen>(application); });
+    factory.RegisterBackendCreator("StoreScreen", [] { return std::make_unique<StoreScreen>(); });
+    factory.RegisterBackendCreator("ZenStoreScreen", [] { return std::make_unique<ZenStoreScreen>(); });
     factory.RegisterBackendCreator("GameScreen", [] { return std::make_unique<GameScreen>(); });
-    factory.RegisterBackendCreator("LevelSelectScreen", still);
-    factory.RegisterBackendCreator("LeaderboardsScreen", still);
+    factory.RegisterBackendCreator("LevelSelectScreen", [] { return std::make_unique<LevelSelectScreen>(); });
+    factory.RegisterBackendCreator("LeaderboardsScreen", [] { return std::make_unique<LeaderboardsScreen>(); });
     factory.RegisterBackendCreator("AchievementsScreen", still);
-    factory.RegisterBackendCreator("CreditsScreen", still);
-    factory.RegisterBackendCreator("LikeScreen", still);
-    factory.RegisterBackendCreator("LoadingScreen", still);
+    factory.RegisterBackendCreator("CreditsScreen", [] { return std::make_unique<CreditsScreen>(); });
+    factory.RegisterBackendCreator("LikeScreen", [] { return std::make_unique<LikeScreen>(); });
+    factory.RegisterBackendCreator("LoadingScreen", [] { return std::make_unique<LoadingScreen>(); });
     factory.RegisterBackendCreator("GameCompleteScreen", still);
 }

@@ -25,3 +25,9 @@ norv::lib3d::node::Text& FindText(norv::lib3d::node::Node& under, const char* na
 {
     return RequireHudNode<norv::lib3d::node::Text>(&under, name, where, recursive);
 }
+
+norv::lib3d::node::Sprite& FindSprite(norv::lib3d::node::Node& under, const char* name, bool recursive,
+                                      const char* where)
+{
+    return RequireHudNode<norv::lib3d::node::Sprite>(&under, name, where, recursive);
+}

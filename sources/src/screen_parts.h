@@ -4,6 +4,7 @@
 
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/node.h"
+#include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
 
 namespace game {
@@ -23,3 +24,6 @@ norv::lib3d::node::Node& FindNode(norv::lib3d::node::Node& under, const char* na
 // As FindNode, and it must be a Text.
 norv::lib3d::node::Text& FindText(norv::lib3d::node::Node& under, const char* name, bool recursive,
                                   const char* where);
+// As FindNode, and it must be a Sprite.
+norv::lib3d::node::Sprite& FindSprite(norv::lib3d::node::Node& under, const char* name, bool recursive,
+                                      const char* where);

@@ -1,5 +1,5 @@
 # Fails unless ARCHIVE holds exactly the files below CONTENT/data and CONTENT/*.ini, byte for
-# byte, and the files names.table lists, as generated into GENERATED:
+# byte, and the files names.table and levels.table make, as generated into GENERATED:
 # cmake -DCONTENT=<folder> -DGENERATED=<folder> -DARCHIVE=<file> -DSCRATCH=<folder> -P check_pack.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CONTENT}/names.cmake")
@@ -8,7 +8,8 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${SCRATCH}")
 content_authored("${CONTENT}" authored)
 file(GLOB_RECURSE packed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
-set(expected ${authored} ${table_files})
+content_levels("${CONTENT}/levels.table" level_files)
+set(expected ${authored} ${table_files} ${level_files})
 list(SORT expected)
 list(SORT packed)
 set(missing ${expected})

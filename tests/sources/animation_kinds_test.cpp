@@ -366,6 +366,25 @@ TEST_F(AnimationKindsTest, AParallelGroupGivesItsNodeToItsChildrenAndEndsWithThe
     EXPECT_EQ(node->state(), "P=5 0 0 R=0 0 0 S=1 1 1 T=0.5 L=0");
 }
 
+TEST_F(AnimationKindsTest, AParallelChildThatKeepsItsTargetDrivesItsOwnNode)
+{
+    auto* out = new PropertyNode("out", &root);
+    auto* in = new PropertyNode("in", &root);
+    ParallelAnimation cross(in);
+    cross.Add(std::make_unique<FadeAnimation>(out, 1.0f, FadeAnimation::FadeOut, true), true);
+    cross.Add(std::make_unique<FadeAnimation>(nullptr, 1.0f, FadeAnimation::FadeIn, true));
+    in->set_visible(false);
+
+    cross.Start();
+    cross.Update(0.25f);
+    EXPECT_EQ(out->state(), "P=0 0 0 R=0 0 0 S=1 1 1 T=0.25 L=0");
+    EXPECT_EQ(in->state(), "P=0 0 0 R=0 0 0 S=1 1 1 T=0.75 L=0");
+    cross.Update(0.75f);
+    EXPECT_FALSE(out->is_visible());
+    EXPECT_TRUE(in->is_visible());
+    EXPECT_TRUE(cross.IsFinished());
+}
+
 TEST_F(AnimationKindsTest, EachDelayIsATargetOfItsOwn)
 {
     const DelayAnimation first(1.0f);

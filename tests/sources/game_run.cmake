@@ -4,21 +4,24 @@
 # fixtures/game_scripts/expected/NAME.out.
 set(game_scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/game_scripts)
 
-# game_run(NAME [STATUS S] [ENV ...] ARGS ...): headless_test with script
-# NAME.script on the game screen's folder. The desktop is the field's size, so
-# a fresh player's full-screen window is the field. With the driver's worker
-# threads alive at the exit, the leak checker's tracer sometimes crashes when
-# frames are drawn: the driver draws on the main thread alone.
+# game_run(NAME [STATUS S] [TREE DIR SCRIPTS DIR] [ENV ...] ARGS ...):
+# headless_test with script NAME.script (of SCRIPTS, else the game screen's)
+# on TREE (else the game screen's folder). The desktop is the field's size, so
+# a fresh player's full-screen window is the field.
 function(game_run name)
-  cmake_parse_arguments(ARG "" "STATUS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "STATUS;TREE;SCRIPTS" "" ${ARGN})
   if(NOT DEFINED ARG_STATUS)
     set(ARG_STATUS 0)
   endif()
-  set(expected ${game_scripts}/expected/${name}.out)
+  if(NOT DEFINED ARG_TREE)
+    set(ARG_TREE ${game_screen_tree})
+    set(ARG_SCRIPTS ${game_scripts})
+  endif()
+  set(expected ${ARG_SCRIPTS}/expected/${name}.out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expected})
   file(READ ${expected} output)
-  headless_test(game_${name} TREE ${game_screen_tree} ENV LP_NUM_THREADS=0
-    ARGS --desktop 960x640 --script ${game_scripts}/${name}.script ${ARG_UNPARSED_ARGUMENTS}
+  headless_test(game_${name} TREE ${ARG_TREE}
+    ARGS --desktop 960x640 --script ${ARG_SCRIPTS}/${name}.script ${ARG_UNPARSED_ARGUMENTS}
     EXACT STATUS ${ARG_STATUS} STDOUT "${output}")
 endfunction()
 

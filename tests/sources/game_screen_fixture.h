@@ -101,6 +101,19 @@ public:
     void Release() { handle_message(norv::platform::wm_lbuttonup, 0, 0); }
 };
 
+// The game of the program folder built on its start screen, in a window of
+// that size, before its first frame.
+inline std::unique_ptr<ScreenGame> MakeGame(int width, int height)
+{
+    auto game = std::make_unique<ScreenGame>();
+    game->Initialize(norv::FilesystemString("data/quobble.game", true));
+    // The start seeds from the clock; the tests' runs repeat.
+    norv::platform::srand15(1);
+    game->get_window().set_client_size(width, height);
+    game->handle_message(norv::platform::wm_size, 0, 0);
+    return game;
+}
+
 class GameScreenTest : public DataHome, public GameFiles {
 protected:
     GameScreenTest()
@@ -176,12 +189,7 @@ protected:
     ScreenGame& Start()
     {
         Stop();
-        game_ = std::make_unique<ScreenGame>();
-        game_->Initialize(norv::FilesystemString("data/quobble.game", true));
-        // The start seeds from the clock; the tests' runs repeat.
-        norv::platform::srand15(1);
-        game_->get_window().set_client_size(window_width, window_height);
-        game_->handle_message(norv::platform::wm_size, 0, 0);
+        game_ = MakeGame(window_width, window_height);
         game_->Step();
         return *game_;
     }

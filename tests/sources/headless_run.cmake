@@ -29,8 +29,8 @@ function(headless_test name)
     ${exact} STATUS ${ARG_STATUS} STDOUT "${ARG_STDOUT}" STDERR "${ARG_STDERR}")
 endfunction()
 
-set(begin_narrow "music 0 data/music/main_theme\nscreen 0 MainMenuScreen\nstart data/quobble.game 800 600\n")
-set(begin_wide "music 0 data/music/main_theme\nscreen 0 MainMenuScreen\nstart data/quobble_wide.game 1024 576\n")
+set(begin_narrow "music 0 data/music/main_theme\nscreen 0 -\nhistory 0 0\nstart data/quobble.game 800 600\n")
+set(begin_wide "music 0 data/music/main_theme\nscreen 0 -\nhistory 0 0\nstart data/quobble_wide.game 1024 576\n")
 
 # A fresh run: the start screen, the run's frames, then the shut-down saves
 # of a fresh player, byte for byte as the file layout says.
@@ -59,7 +59,7 @@ headless_test(clicks_and_exits_go_through_a_two_screen_flow
   ENV PROFILES=${tree_golden}/windowed TWICE=1
   ARGS --desktop 1280x1024 --script ${scripts}/two_screens.script
   EXACT STATUS 0
-  STDOUT "${begin_narrow}click 3 PlayButton 600 400\nscreen 5 LevelSelectScreen\nclick 8 BackButton 200 200\nscreen 10 MainMenuScreen\nclick 12 PlayButton 600 400\nsave 12 settings.dat\nsave 12 profile0.dat\nexit 2000000000\nsecond run: the same lines\n")
+  STDOUT "${begin_narrow}click 3 PlayButton 600 400\nscreen 5 AchievementsScreen\nhistory 5 1\nclick 8 BackButton 200 200\nscreen 10 -\nhistory 10 0\nclick 12 PlayButton 600 400\nsave 12 settings.dat\nsave 12 profile0.dat\nexit 2000000000\nsecond run: the same lines\n")
 
 # The close button asks the quit question: No runs on, Yes ends at once with
 # the saves.
@@ -113,7 +113,7 @@ headless_test(a_missing_definition_is_a_bad_resource
   STATUS 1 STDOUT "exit 2000000001\n"
   STDERR "In: QuobbleApplication::Initialize\nDescription: Failed to load root game resource\nResource: data/quobble.game\n")
 headless_test(a_screen_of_an_unknown_class_names_its_file
-  ENV "EDIT=data/menu.screen s/MainMenuScreen/NoSuchScreen/" NORV_MESSAGEBOX=ok
+  ENV "EDIT=data/menu.screen s/<Screen>/<Screen BackendClass=\"NoSuchScreen\">/" NORV_MESSAGEBOX=ok
   ARGS --desktop 1280x1024 --frames 2
   STATUS 1 STDOUT "exit 2000000001\n"
   STDERR "catch( const GluckBadResource & gluck )\nIn: game::ScreenDefinition::OnEndNode\nDescription: Unable to create screen backend class named \"NoSuchScreen\"\nResource: data/menu.screen\n")

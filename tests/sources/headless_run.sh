@@ -11,7 +11,8 @@
 #             byte for byte GOLDEN
 #   TWICE     set: runs the game twice and says whether both printed the same
 #   SHOW      the developer tool: prints its "profile show" of the profile
-#             folder's profile0.dat, the totals and the levels
+#             folder's profile0.dat, the totals and the levels (over the copy
+#             of TREE, or without one over the data.pak beside the tool)
 #   PIXEL     "X Y": each frame listed also gives that pixel's colour
 # An argument "@png" names a folder for the frames; each frame written there
 # is listed with its size.
@@ -49,7 +50,7 @@ if [ -n "${TWICE:-}" ]; then
   if cmp -s "$work/first" "$work/second"; then echo "second run: the same lines"; else echo "second run: other lines"; fi
 fi
 if [ -n "${SHOW:-}" ]; then
-  "$SHOW" --app-path "$work/tree" profile show "$folder/profile0.dat" | grep -E '^(best-|points |level )'
+  "$SHOW" ${TREE:+--app-path "$work/tree"} profile show "$folder/profile0.dat" | grep -E '^(best-|points |level )'
 fi
 for pair in ${GOLDEN:-}; do
   file=${pair%%=*}

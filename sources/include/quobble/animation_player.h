@@ -10,6 +10,7 @@
 // take part from the next one; one removed during a pass is not moved on
 // again. Main thread only.
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -38,6 +39,8 @@ public:
     void RemoveTarget(const void* target);
     // Drops every animation without finishing any.
     void Clear();
+    // Drops, without finishing any, the animations of every target chosen.
+    void ClearTargets(const std::function<bool(const void*)>& chosen);
     void Update(float dt);
 
     // The target's first running animation of that name, or null.

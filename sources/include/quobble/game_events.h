@@ -1,7 +1,7 @@
 #pragma once
 // What the game does that a headless run reports: the sound effects it
 // plays, the music it asks for, the player files it writes whole, and the
-// levels the game screen starts, ends and pauses. Unset
+// levels the game screen starts, ends and pauses, and the leaderboards' rows. Unset
 // by default; the run sets them before the game starts. Main thread only.
 
 #include <functional>
@@ -23,6 +23,12 @@ struct GameEvents {
     std::function<void(bool won, int score, int turns, int combo)> level_ended;
     // The game screen's pause state changed.
     std::function<void(bool paused)> pause_changed;
+    // The leaderboards screen made a row: its mode (0 Standard, 1 Zen), its
+    // score as shown and its name text ("1. " and the name), in UTF-8.
+    std::function<void(int mode, const std::string& value, const std::string& text)> leaderboard_row;
 
+    // The level map's page (from 0): the one it shows once set up, then
+    // each one its scroll reports.
+    std::function<void(int page)> page_shown;
     static GameEvents& Get();
 };

@@ -11,8 +11,9 @@ class ParallelAnimation : public NodeAnimation {
 public:
     explicit ParallelAnimation(norv::lib3d::node::Node* node, bool delete_node = false);
 
-    // A node-bound child is given this animation's node.
-    void Add(std::unique_ptr<BaseAnimation> child);
+    // A node-bound child is given this animation's node, unless it keeps
+    // its own (a cross-fade drives two nodes side by side).
+    void Add(std::unique_ptr<BaseAnimation> child, bool keep_target = false);
 
     void Apply(float progress) override;
     // Starts every child.

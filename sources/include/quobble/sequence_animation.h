@@ -22,6 +22,8 @@ public:
     // Adds a step at the end.
     void Append(std::unique_ptr<BaseAnimation> step);
 
+    // The step playing now; null when none is left.
+    BaseAnimation* GetFront() const { return steps_.empty() ? nullptr : steps_.front().get(); }
     // Null when no step is left.
     const void* GetTarget() const override;
     // The steps write their own values.

@@ -79,6 +79,9 @@ public:
     // Limited to the pages there are; the callback hears the page.
     void SetPage(const Page& page, bool animated);
     void SetPageCallback(PageCallback callback);
+    // Screens that build their content in code size it here; the offset
+    // is not clamped again until the next SetOffset.
+    void SetContentSize(float x, float y) { content_size_ = {x, y}; }
 
     const Page& GetCurrentPage() const { return current_page_; }
     norv::math::Vector2<float> GetOffset() const { return offset_; }

@@ -1,0 +1,356 @@
+#include "quobble/level_select_screen.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "game/controls/control_collection.h"
+#include "game/controls/scroll.h"
+#include "game/screen_manager.h"
+#include "game/screen_site.h"
+#include "norv/core/gluck.h"
+#include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/node/sprite.h"
+#include "norv/lib3d/node/text.h"
+#include "quobble/animation_player.h"
+#include "quobble/balance.h"
+#include "quobble/cheat_manager.h"
+#include "quobble/format_number.h"
+#include "quobble/game_events.h"
+#include "quobble/level_pages.h"
+#include "quobble/level_profile.h"
+#include "quobble/move_animation.h"
+#include "quobble/player_manager.h"
+#include "quobble/scale_animation.h"
+#include "quobble/sequence_animation.h"
+#include "quobble/sizes.h"
+#include "quobble/sound_manager.h"
+#include "quobble/zen_mode.h"
+#include "screen_parts.h"
+
+namespace {
+
+using norv::lib3d::node::Node;
+using norv::lib3d::node::Sprite;
+using norv::lib3d::node::Text;
+using Vector3 = norv::math::Vector3<float>;
+
+constexpr const char* where = "LevelSelectScreen::OnSetup";
+constexpr float dot_spacing = 60.0f;
+constexpr float arrow_distance = 100.0f;
+
+const norv::Atom& DotAnimation()
+{
+    static const norv::Atom name("DotAnimation");
+    return name;
+}
+
+Sprite& FindSprite(Node& under, const char* name, bool recursive)
+{
+    auto* sprite = norv::lib3d::node::node_cast<Sprite>(&FindNode(under, name, recursive, where));
+    if (sprite == nullptr)
+        throw norv::Gluck(where, norv::String("Node \"") + name + "\" not found");
+    return *sprite;
+}
+
+template <class Control>
+Control& FindControl(game::ScreenSite& site, const char* name)
+{
+    auto* control = game::controls::control_cast<Control>(site.GetControls().FindControl(norv::Atom(name)));
+    if (control == nullptr)
+        throw norv::Gluck(where, norv::String("Unable to find key ") + name);
+    return *control;
+}
+
+void PlaceX(Node& node, float x)
+{
+    Vector3 position = node.get_position();
+    position.x = x;
+    node.set_position(position);
+}
+
+// Zen scores are white, Standard ones dark blue.
+Vector3 ScoreColour(int mode)
+{
+    return mode == LevelProfile::Zen ? Vector3{1.0f, 1.0f, 1.0f} : Vector3{0.03f, 0.24f, 0.4f};
+}
+
+} // namespace
+
+LevelSelectScreen::LevelSelectScreen()
+    : MenuScreen(norv::FilesystemString(ZenModeSelected() ? "data/decorations/zenlevelmap.xml"
+                                                          : "data/decorations/levelmap.xml",
+                                        true)),
+      mode_(ZenModeSelected() ? LevelProfile::Zen : LevelProfile::Standard)
+{
+}
+
+LevelSelectScreen::~LevelSelectScreen()
+{
+    if (cheat_connection_ >= 0 && CheatManager::Exists())
+        CheatManager::Instance().GetMapCode().GetCallbacks().disconnect(cheat_connection_);
+}
+
+void LevelSelectScreen::OnSetup()
+{
+    SoundManager::Instance().PlayMainTheme();
+    cheat_connection_ = CheatManager::Instance().GetMapCode().GetCallbacks().connect([this] { OnUnlockAll(); });
+    BindButton("storeButton", [this] { OnStoreButton(); }, true);
+    BindButton("ButtonBack", [this] { OnBackButton(); }, true);
+    BindButton("ButtonLeft", [this] { OnLeftButton(); }, false);
+    BindButton("ButtonRight", [this] { OnRightButton(); }, false);
+    ShowTotalScore();
+
+    game::ScreenSite& site = *GetSite();
+    Node& root = *site.GetRootNode();
+    dot_active_ = &FindNode(root, "DotActive", true, where);
+    scroll_ = &FindControl<game::controls::Scroll>(site, "scroll").GetScrollImpl();
+    game::controls::Button& templet = FindControl<game::controls::Button>(site, "LevelButton");
+    Node& buttons_root = FindNode(root, "ButtonsRoot", true, where);
+    const Node& offset = FindNode(root, "ButtonsOffset", true, where);
+    Node& dot = FindNode(root, "Dot", true, where);
+    Node& template_node = FindNode(root, "LevelButton", true, where);
+
+    // Pages reach the highest number of the mode (counting the levels would
+    // leave the last ones out when a number is missing), but never outnumber
+    // the levels, whatever numbers a list gives.
+    int highest = 0;
+    int count = 0;
+    for (const LevelProfile& profile : PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfiles()) {
+        if (profile.mode == mode_) {
+            highest = std::max(highest, profile.number);
+            ++count;
+        }
+    }
+    page_count_ = std::min(std::max(highest - 1, 0) / levels_per_page + 1, std::max(count, 1));
+    MakeDots(dot);
+    MakeLevelButtons(templet, template_node, buttons_root, offset);
+    scroll_->AddNode(root.find_node(norv::Atom("MoreLevels"), true), {});
+    scroll_->AddNode(root.find_node(norv::Atom("MoreLevelsPicture"), true), {});
+    templet.SetEnabledFlag(false);
+    template_node.set_visible(false);
+
+    scroll_->SetContentSize(Sizes::Instance().GetGameScreenWidth() * static_cast<float>(page_count_), 10.0f);
+    scroll_->SetOffset(scroll_->GetOffset().x, scroll_->GetOffset().y);
+    if (page_count_ >= 2) {
+        scroll_->SetPageCallback([this](const game::controls::ScrollImpl::Page& page) { OnPageChanged(page.x); });
+        // A page remembered from a longer list shows this list's last page.
+        int& remembered = RememberedLevelPage(mode_);
+        remembered = std::clamp(remembered, 0, page_count_ - 1);
+        dot_active_->set_position(GetDotPosition(remembered));
+        scroll_->SetPage({remembered, 0}, false);
+    }
+    set_up_ = true;
+    if (const auto& shown = GameEvents::Get().page_shown)
+        shown(scroll_->GetCurrentPage().x);
+}
+
+void LevelSelectScreen::ShowTotalScore()
+{
+    Player& player = PlayerManager::Instance().GetCurrentPlayer();
+    int total = 0;
+    for (const LevelProfile& profile : player.GetLevels().GetLevelProfiles()) {
+        if (profile.mode == mode_)
+            total += profile.score;
+    }
+    if (mode_ == LevelProfile::Zen)
+        player.SetBestZenTotal(std::max(player.GetBestZenTotal(), total));
+    else
+        player.SetBestStandardTotal(std::max(player.GetBestStandardTotal(), total));
+    FindText(*GetSite()->GetRootNode(), "ScoreLabel", true, where).set_text(FormatNumber(total), false);
+}
+
+void LevelSelectScreen::MakeDots(Node& dot)
+{
+    if (page_count_ == 1) {
+        dot.set_visible(false);
+        dot_active_->set_visible(false);
+        return;
+    }
+    const Sizes& sizes = Sizes::Instance();
+    for (int page = 0; page < page_count_; ++page) {
+        Node& node = page == 0 ? dot : *dot.duplicate();
+        const float middle = static_cast<float>(page_count_ - 1) * 0.5f;
+        PlaceX(node, (static_cast<float>(page) - middle) * dot_spacing * sizes.GetScale() +
+                         sizes.GetGameFieldWidth() * 0.5f);
+        dots_.push_back(&node);
+        AddButton(node).GetButtonImpl().Click.connect([this, page](game::controls::Control*) {
+            scroll_->SetPage({page, 0}, true);
+        });
+    }
+    Node& root = *GetSite()->GetRootNode();
+    Node& left = FindNode(root, "ButtonLeft", true, where);
+    Node& right = FindNode(root, "ButtonRight", true, where);
+    left.set_visible(true);
+    right.set_visible(true);
+    PlaceX(left, dots_.front()->get_position().x - arrow_distance);
+    PlaceX(right, dots_.back()->get_position().x + arrow_distance);
+}
+
+void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& template_node, Node& root,
+                                         const Node& offset)
+{
+    // In number order, the first profile of a number only, as the grid
+    // shows each place once; numbers off the grid have no place.
+    std::vector<LevelProfile*> shown;
+    for (LevelProfile& profile : PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfiles()) {
+        if (profile.mode == mode_ && profile.number >= 1 && profile.number <= page_count_ * levels_per_page)
+            shown.push_back(&profile);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const LevelProfile* a, const LevelProfile* b) { return a->number < b->number; });
+    shown.erase(std::unique(shown.begin(), shown.end(),
+                            [](const LevelProfile* a, const LevelProfile* b) { return a->number == b->number; }),
+                shown.end());
+
+    const Vector3 step = offset.get_position();
+    const float screen_width = Sizes::Instance().GetGameScreenWidth();
+    const Vector3 origin = root.get_position();
+    const game::controls::ControlStatesImpl& templet_states = *templet.GetButtonImpl().GetStates();
+    const game::controls::CullRect cull{origin.x - step.x * 0.5f, origin.y - 10.0f, step.x, 20.0f};
+    for (LevelProfile* profile : shown) {
+        const int place = profile->number - 1;
+        const int page = place / levels_per_page;
+        const int row = place % levels_per_page / columns;
+        const int column = place % columns;
+        Node& node = *template_node.duplicate();
+        if (node.get_parent() != &root)
+            root.add_child(&node, true);
+        node.set_position({screen_width * static_cast<float>(page) + static_cast<float>(column) * step.x,
+                           -static_cast<float>(row) * step.y, 0.0f});
+        const LevelEntry entry{nullptr, &node, profile};
+        ShowLevel(entry);
+
+        game::controls::Button& button = AddButton(node);
+        const std::size_t index = levels_.size();
+        button.GetButtonImpl().Click.connect([this, index](game::controls::Control*) { OnLevelButton(index); });
+        button.SetEnabledFlag(!profile->locked);
+        button.GetButtonImpl().GetStates()->CopyStates(templet_states, &node);
+        levels_.push_back({&button, &node, profile});
+        scroll_->AddControl(&button, cull);
+    }
+}
+
+void LevelSelectScreen::ShowLevel(const LevelEntry& entry)
+{
+    const LevelProfile& profile = *entry.profile;
+    FindNode(*entry.node, "ButtonChain", false, where).set_visible(profile.locked);
+    FindText(*entry.node, "ButtonNumber", false, where).set_text(norv::String().append_int(profile.number), false);
+    if (profile.score > 0)
+        ShowScore(entry);
+    FindSprite(*entry.node, "LevelType", false).set_visible(false);
+    if (!profile.locked)
+        ShowUnlocked(entry);
+    if (auto* sprite = norv::lib3d::node::node_cast<Sprite>(entry.node))
+        sprite->set_frame(norv::Atom(profile.locked ? "level_unavailable" : "level_unlocked"));
+}
+
+game::controls::Button& LevelSelectScreen::AddButton(Node& node)
+{
+    auto button = std::make_unique<game::controls::Button>();
+    // Searched from the node itself, the name finds this node and no other.
+    button->SetRootNode(&node);
+    game::controls::ButtonImpl& impl = button->GetButtonImpl();
+    impl.SetLinked(true);
+    impl.SetNodeName(norv::String(node.get_name().get_name()));
+    game::controls::Button& made = *button;
+    GetSite()->GetControls().AddControl(std::move(button));
+    return made;
+}
+
+void LevelSelectScreen::ShowScore(const LevelEntry& entry)
+{
+    Text& score = FindText(*entry.node, "ButtonScore", false, where);
+    score.set_visible(true);
+    score.set_text(FormatNumber(entry.profile->score), false);
+    score.change_attribute(norv::Atom("Color"), ScoreColour(mode_));
+}
+
+norv::math::Vector3<float> LevelSelectScreen::GetDotPosition(int page) const
+{
+    return dots_.at(static_cast<std::size_t>(page))->get_position();
+}
+
+void LevelSelectScreen::OnUpdate(double seconds)
+{
+    AnimationPlayer::Instance().Update(static_cast<float>(seconds));
+}
+
+void LevelSelectScreen::OnStoreButton()
+{
+    GetScreenManager().Exit("Store");
+}
+
+void LevelSelectScreen::OnBackButton()
+{
+    GetScreenManager().ExitReplacing("Menu", false);
+}
+
+void LevelSelectScreen::OnLeftButton()
+{
+    const int page = scroll_->GetCurrentPage().x;
+    if (page > 0)
+        scroll_->SetPage({page - 1, 0}, true);
+}
+
+void LevelSelectScreen::OnRightButton()
+{
+    const int page = scroll_->GetCurrentPage().x;
+    if (page < page_count_ - 1)
+        scroll_->SetPage({page + 1, 0}, true);
+}
+
+void LevelSelectScreen::OnLevelButton(std::size_t entry)
+{
+    LevelProfile* profile = levels_.at(entry).profile;
+    if (profile->locked)
+        return;
+    SoundManager::Play(SoundManager::ButtonClick);
+    CurrentLevelProfile = profile;
+    GetScreenManager().ExitReplacing("Game", false);
+}
+
+void LevelSelectScreen::OnPageChanged(int page)
+{
+    RememberedLevelPage(mode_) = page;
+    if (page >= 0 && page < static_cast<int>(dots_.size())) {
+        Vector3 target = GetDotPosition(page);
+        target.z -= 0.1f;
+        const Vector3 small{0.4f, 0.4f, 1.0f};
+        auto animation = std::make_unique<SequenceAnimation>(
+            std::make_unique<ScaleAnimation>(dot_active_, 0.1f, dot_active_->get_scale(), small),
+            std::make_unique<MoveAnimation>(dot_active_, 0.05f, dot_active_->get_position(), target),
+            std::make_unique<ScaleAnimation>(dot_active_, 0.1f, small, Vector3{1.0f, 1.0f, 1.0f}));
+        AnimationPlayer::Instance().Add(dot_active_, std::move(animation), DotAnimation());
+    }
+    if (!set_up_)
+        return;
+    if (const auto& shown = GameEvents::Get().page_shown)
+        shown(page);
+}
+
+void LevelSelectScreen::OnUnlockAll()
+{
+    if (levels_.empty())
+        return;
+    levels_.front().profile->score = Balance::Instance().GetZenPrice();
+    for (const LevelEntry& entry : levels_) {
+        FindNode(*entry.node, "ButtonChain", false, where).set_visible(false);
+        if (auto* sprite = norv::lib3d::node::node_cast<Sprite>(entry.node))
+            sprite->set_frame(norv::Atom("level_unlocked"));
+        entry.button->GetButtonImpl().SetEnabled(true);
+        if (entry.profile->score > 0)
+            ShowScore(entry);
+        ShowUnlocked(entry);
+        entry.profile->locked = false;
+        if (entry.profile->score == 0)
+            entry.profile->score = 100;
+    }
+}
+
+void LevelSelectScreen::ShowUnlocked(const LevelEntry& entry)
+{
+    Sprite& type = FindSprite(*entry.node, "LevelType", false);
+    type.set_visible(true);
+    type.set_frame(norv::Atom(norv::String("level_select_") + entry.profile->type));
+}

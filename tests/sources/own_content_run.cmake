@@ -1,0 +1,46 @@
+# The game binary headless on its own data.pak, as a player meets it: the
+# splash, the menus, the stores and a level. Each run prints exactly
+# fixtures/own_content/expected/NAME.out.
+set(own_scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/own_content)
+
+# own_run(NAME [STATUS S] [ENV ...] ARGS ...): the script NAME.script through
+# headless_run.sh with a fresh profile folder and no program folder, so the
+# game reads the data.pak beside it.
+function(own_run name)
+  cmake_parse_arguments(ARG "" "STATUS" "ENV" ${ARGN})
+  if(NOT DEFINED ARG_STATUS)
+    set(ARG_STATUS 0)
+  endif()
+  set(expected ${own_scripts}/expected/${name}.out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expected})
+  file(READ ${expected} output)
+  norv_program_test(quobble.own.${name}
+    COMMAND ${CMAKE_COMMAND} -E env TREE= ${ARG_ENV}
+            sh ${CMAKE_CURRENT_SOURCE_DIR}/headless_run.sh $<TARGET_FILE:quobble>
+            --script ${own_scripts}/${name}.script ${ARG_UNPARSED_ARGUMENTS}
+    EXACT STATUS ${ARG_STATUS} STDOUT "${output}")
+endfunction()
+
+# The splash, the main menu and its visits (the splash waited out and hurried
+# by clicks, players typed, refused, chosen and deleted, the leaderboards and
+# credits in the wide window, the quit question answered both ways).
+own_run(menu_splash_waited --desktop 960x640 --frames 560)
+own_run(menu_splash_skipped --desktop 960x640 --frames 260)
+own_run(menu_profiles --desktop 960x640 --frames 640)
+own_run(menu_visits --desktop 1136x640 --frames 720)
+own_run(menu_quit_yes --desktop 960x640 --frames 300 ENV NORV_MESSAGEBOX=yes)
+own_run(menu_quit_no --desktop 960x640 --frames 300 ENV NORV_MESSAGEBOX=no)
+
+# The level map, the stores and the like page: the map's pages and the cheat,
+# the grants of both stores shown in the saved profile, and every one of these
+# screens drawn in the wide window.
+own_run(map_pages --desktop 960x640 --frames 660 ENV SHOW=$<TARGET_FILE:quobble-tool>)
+own_run(map_stores --desktop 960x640 --frames 700 ENV SHOW=$<TARGET_FILE:quobble-tool>)
+own_run(map_wide --desktop 1920x1080 --frames 620 --png-every 64 @png)
+
+# The game screen: Standard level 1 reached from the main menu and the level
+# map, played by the greedy tap to its won window, and back; in both windows.
+own_run(game_level_one --desktop 960x640 --frames 1800)
+own_run(game_level_one_wide --desktop 1136x640 --frames 1800)
+# Its pause panel: restart and leave, each asked in the dialog.
+own_run(game_pause --desktop 960x640 --frames 920)
