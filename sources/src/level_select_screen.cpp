@@ -45,14 +45,6 @@ const norv::Atom& DotAnimation()
     return name;
 }
 
-Sprite& FindSprite(Node& under, const char* name, bool recursive)
-{
-    auto* sprite = norv::lib3d::node::node_cast<Sprite>(&FindNode(under, name, recursive, where));
-    if (sprite == nullptr)
-        throw norv::Gluck(where, norv::String("Node \"") + name + "\" not found");
-    return *sprite;
-}
-
 template <class Control>
 Control& FindControl(game::ScreenSite& site, const char* name)
 {
@@ -238,7 +230,7 @@ void LevelSelectScreen::ShowLevel(const LevelEntry& entry)
     FindText(*entry.node, "ButtonNumber", false, where).set_text(norv::String().append_int(profile.number), false);
     if (profile.score > 0)
         ShowScore(entry);
-    FindSprite(*entry.node, "LevelType", false).set_visible(false);
+    FindSprite(*entry.node, "LevelType", false, where).set_visible(false);
     if (!profile.locked)
         ShowUnlocked(entry);
     if (auto* sprite = norv::lib3d::node::node_cast<Sprite>(entry.node))
@@ -350,7 +342,7 @@ void LevelSelectScreen::OnUnlockAll()
 
 void LevelSelectScreen::ShowUnlocked(const LevelEntry& entry)
 {
-    Sprite& type = FindSprite(*entry.node, "LevelType", false);
+    Sprite& type = FindSprite(*entry.node, "LevelType", false, where);
     type.set_visible(true);
     type.set_frame(norv::Atom(norv::String("level_select_") + entry.profile->type));
 }

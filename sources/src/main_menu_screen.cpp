@@ -36,14 +36,6 @@ norv::lib3d::node::Node& Find(norv::lib3d::node::Node& root, const char* name)
     return FindNode(root, name, true, where);
 }
 
-norv::lib3d::node::Sprite& FindSprite(norv::lib3d::node::Node& root, const char* name)
-{
-    auto* sprite = norv::lib3d::node::node_cast<norv::lib3d::node::Sprite>(&Find(root, name));
-    if (sprite == nullptr)
-        throw norv::Gluck(where, norv::String("Node \"") + name + "\" not found");
-    return *sprite;
-}
-
 Player& CurrentPlayer()
 {
     return PlayerManager::Instance().GetCurrentPlayer();
@@ -152,8 +144,8 @@ void MainMenuScreen::FindNodes()
     music_head_.end = Find(root, "MusicHeadEnd").get_position();
     name_input_ = &FindText(root, "NameInput", true, where);
     welcome_ = &FindText(root, "Welcome", true, where);
-    fullscreen_button_ = &FindSprite(root, "FullscreenButton");
-    zen_button_ = &FindSprite(root, "ZenButton");
+    fullscreen_button_ = &FindSprite(root, "FullscreenButton", true, where);
+    zen_button_ = &FindSprite(root, "ZenButton", true, where);
     unlock_message_ = &Find(root, "UnlockMessage");
     close_button_ = &Find(root, "CloseButton");
     norv::lib3d::node::Node& profile_menu = Find(root, "ProfileMenu");
@@ -166,9 +158,9 @@ void MainMenuScreen::FindNodes()
     name_warning_ = &Find(root, "NameWarning");
     create_profile_ = &Find(root, "CreateProfile");
     delete_profile_ = &Find(root, "DeleteProfile");
-    eye_ = &FindSprite(root, "EYE");
+    eye_ = &FindSprite(root, "EYE", true, where);
     for (std::size_t i = 0; i < profiles_.size(); ++i) {
-        profiles_[i] = &FindSprite(root, ("Profile" + std::to_string(i)).c_str());
+        profiles_[i] = &FindSprite(root, ("Profile" + std::to_string(i)).c_str(), true, where);
         profile_names_[i] = &FindText(*profiles_[i], "Name", true, where);
     }
 }
