@@ -44,3 +44,7 @@ own_run(game_level_one --desktop 960x640 --frames 1800)
 own_run(game_level_one_wide --desktop 1136x640 --frames 1800)
 # Its pause panel: restart and leave, each asked in the dialog.
 own_run(game_pause --desktop 960x640 --frames 920)
+
+# Tutorial hints on the game's own levels, and the game-complete screen.
+
+# Achievements: codes, popups and their screen.
