@@ -64,12 +64,11 @@ set(NORV_TEST_ENVIRONMENT
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
 # norv_test(<name> SOURCES ... DEPS ...)
-# One test executable per library; each test case becomes a ctest test. The
+# One test executable per library; each test suite becomes a ctest test. The
 # test environment is set by the binaries' own main (tests/test_main.cpp).
 function(norv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
-  include(GoogleTest)
   if(NOT TARGET norv_test_main)
     add_library(norv_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
     target_link_libraries(norv_test_main PUBLIC GTest::gmock GTest::gtest)
@@ -81,13 +80,25 @@ function(norv_test name)
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
-  set(properties)
+  # A suite runs longer than one test case: it gets a limit of its own.
+  set(properties TIMEOUT 900)
   if(NORV_TSAN AND name IN_LIST NORV_TSAN_TESTS)
     add_dependencies(norv_tsan_tests ${name})
-    set(properties PROPERTIES LABELS tsan
-        ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+    list(APPEND properties LABELS tsan
+         ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." ${properties})
+  # The suites are listed when ctest starts, from the binary as built.
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(GENERATE OUTPUT "${suites}" CONTENT "if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+  set(PREFIX [==[${name}.]==])
+  set(PROPERTIES [==[${properties}]==])
+  include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites}")
 endfunction()
 
 # norv_bench(<name> SOURCES ... DEPS ...)
