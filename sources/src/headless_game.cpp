@@ -90,6 +90,17 @@ void QueueClick(norv::platform::WindowHandle window, int x, int y)
     synthetic::mouse_button(window, 0, false, x, y);
 }
 
+// The tutorial scripts levels load and the hints they show and hide.
+void report_tutorials(RunLog& log)
+{
+    GameEvents& events = GameEvents::Get();
+    events.tutorial_loaded = [&log](const std::string& name) { log.Print("tutorial", name); };
+    events.hint_shown = [&log](int index, const std::string& scene) {
+        log.Print("hint", "shown " + std::to_string(index) + " " + scene);
+    };
+    events.hint_hidden = [&log](int index) { log.Print("hint", "hidden " + std::to_string(index)); };
+}
+
 } // namespace
 
 HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script script, const norv::String& title,
@@ -124,6 +135,7 @@ HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script scr
     };
     events.pause_changed = [&log](bool paused) { log.Print("pause", paused ? "on" : "off"); };
     events.page_shown = [&log](int page) { log.Print("page", std::to_string(page)); };
+    report_tutorials(log);
     events.leaderboard_row = [&log](int mode, const std::string& value, const std::string& text) {
         log.Print("leaderboard", (mode == LevelProfile::Zen ? "zen " : "standard ") + value + " " + text);
     };

@@ -2,8 +2,9 @@
 // The game run headless and repeatably: every frame lasts 1/64 s on a fake
 // clock, input comes only from a script, and standard output holds only the
 // run's lines ("screen", "history", "click", "tap-chain", "level", "pause",
-// "leaderboard", "effect", "music", "save", "profile", "page", "error"; the
-// program adds "start" and "exit"), each with the frame it happened in.
+// "leaderboard", "effect", "music", "save", "profile", "page", "tutorial",
+// "hint", "error"; the program adds "start" and "exit"), each with the frame
+// it happened in.
 
 #include <string>
 

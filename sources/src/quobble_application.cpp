@@ -24,6 +24,7 @@
 #include "quobble/resource_configuration.h"
 #include "quobble/screen_backends.h"
 #include "quobble/sound_manager.h"
+#include "quobble/tutorial_node_types.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ QuobbleApplication::~QuobbleApplication()
     // The screens die before the definition that made them.
     root_.reset();
     definition_.reset();
+    // The game's node types go with the application, as the engine's do.
+    UnregisterTutorialNodeTypes();
     if (application == this)
         application = nullptr;
 }
@@ -72,6 +75,7 @@ QuobbleApplication* QuobbleApplication::Get()
 void QuobbleApplication::Initialize(const norv::FilesystemString& path)
 {
     PlayerManager::Instance().ApplySoundSettings();
+    RegisterTutorialNodeTypes();
     SoundManager::Instance().PlayMainTheme();
     norv::platform::srand15(static_cast<std::uint32_t>(norv::get_ticks()));
     preloader_ = std::make_unique<Preloader>(scenery_preload_set);

@@ -4,6 +4,7 @@
 
 #include "game/screen_backend.h"
 #include "quobble/credits_screen.h"
+#include "quobble/game_complete_screen.h"
 #include "quobble/game_screen.h"
 #include "quobble/leaderboards_screen.h"
 #include "quobble/level_select_screen.h"
@@ -29,5 +30,5 @@ void RegisterScreenBackends(game::ScreenBackendFactory& factory, QuobbleApplicat
     factory.RegisterBackendCreator("CreditsScreen", [] { return std::make_unique<CreditsScreen>(); });
     factory.RegisterBackendCreator("LikeScreen", [] { return std::make_unique<LikeScreen>(); });
     factory.RegisterBackendCreator("LoadingScreen", [] { return std::make_unique<LoadingScreen>(); });
-    factory.RegisterBackendCreator("GameCompleteScreen", still);
+    factory.RegisterBackendCreator("GameCompleteScreen", [] { return std::make_unique<GameCompleteScreen>(); });
 }

@@ -44,6 +44,10 @@ game_run(store ENV PIXEL=300\ 300 ARGS --frames 460 --png-every 207 @png)
 # tap), "MainMenu" and "Menu"; the frames show the pause's shade, then the
 # main menu's blue and the map's green.
 game_run(dialog ENV PIXEL=240\ 600 ARGS --frames 220 --png-every 70 @png)
+# Level 1 pointed at "hinted": its script loads as the level starts and shows
+# a box over the red pair; a click on the box's blocker hides the hint and
+# taps nothing, and the pair's turn end moves the script past it.
+game_run(tutorial ENV "EDIT=data/levels/levels.list s/win/hinted/" ARGS --frames 8)
 # A Zen level, then a level the player's list lacks: the run ends there with
 # status 1, as after a click on a missing control.
 game_run(zen STATUS 1)

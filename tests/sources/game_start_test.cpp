@@ -27,13 +27,16 @@
 #include "quobble/quobble_application.h"
 #include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
+#include "quobble/tutorial_frame_atlas.h"
 
 namespace {
 
-const char* const engine_node_types[] = {
+// The engine's twenty and the game's two.
+const char* const node_types[] = {
     "Billboard", "Box",    "CameraParallel", "CameraPerspective", "Image",            "Sprite",      "SpriteGrouper",
     "Light",     "ModelFixed", "ModelMorph", "ModelSkeleton",     "Node",             "Plane",       "Sphere",
     "ParticlesEmitter", "Text", "Animation2D", "Plume2D",         "Gradient",         "Trace",
+    "TutorialNode", "TutorialCircle",
 };
 
 bool IsRegistered(const char* type)
@@ -155,13 +158,17 @@ TEST_F(GameStart, InitializeReadsTheDefinitionWithTheGameScreensAndStartsTheMain
 
 TEST_F(GameStart, TheNodeTypesLiveAsLongAsTheApplication)
 {
+    // A hint box reads the frame atlas when it is made.
+    Write("data/tutorials/frame.atlas", "<Atlas/>");
+    TutorialFrameAtlas::Reset();
     Start();
-    for (const char* type : engine_node_types)
+    for (const char* type : node_types)
         EXPECT_TRUE(IsRegistered(type)) << type;
     game_.reset();
-    for (const char* type : engine_node_types)
+    for (const char* type : node_types)
         EXPECT_FALSE(IsRegistered(type)) << type;
     EXPECT_EQ(QuobbleApplication::Get(), nullptr);
+    TutorialFrameAtlas::Reset();
 }
 
 TEST_F(GameStart, ShutDownSavesTheSettingsAndThePlayer)

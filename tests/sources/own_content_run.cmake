@@ -40,11 +40,17 @@ own_run(map_wide --desktop 1920x1080 --frames 620 --png-every 64 @png)
 
 # The game screen: Standard level 1 reached from the main menu and the level
 # map, played by the greedy tap to its won window, and back; in both windows.
-own_run(game_level_one --desktop 960x640 --frames 1800)
-own_run(game_level_one_wide --desktop 1136x640 --frames 1800)
+# In the wide one the map's cheat has scored every Standard level first, so
+# the won window's Back goes through the game-complete screen.
+own_run(game_level_one --desktop 960x640 --frames 2300)
+own_run(game_level_one_wide --desktop 1136x640 --frames 2300)
 # Its pause panel: restart and leave, each asked in the dialog.
 own_run(game_pause --desktop 960x640 --frames 920)
 
 # Tutorial hints on the game's own levels, and the game-complete screen.
+# Level 1's first hint at its start: a click on its box hides it without a
+# tap on the field, and the next tap's turn brings the next hint. (The
+# game-complete screen: game_level_one_wide above.)
+own_run(tutorial_blocker --desktop 960x640 --frames 250)
 
 # Achievements: codes, popups and their screen.

@@ -202,3 +202,16 @@ endforeach()
 level_run(fish 19 --frames 940)
 # An underwater level's shots fly at a quarter of the speed.
 level_run(underwater 20 --frames 70)
+# Tutorial scripts: level 23's script loads at the start and shows its first
+# hint, which takes the field's clicks (no chain is collected) until its
+# 0.5 s have passed; the turn end of the next click hides the second hint.
+level_run(hinted 23 --frames 42)
+# For a player with 100000 mana points the second hint is skipped.
+level_run(hinted_endless 23 --frames 42 --mana-points 100000)
+# Level 24's script does not read: one log line naming it, and the level
+# plays without it.
+norv_program_test(quobble_tool.level_plays_on_without_a_script_that_does_not_read
+  COMMAND ${level_tool} 24 ${field_scene} --script ${playfield_fixtures}/scripts/badhint.script --frames 3
+  STATUS 0
+  STDOUT "collect 2 2 0 2 0 50 50\n"
+  STDERR "data/tutorials/badhint.tutorial: Hint 0: \"FastAppear\" is not a boolean: \"maybe\"\n")

@@ -36,6 +36,7 @@
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
 #include "quobble/sizes.h"
+#include "quobble/tutorial_node_types.h"
 
 namespace quobble_tool {
 
@@ -275,6 +276,8 @@ private:
     BackgroundReading reading_;
     norv::animate::Soul::Creator souls_;
     norv::lib3d::NodeTypes node_types_;
+    // As the game registers them: the level's hints hold them.
+    TutorialNodeTypes tutorial_node_types_;
     norv::lib3d::node::TextLibrary text_library_;
     // Pictures register with the devices as the scene makes them.
     norv::lib3d::hard::Manager::Creator devices_;

@@ -267,4 +267,22 @@ void LevelPrinter::OnFishTapped(float x, float y, Fish& fish)
         std::printf("tap %d %g %g fish %d\n", frame_, x, y, fish_ids_[&fish]);
 }
 
+void LevelPrinter::OnTutorial(const norv::String& name)
+{
+    if (!muted_)
+        std::printf("tutorial %d %.*s\n", frame_, static_cast<int>(name.size()), name.data());
+}
+
+void LevelPrinter::OnHintShown(int index, const norv::String& scene)
+{
+    if (!muted_)
+        std::printf("hint %d shown %d %.*s\n", frame_, index, static_cast<int>(scene.size()), scene.data());
+}
+
+void LevelPrinter::OnHintHidden(int index)
+{
+    if (!muted_)
+        std::printf("hint %d hidden %d\n", frame_, index);
+}
+
 } // namespace quobble_tool

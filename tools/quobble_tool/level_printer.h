@@ -53,6 +53,10 @@ public:
     void OnTransfer(Shape& old_shape, Shape& new_shape) override;
     void OnExplode(Shape& bomb, int bolts) override;
     void OnStrike(Shape* source, Shape* target) override;
+    // "tutorial F NAME", "hint F shown I SCENE", "hint F hidden I".
+    void OnTutorial(const norv::String& name) override;
+    void OnHintShown(int index, const norv::String& scene) override;
+    void OnHintHidden(int index) override;
 
 private:
     // The shape's number, given at its first mention.

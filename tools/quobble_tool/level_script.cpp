@@ -1,12 +1,11 @@
 #include "level_script.h"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "norv/core/converter.h"
-#include "norv/core/gluck.h"
 #include "quobble/number_text.h"
+#include "script_lines.h"
 
 namespace quobble_tool {
 
@@ -91,28 +90,19 @@ std::optional<LevelScriptLine> read_command(std::istringstream& words)
 
 LevelScript read_level_script(const std::string& path)
 {
-    std::ifstream file(path);
-    if (!file)
-        throw norv::Gluck(where, norv::String(("Could not open script " + path).c_str()));
     LevelScript script;
-    std::string text;
-    for (int number = 1; std::getline(file, text); ++number) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        std::istringstream words(text);
+    read_script_lines(path, where, [&script](std::istringstream& words) {
         std::string frame_word;
-        if (!(words >> frame_word) || frame_word[0] == '#')
-            continue;
+        words >> frame_word;
         const std::optional<int> frame = ParseWholeInt(norv::String(frame_word.c_str()));
-        std::optional<LevelScriptLine> line;
-        if (frame && *frame >= 1)
-            line = read_command(words);
-        if (!line) {
-            const std::string place = path + ":" + std::to_string(number) + ": ";
-            throw norv::Gluck(where, norv::String((place + "cannot read \"" + text + "\"").c_str()));
-        }
+        if (!frame || *frame < 1)
+            return false;
+        std::optional<LevelScriptLine> line = read_command(words);
+        if (!line)
+            return false;
         script.emplace(*frame, std::move(*line));
-    }
+        return true;
+    });
     return script;
 }
 

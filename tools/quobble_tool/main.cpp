@@ -32,6 +32,7 @@
 #include "sound_command.h"
 #include "store_command.h"
 #include "text_command.h"
+#include "tutorial_command.h"
 #include "window_command.h"
 
 namespace {
@@ -138,7 +139,15 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "             show the profile file FILE (a file-system path) field by field as the\n"
                      "             game reads it; list the players the game loads from the profile\n"
                      "             folder and the current one; or N times set the current player's\n"
-                     "             points to I (1 to N), save as the game does and print \"saved I\"\n";
+                     "             points to I (1 to N), save as the game does and print \"saved I\"\n"
+                     "  tutorial NAME [--script FILE]\n"
+                     "             load tutorial script NAME (data/tutorials/NAME.tutorial) over an empty\n"
+                     "             scene and run FILE's lines against a stand-in level, one a line:\n"
+                     "               clock SECONDS | event NAME | points N | click\n"
+                     "               check [KEY=VALUE]...   (turns, stars, born, removed, colour, bombs,\n"
+                     "                                       mana, energy, finished; absent keys 0)\n"
+                     "             printing shown I SCENE, blocker X Y W H, hidden I, current I|end and\n"
+                     "             finished as the script does them; a missing script is \"no tutorial\"\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -167,6 +176,7 @@ const std::map<std::string, Command> commands = {
     {"format", quobble_tool::format_command},
     {"store", quobble_tool::store_command},
     {"profile", quobble_tool::profile_command},
+    {"tutorial", quobble_tool::tutorial_command},
 };
 
 void print(const char* label, const norv::String& text)

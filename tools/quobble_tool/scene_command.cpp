@@ -17,10 +17,13 @@
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/camera.h"
 #include "norv/lib3d/node/factory.h"
+#include "norv/lib3d/node/flat_node_types.h"
 #include "norv/lib3d/node/root_node.h"
+#include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text_library.h"
 #include "norv/lib3d/node/text_node_types.h"
 #include "norv/xml/stream_writer.h"
+#include "quobble/tutorial_node_types.h"
 
 namespace quobble_tool {
 
@@ -86,6 +89,16 @@ std::string name_of(const Node& node)
     return text(node.get_name().get_name());
 }
 
+// A sprite's size as it answers it: 0 while neither a size was set nor its
+// picture is ready.
+std::string size_of(Node& node)
+{
+    const auto* sprite = norv::lib3d::node::node_cast<norv::lib3d::node::Sprite>(&node);
+    if (sprite == nullptr)
+        return "";
+    return " size " + std::to_string(sprite->get_width()) + "x" + std::to_string(sprite->get_height());
+}
+
 // Depth first, without recursion: a tree may be as deep as a load allows.
 void print_tree(std::FILE* out, Node& top)
 {
@@ -93,10 +106,10 @@ void print_tree(std::FILE* out, Node& top)
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
-        std::fprintf(out, "%*s%s \"%s\" position %s world %s rotation %s scale %s%s\n", depth * 2, "",
+        std::fprintf(out, "%*s%s \"%s\" position %s world %s rotation %s scale %s%s%s\n", depth * 2, "",
                      text(node->get_type().get_name()).c_str(), name_of(*node).c_str(),
                      text(node->get_position()).c_str(), text(node->get_world_position()).c_str(),
-                     text(node->get_rotation()).c_str(), text(node->get_scale()).c_str(),
+                     text(node->get_rotation()).c_str(), text(node->get_scale()).c_str(), size_of(*node).c_str(),
                      node->is_visible() ? "" : " hidden");
         const Node::Children& children = node->get_children();
         for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -210,8 +223,10 @@ int scene_command(const Arguments& arguments)
     const Options options = read_options(arguments);
     const norv::animate::Soul::Creator souls;
     const norv::lib3d::node::EngineNodeTypes types;
+    const norv::lib3d::node::FlatNodeTypes flat_types;
     const norv::lib3d::node::TextLibrary text_library;
     const norv::lib3d::node::TextNodeTypes text_types;
+    const TutorialNodeTypes tutorial_types;
     const norv::lib3d::hard::Manager::Creator devices;
     norv::lib3d::node::RootNode root("root");
     Node& scene = *norv::lib3d::node::create_from_resource(norv::Atom("scene"), &root,

@@ -30,5 +30,10 @@ struct GameEvents {
     // The level map's page (from 0): the one it shows once set up, then
     // each one its scroll reports.
     std::function<void(int page)> page_shown;
+    // A level loaded a tutorial script by its name; the script's hint, by
+    // its number from 0, was shown or hidden.
+    std::function<void(const std::string& name)> tutorial_loaded;
+    std::function<void(int index, const std::string& scene)> hint_shown;
+    std::function<void(int index)> hint_hidden;
     static GameEvents& Get();
 };

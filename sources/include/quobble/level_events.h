@@ -55,6 +55,12 @@ public:
     // unlocked: the number of the level the result unlocked, or 0.
     virtual void OnResult(bool /*won*/, int /*score*/, int /*best*/, int /*unlocked*/) {}
 
+    // Tutorial scripts: one loaded by its name, and its hints (numbered from
+    // 0 in file order) shown and hidden.
+    virtual void OnTutorial(const norv::String& /*name*/) {}
+    virtual void OnHintShown(int /*index*/, const norv::String& /*scene*/) {}
+    virtual void OnHintHidden(int /*index*/) {}
+
     // A fish joins the level, and leaves it (tapped or gone).
     virtual void OnFishAdded(Fish&) {}
     virtual void OnFishGone(Fish&) {}

@@ -37,9 +37,11 @@ struct LevelServices {
 };
 
 // A level's partners away from the game screen (the developer tool, tests):
-// the stand-in HUD, no tutorial, achievements that are all inactive, a
-// result nobody shows, and the game sound.
+// the stand-in HUD, the tutorial scripts with a control collection of their
+// own, achievements that are all inactive, a result nobody shows, and the
+// game sound.
 LevelServices StandAloneLevelServices();
-// The game screen's: its HUD, no tutorial and inactive achievements yet,
+// The game screen's: its HUD, the tutorial scripts with the blocker among
+// its controls, inactive achievements yet,
 // the result shown and the pause held by the screen, and the game sound.
 LevelServices GameLevelServices(GameScreen& screen);

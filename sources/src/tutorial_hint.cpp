@@ -1,0 +1,55 @@
+#include "quobble/tutorial_hint.h"
+
+#include "quobble/animation_player.h"
+#include "quobble/fade_animation.h"
+#include "quobble/sequence_animation.h"
+#include "quobble/tutorial.h"
+
+namespace {
+
+constexpr float fade_seconds = 0.5f;
+
+} // namespace
+
+TutorialHint::TutorialHint(int index, norv::lib3d::node::Node* scene, const norv::String& scene_name)
+    : index_(index), scene_(scene), scene_name_(scene_name)
+{
+}
+
+TutorialHint::~TutorialHint()
+{
+    delete scene_;
+}
+
+void TutorialHint::ShowAndHidePrevious(Tutorial& tutorial, TutorialHint& next)
+{
+    // A hint that will be skipped must not fade in: it would stay on screen
+    // with nothing left to hide it.
+    if (Tutorial::IsSkipped(next)) {
+        tutorial.HideHint(*this);
+        tutorial.ShowHint(next, false);
+        return;
+    }
+    AnimationPlayer& player = AnimationPlayer::Instance();
+    const bool visible = scene_->is_visible();
+    if (next.fast_appear) {
+        if (visible)
+            player.Add(scene_, std::make_unique<FadeAnimation>(scene_, fade_seconds, FadeAnimation::FadeOut),
+                       norv::Atom("Fast Appear"));
+        next.scene_->set_visible(true);
+    } else {
+        auto fade_in = std::make_unique<FadeAnimation>(next.scene_, fade_seconds, FadeAnimation::FadeIn);
+        std::unique_ptr<BaseAnimation> animation;
+        if (visible)
+            animation = std::make_unique<SequenceAnimation>(
+                std::make_unique<FadeAnimation>(scene_, fade_seconds, FadeAnimation::FadeOut), std::move(fade_in));
+        else
+            animation = std::move(fade_in);
+        player.Add(next.scene_, std::move(animation), norv::Atom("ShowHintAndHidePrevious"));
+    }
+    // This hint's box is gone: its blocker would swallow clicks on nothing.
+    tutorial.DisableBlocker();
+    if (tutorial.watch_.hidden)
+        tutorial.watch_.hidden(index_);
+    tutorial.ShowHint(next, false);
+}
