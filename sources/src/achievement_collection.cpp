@@ -1,152 +1,171 @@
 #include "quobble/achievement_collection.h"
 
-#include <map>
-#include <optional>
+#include <algorithm>
+#include <iterator>
 
-#include "norv/core/gluck.h"
-#include "quobble/level_profile.h"
-#include "quobble/number_text.h"
-#include "quobble/xml_file.h"
+#include "quobble/achievement_registry.h"
+#include "quobble/cheat_manager.h"
+#include "quobble/level.h"
+#include "quobble/player_manager.h"
 
 namespace {
 
-const char description_file[] = "data/achievements/achievements.xml";
-const char where[] = "AchievementCollection::LoadAchievement";
+const char cheat_prefix[] = "vruzo";
 
-// Two achievements keep counters across levels; their records carry a check
-// value of their own.
-class CheckedAchievement : public AchievementBase {
-public:
-    CheckedAchievement(const norv::String& name, int check) : AchievementBase(name), check_(check) {}
-    int GetSaveCheck() const override { return check_; }
-
-private:
-    int check_;
-};
-
-struct Registration {
-    const char* name;
-    int check;
-};
-
-// The order of the profile's records and of the achievements screen.
-const Registration registrations[] = {
-    {"MonsterFinger", 0},  {"NarrowEscape", 0},     {"FeedTheFish", 0},
-    {"Rainbow", 0},        {"MassDiving", 0},       {"Overboard", 0},
-    {"ShortNight", 0},     {"QuickDiver", 0},       {"HomelessMonsters", 0},
-    {"GlobalWarming", 100}, {"LetemFly", 200},      {"Moneybags", 0},
-    {"ChainMaster", 0},    {"ChainLightnings", 0},  {"5050", 0},
-    {"BlackJack", 0},      {"EpicFail", 0},         {"Aesthete", 0},
-    {"Kaleidoscope", 0},   {"MonsterMafia", 0},     {"ColorManiac", 0},
-    {"Zebra", 0},          {"Caviar", 0},           {"WhoWantstoBeaBillionaire", 0},
-    {"IceBaby", 0},        {"Titanic", 0},          {"RustyAnchor", 0},
-    {"ScrapMetal", 0},     {"Charmed", 0},          {"HungryFish", 0},
-    {"Nerd", 0},           {"ComeThroughUnscathed", 0},
-};
-
-std::unique_ptr<AchievementBase> make_achievement(const Registration& registration)
+bool MatchesLevel(const AchievementDescription& description, const Level& level)
 {
-    if (registration.check != 0)
-        return std::make_unique<CheckedAchievement>(registration.name, registration.check);
-    return std::make_unique<AchievementBase>(registration.name);
-}
-
-using Node = norv::xml::parser::Node;
-
-norv::String quoted(const norv::String& value, const norv::String& name)
-{
-    return "\"" + value + "\" in achievement " + name;
-}
-
-int read_choice(const Node& element, const std::map<norv::String, int>& choices, const char* unknown,
-                const norv::String& name, int absent)
-{
-    if (!element)
-        return absent;
-    const norv::String value = element.GetAttribute("Value");
-    const auto found = choices.find(value);
-    if (found == choices.end())
-        throw norv::Gluck(where, unknown + quoted(value, name));
-    return found->second;
-}
-
-AchievementDescription read_description(const Node& element, const norv::String& name)
-{
-    AchievementDescription description;
-    const norv::String index = element.GetAttribute("Index");
-    if (!index.empty()) {
-        const std::optional<int> value = ParseWholeInt(index);
-        if (!value)
-            throw norv::Gluck(where, "Invalid index " + quoted(index, name));
-        description.index = *value;
-    }
-    description.title = element.GetChild("Title").GetAttributeW("Value");
-    description.description = element.GetChild("Description").GetValueW();
-    const Node texture = element.GetChild("Texture");
-    description.texture_source = texture.GetAttribute("Src");
-    description.texture_frame = texture.GetAttribute("Frame");
-    description.level_type = read_choice(element.GetChild("LevelType"), {{"Day", 0}, {"Night", 1}, {"Underwater", 2}},
-                                         "Unknown level type ", name, AchievementDescription::AnyLevelType);
-    description.level_mode =
-        read_choice(element.GetChild("LevelMode"), {{"Standard", LevelProfile::Standard}, {"Zen", LevelProfile::Zen}},
-                    "Unknown level mode ", name, AchievementDescription::AnyLevelMode);
-    for (const Node& excluded : element.GetChildren("ExcludeLevel")) {
-        const norv::String level = excluded.GetAttribute("FileName");
-        if (level.empty())
-            throw norv::Gluck(where, "Unknown level name " + quoted(level, name));
-        description.excluded_levels.push_back(level);
-    }
-    return description;
-}
-
-// The first "Achievement" element of each name.
-std::map<norv::String, Node> first_elements(const Node& root)
-{
-    std::map<norv::String, Node> elements;
-    for (const Node& element : root.GetChildren("Achievement"))
-        elements.emplace(element.GetAttribute("Name"), element);
-    return elements;
+    if (description.level_type != AchievementDescription::AnyLevelType &&
+        description.level_type != level.GetParameters().background)
+        return false;
+    const LevelProfile* const profile = level.GetProfile();
+    if (description.level_mode != AchievementDescription::AnyLevelMode &&
+        (profile == nullptr || profile->mode != description.level_mode))
+        return false;
+    if (profile == nullptr)
+        return true;
+    const auto& excluded = description.excluded_levels;
+    return std::find(excluded.begin(), excluded.end(), profile->file_name) == excluded.end();
 }
 
 } // namespace
 
 AchievementCollection::AchievementCollection()
 {
-    const norv::FilesystemString file(description_file, true);
-    const auto document = LoadXmlFile(file, "AchievementCollection::AchievementCollection");
-    const std::map<norv::String, Node> elements = first_elements(document->GetRoot());
-    for (const Registration& registration : registrations) {
-        std::unique_ptr<AchievementBase> achievement = make_achievement(registration);
-        if (const auto found = elements.find(achievement->GetName()); found != elements.end()) {
-            try {
-                achievement->SetDescription(read_description(found->second, achievement->GetName()));
-            } catch (const norv::GluckBadResource&) {
-                throw;
-            } catch (const norv::Gluck& gluck) {
-                // The texts stay; the file is named so the failure can be
-                // traced to the content.
-                throw norv::GluckBadResource(gluck.get_where(), gluck.get_what(), file);
-            }
-        }
-        achievements_.push_back(std::move(achievement));
-    }
+    const AchievementDocument document;
+    RegisterAchievements(*this, document);
+}
+
+AchievementCollection::AchievementCollection(AchievementCollection&& other) noexcept
+    : achievements_(std::move(other.achievements_)),
+      cheat_bindings_(std::move(other.cheat_bindings_)),
+      cheat_manager_serial_(other.cheat_manager_serial_),
+      stack_view_(std::move(other.stack_view_))
+{
+    other.achievements_.clear();
+    other.cheat_bindings_.clear();
+}
+
+AchievementCollection::~AchievementCollection()
+{
+    // Left in the manager, the codes would pile up with every profile
+    // loaded or copied, and unlock achievements that no longer exist.
+    if (!CheatManager::Exists() || CheatManager::Instance().GetSerial() != cheat_manager_serial_)
+        return;
+    CheatManager& cheats = CheatManager::Instance();
+    for (const CheatBinding& binding : cheat_bindings_)
+        cheats.RemoveCheat(binding.code);
+}
+
+int AchievementCollection::NextTypeNumber()
+{
+    static int next = 0;
+    return next++;
+}
+
+AchievementCollection* AchievementCollection::Current()
+{
+    if (!PlayerManager::Exists() || PlayerManager::Instance().GetCount() == 0)
+        return nullptr;
+    return &PlayerManager::Instance().GetCurrentPlayer().GetAchievements();
+}
+
+void AchievementCollection::Add(int number, std::unique_ptr<AchievementBase> achievement,
+                                const AchievementDocument& document)
+{
+    AchievementBase& added = *achievement;
+    added.SetDescription(document.Describe(added.GetName()));
+    if (!achievements_.emplace(number, std::move(achievement)).second)
+        return;
+    CheatManager& cheats = CheatManager::Instance();
+    cheat_manager_serial_ = cheats.GetSerial();
+    CheatCode& code = cheats.AddCheat(std::make_unique<CheatCode>(cheat_prefix + added.GetName()));
+    const int connection = code.GetCallbacks().connect([&added] { added.Unlock(); });
+    cheat_bindings_.push_back({connection, &code});
 }
 
 AchievementBase* AchievementCollection::GetAt(int n) const
 {
     if (n < 0 || n >= GetCount())
         return nullptr;
-    return achievements_[static_cast<std::size_t>(n)].get();
+    return std::next(achievements_.begin(), n)->second.get();
+}
+
+AchievementBase* AchievementCollection::Find(const norv::String& name) const
+{
+    for (const auto& entry : achievements_) {
+        if (entry.second->GetName() == name)
+            return entry.second.get();
+    }
+    return nullptr;
+}
+
+AchievementBase* AchievementCollection::FindType(int number) const
+{
+    const auto found = achievements_.find(number);
+    return found == achievements_.end() ? nullptr : found->second.get();
+}
+
+void AchievementCollection::SetViewParent(norv::lib3d::node::Node* parent)
+{
+    stack_view_.reset();
+    if (parent != nullptr)
+        stack_view_ = std::make_unique<AchievementStackView>();
+    for (const auto& entry : achievements_)
+        entry.second->SetPopupParent(parent);
+}
+
+void AchievementCollection::OnLevelStart(Level& level)
+{
+    const bool disabled = level.GetParameters().achievements_disabled;
+    for (const auto& entry : achievements_) {
+        AchievementBase& achievement = *entry.second;
+        achievement.SetActive(!disabled && !achievement.IsAchieved() &&
+                              MatchesLevel(achievement.GetDescription(), level));
+    }
+    if (disabled)
+        return;
+    for (const auto& entry : achievements_) {
+        if (entry.second->IsActive())
+            entry.second->OnLevelStart(level);
+    }
+}
+
+template <class Hook>
+void AchievementCollection::Dispatch(const Level& level, Hook hook)
+{
+    if (level.GetParameters().achievements_disabled)
+        return;
+    for (const auto& entry : achievements_) {
+        AchievementBase& achievement = *entry.second;
+        if (!achievement.IsAchieved() && achievement.IsActive() && MatchesLevel(achievement.GetDescription(), level))
+            hook(achievement);
+    }
+}
+
+void AchievementCollection::OnUpdate(Level& level, float dt)
+{
+    Dispatch(level, [&level, dt](AchievementBase& achievement) { achievement.OnUpdate(level, dt); });
+}
+
+void AchievementCollection::OnTurn(Level& level, const TurnTracker& turns)
+{
+    Dispatch(level, [&level, &turns](AchievementBase& achievement) { achievement.OnTurn(level, turns); });
+}
+
+void AchievementCollection::OnLevelEnd(Level& level)
+{
+    Dispatch(level, [&level](AchievementBase& achievement) { achievement.OnLevelEnd(level); });
 }
 
 void AchievementCollection::Save(ByteStream& stream) const
 {
     WriteInt(stream, GetCount());
-    for (const auto& achievement : achievements_) {
-        WriteString(stream, achievement->GetName());
-        WriteBool(stream, achievement->IsAchieved());
-        WriteInt(stream, achievement->GetSaveCheck());
-        achievement->SaveExtra(stream);
+    for (const auto& entry : achievements_) {
+        const AchievementBase& achievement = *entry.second;
+        WriteString(stream, achievement.GetName());
+        WriteBool(stream, achievement.IsAchieved());
+        WriteInt(stream, achievement.GetSaveCheck());
+        achievement.SaveExtra(stream);
     }
 }
 
@@ -168,13 +187,4 @@ void AchievementCollection::Load(ByteStream& stream)
         if (!ReadInt(stream, check) || check != achievement->GetSaveCheck() || !achievement->LoadExtra(stream))
             return;
     }
-}
-
-AchievementBase* AchievementCollection::Find(const norv::String& name) const
-{
-    for (const auto& achievement : achievements_) {
-        if (achievement->GetName() == name)
-            return achievement.get();
-    }
-    return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "quobble/cheat_manager.h"
 
+#include <algorithm>
+
 #include "norv/core/converter.h"
 #include "norv/input/event.h"
 
@@ -13,6 +15,14 @@ CheatCode& CheatManager::AddCheat(std::unique_ptr<CheatCode> code)
 {
     codes_.push_back(std::move(code));
     return *codes_.back();
+}
+
+void CheatManager::RemoveCheat(const CheatCode* code)
+{
+    const auto found = std::find_if(codes_.begin(), codes_.end(),
+                                    [code](const std::unique_ptr<CheatCode>& held) { return held.get() == code; });
+    if (found != codes_.end())
+        codes_.erase(found);
 }
 
 void CheatManager::on_event(norv::input::Event& event)

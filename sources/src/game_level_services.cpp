@@ -6,6 +6,7 @@
 #include "quobble/level.h"
 #include "quobble/level_hud_stand_in.h"
 #include "quobble/level_tutorial_loader.h"
+#include "quobble/player_achievements.h"
 #include "quobble/sound_manager.h"
 
 namespace {
@@ -46,6 +47,7 @@ LevelServices GameLevelServices(GameScreen& screen)
     services.load_tutorial = [&screen](Level& level, const norv::String& name, norv::lib3d::node::Node* root) {
         return LoadLevelTutorial(level, name, root, screen.GetSite()->GetControls());
     };
+    services.achievements = std::make_shared<PlayerAchievements>();
     services.show_result = [&screen](int score, bool won) { screen.ShowLevelResult(score, won); };
     services.is_paused = [&screen] { return screen.IsPaused(); };
     return services;

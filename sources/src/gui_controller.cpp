@@ -176,6 +176,11 @@ int GUIController::GetCollectedMonsters() const
     return monsters_bar_->GetCollected();
 }
 
+const std::vector<int>& GUIController::GetCollectedColours() const
+{
+    return monsters_bar_->GetCollectedColours();
+}
+
 void GUIController::OnMonsterCollected(Shape& monster)
 {
     monsters_bar_->OnMonsterCollected(monster);

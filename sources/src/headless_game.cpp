@@ -139,6 +139,13 @@ HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script scr
     events.leaderboard_row = [&log](int mode, const std::string& value, const std::string& text) {
         log.Print("leaderboard", (mode == LevelProfile::Zen ? "zen " : "standard ") + value + " " + text);
     };
+    ReportAchievements();
+}
+
+void HeadlessGame::ReportAchievements()
+{
+    RunLog& log = log_;
+    GameEvents::Get().achievement_unlocked = [&log](const std::string& name) { log.Print("achievement", name); };
 }
 
 void HeadlessGame::ReportScreen()

@@ -32,6 +32,9 @@ public:
     // Prints the current player's position and name at the end of a frame
     // that changed either.
     void ReportProfile();
+    // "achievement F NAME" for each unlock in the current player's
+    // collection.
+    void ReportAchievements();
     // 1 after an "error" line, else 0.
     int GetFailure() const { return failure_; }
 

@@ -19,13 +19,11 @@
 #include "quobble/game_events.h"
 #include "quobble/level_pages.h"
 #include "quobble/level_profile.h"
-#include "quobble/move_animation.h"
 #include "quobble/player_manager.h"
-#include "quobble/scale_animation.h"
-#include "quobble/sequence_animation.h"
 #include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 #include "quobble/zen_mode.h"
+#include "linked_button.h"
 #include "screen_parts.h"
 
 namespace {
@@ -36,30 +34,6 @@ using norv::lib3d::node::Text;
 using Vector3 = norv::math::Vector3<float>;
 
 constexpr const char* where = "LevelSelectScreen::OnSetup";
-constexpr float dot_spacing = 60.0f;
-constexpr float arrow_distance = 100.0f;
-
-const norv::Atom& DotAnimation()
-{
-    static const norv::Atom name("DotAnimation");
-    return name;
-}
-
-template <class Control>
-Control& FindControl(game::ScreenSite& site, const char* name)
-{
-    auto* control = game::controls::control_cast<Control>(site.GetControls().FindControl(norv::Atom(name)));
-    if (control == nullptr)
-        throw norv::Gluck(where, norv::String("Unable to find key ") + name);
-    return *control;
-}
-
-void PlaceX(Node& node, float x)
-{
-    Vector3 position = node.get_position();
-    position.x = x;
-    node.set_position(position);
-}
 
 // Zen scores are white, Standard ones dark blue.
 Vector3 ScoreColour(int mode)
@@ -95,12 +69,10 @@ void LevelSelectScreen::OnSetup()
 
     game::ScreenSite& site = *GetSite();
     Node& root = *site.GetRootNode();
-    dot_active_ = &FindNode(root, "DotActive", true, where);
-    scroll_ = &FindControl<game::controls::Scroll>(site, "scroll").GetScrollImpl();
-    game::controls::Button& templet = FindControl<game::controls::Button>(site, "LevelButton");
+    scroll_ = &FindScroll(site, "scroll", where);
+    game::controls::Button& templet = FindButton(site, "LevelButton", where);
     Node& buttons_root = FindNode(root, "ButtonsRoot", true, where);
     const Node& offset = FindNode(root, "ButtonsOffset", true, where);
-    Node& dot = FindNode(root, "Dot", true, where);
     Node& template_node = FindNode(root, "LevelButton", true, where);
 
     // Pages reach the highest number of the mode (counting the levels would
@@ -115,7 +87,7 @@ void LevelSelectScreen::OnSetup()
         }
     }
     page_count_ = std::min(std::max(highest - 1, 0) / levels_per_page + 1, std::max(count, 1));
-    MakeDots(dot);
+    dots_.emplace(site, *scroll_, page_count_, where);
     MakeLevelButtons(templet, template_node, buttons_root, offset);
     scroll_->AddNode(root.find_node(norv::Atom("MoreLevels"), true), {});
     scroll_->AddNode(root.find_node(norv::Atom("MoreLevelsPicture"), true), {});
@@ -129,7 +101,7 @@ void LevelSelectScreen::OnSetup()
         // A page remembered from a longer list shows this list's last page.
         int& remembered = RememberedLevelPage(mode_);
         remembered = std::clamp(remembered, 0, page_count_ - 1);
-        dot_active_->set_position(GetDotPosition(remembered));
+        dots_->GetActive().set_position(GetDotPosition(remembered));
         scroll_->SetPage({remembered, 0}, false);
     }
     set_up_ = true;
@@ -150,33 +122,6 @@ void LevelSelectScreen::ShowTotalScore()
     else
         player.SetBestStandardTotal(std::max(player.GetBestStandardTotal(), total));
     FindText(*GetSite()->GetRootNode(), "ScoreLabel", true, where).set_text(FormatNumber(total), false);
-}
-
-void LevelSelectScreen::MakeDots(Node& dot)
-{
-    if (page_count_ == 1) {
-        dot.set_visible(false);
-        dot_active_->set_visible(false);
-        return;
-    }
-    const Sizes& sizes = Sizes::Instance();
-    for (int page = 0; page < page_count_; ++page) {
-        Node& node = page == 0 ? dot : *dot.duplicate();
-        const float middle = static_cast<float>(page_count_ - 1) * 0.5f;
-        PlaceX(node, (static_cast<float>(page) - middle) * dot_spacing * sizes.GetScale() +
-                         sizes.GetGameFieldWidth() * 0.5f);
-        dots_.push_back(&node);
-        AddButton(node).GetButtonImpl().Click.connect([this, page](game::controls::Control*) {
-            scroll_->SetPage({page, 0}, true);
-        });
-    }
-    Node& root = *GetSite()->GetRootNode();
-    Node& left = FindNode(root, "ButtonLeft", true, where);
-    Node& right = FindNode(root, "ButtonRight", true, where);
-    left.set_visible(true);
-    right.set_visible(true);
-    PlaceX(left, dots_.front()->get_position().x - arrow_distance);
-    PlaceX(right, dots_.back()->get_position().x + arrow_distance);
 }
 
 void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& template_node, Node& root,
@@ -213,7 +158,7 @@ void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& 
         const LevelEntry entry{nullptr, &node, profile};
         ShowLevel(entry);
 
-        game::controls::Button& button = AddButton(node);
+        game::controls::Button& button = AddLinkedButton(*GetSite(), node);
         const std::size_t index = levels_.size();
         button.GetButtonImpl().Click.connect([this, index](game::controls::Control*) { OnLevelButton(index); });
         button.SetEnabledFlag(!profile->locked);
@@ -237,19 +182,6 @@ void LevelSelectScreen::ShowLevel(const LevelEntry& entry)
         sprite->set_frame(norv::Atom(profile.locked ? "level_unavailable" : "level_unlocked"));
 }
 
-game::controls::Button& LevelSelectScreen::AddButton(Node& node)
-{
-    auto button = std::make_unique<game::controls::Button>();
-    // Searched from the node itself, the name finds this node and no other.
-    button->SetRootNode(&node);
-    game::controls::ButtonImpl& impl = button->GetButtonImpl();
-    impl.SetLinked(true);
-    impl.SetNodeName(norv::String(node.get_name().get_name()));
-    game::controls::Button& made = *button;
-    GetSite()->GetControls().AddControl(std::move(button));
-    return made;
-}
-
 void LevelSelectScreen::ShowScore(const LevelEntry& entry)
 {
     Text& score = FindText(*entry.node, "ButtonScore", false, where);
@@ -260,7 +192,7 @@ void LevelSelectScreen::ShowScore(const LevelEntry& entry)
 
 norv::math::Vector3<float> LevelSelectScreen::GetDotPosition(int page) const
 {
-    return dots_.at(static_cast<std::size_t>(page))->get_position();
+    return dots_->GetPosition(page);
 }
 
 void LevelSelectScreen::OnUpdate(double seconds)
@@ -280,16 +212,12 @@ void LevelSelectScreen::OnBackButton()
 
 void LevelSelectScreen::OnLeftButton()
 {
-    const int page = scroll_->GetCurrentPage().x;
-    if (page > 0)
-        scroll_->SetPage({page - 1, 0}, true);
+    dots_->Previous();
 }
 
 void LevelSelectScreen::OnRightButton()
 {
-    const int page = scroll_->GetCurrentPage().x;
-    if (page < page_count_ - 1)
-        scroll_->SetPage({page + 1, 0}, true);
+    dots_->Next();
 }
 
 void LevelSelectScreen::OnLevelButton(std::size_t entry)
@@ -305,16 +233,7 @@ void LevelSelectScreen::OnLevelButton(std::size_t entry)
 void LevelSelectScreen::OnPageChanged(int page)
 {
     RememberedLevelPage(mode_) = page;
-    if (page >= 0 && page < static_cast<int>(dots_.size())) {
-        Vector3 target = GetDotPosition(page);
-        target.z -= 0.1f;
-        const Vector3 small{0.4f, 0.4f, 1.0f};
-        auto animation = std::make_unique<SequenceAnimation>(
-            std::make_unique<ScaleAnimation>(dot_active_, 0.1f, dot_active_->get_scale(), small),
-            std::make_unique<MoveAnimation>(dot_active_, 0.05f, dot_active_->get_position(), target),
-            std::make_unique<ScaleAnimation>(dot_active_, 0.1f, small, Vector3{1.0f, 1.0f, 1.0f}));
-        AnimationPlayer::Instance().Add(dot_active_, std::move(animation), DotAnimation());
-    }
+    dots_->MoveActive(page);
     if (!set_up_)
         return;
     if (const auto& shown = GameEvents::Get().page_shown)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/screen_backend.h"
+#include "quobble/achievements_screen.h"
 #include "quobble/credits_screen.h"
 #include "quobble/game_complete_screen.h"
 #include "quobble/game_screen.h"
@@ -13,11 +14,9 @@
 #include "quobble/main_menu_screen.h"
 #include "quobble/splash_screen.h"
 #include "quobble/store_screen.h"
-#include "quobble/still_screen.h"
 
 void RegisterScreenBackends(game::ScreenBackendFactory& factory, QuobbleApplication& application)
 {
-    const auto still = [] { return std::make_unique<StillScreen>(); };
     factory.RegisterBackendCreator("SplashScreen", [] { return std::make_unique<SplashScreen>(); });
     factory.RegisterBackendCreator("MainMenuScreen",
                                    [&application] { return std::make_unique<MainMenuScreen>(application); });
@@ -26,7 +25,7 @@ void RegisterScreenBackends(game::ScreenBackendFactory& factory, QuobbleApplicat
     factory.RegisterBackendCreator("GameScreen", [] { return std::make_unique<GameScreen>(); });
     factory.RegisterBackendCreator("LevelSelectScreen", [] { return std::make_unique<LevelSelectScreen>(); });
     factory.RegisterBackendCreator("LeaderboardsScreen", [] { return std::make_unique<LeaderboardsScreen>(); });
-    factory.RegisterBackendCreator("AchievementsScreen", still);
+    factory.RegisterBackendCreator("AchievementsScreen", [] { return std::make_unique<AchievementsScreen>(); });
     factory.RegisterBackendCreator("CreditsScreen", [] { return std::make_unique<CreditsScreen>(); });
     factory.RegisterBackendCreator("LikeScreen", [] { return std::make_unique<LikeScreen>(); });
     factory.RegisterBackendCreator("LoadingScreen", [] { return std::make_unique<LoadingScreen>(); });

@@ -2,6 +2,7 @@
 
 #include "game/controls/button.h"
 #include "game/controls/control_collection.h"
+#include "game/controls/scroll.h"
 #include "game/screen_site.h"
 #include "hud_node.h"
 #include "norv/core/gluck.h"
@@ -12,6 +13,14 @@ game::controls::Button& FindButton(game::ScreenSite& site, const norv::Atom& nam
     if (button == nullptr)
         throw norv::Gluck(where, "Unable to find key " + name.get_name());
     return *button;
+}
+
+game::controls::ScrollImpl& FindScroll(game::ScreenSite& site, const norv::Atom& name, const char* where)
+{
+    auto* scroll = game::controls::control_cast<game::controls::Scroll>(site.GetControls().FindControl(name));
+    if (scroll == nullptr)
+        throw norv::Gluck(where, "Unable to find key " + name.get_name());
+    return scroll->GetScrollImpl();
 }
 
 norv::lib3d::node::Node& FindNode(norv::lib3d::node::Node& under, const char* name, bool recursive,

@@ -11,12 +11,15 @@ namespace game {
 class ScreenSite;
 namespace controls {
 class Button;
-}
+class ScrollImpl;
+} // namespace controls
 } // namespace game
 
 // The screen's Button of that name; otherwise norv::Gluck (where,
 // "Unable to find key " + name).
 game::controls::Button& FindButton(game::ScreenSite& site, const norv::Atom& name, const char* where);
+// The same for the screen's Scroll.
+game::controls::ScrollImpl& FindScroll(game::ScreenSite& site, const norv::Atom& name, const char* where);
 // The node of that name under the given one (below it at any depth when
 // recursive); otherwise norv::Gluck (where, "Node \"NAME\" not found").
 norv::lib3d::node::Node& FindNode(norv::lib3d::node::Node& under, const char* name, bool recursive,

@@ -42,7 +42,8 @@ game_run(pause ARGS --frames 180)
 game_run(store ENV PIXEL=300\ 300 ARGS --frames 460 --png-every 207 @png)
 # The dialog's No and its Yes to "Restart" (a fresh level: the same chain to
 # tap), "MainMenu" and "Menu"; the frames show the pause's shade, then the
-# main menu's blue and the map's green.
+# main menu's blue and the map's green. The restarted level's win is the
+# second of level 1 in a row: its achievement sounds (effect 1).
 game_run(dialog ENV PIXEL=240\ 600 ARGS --frames 220 --png-every 70 @png)
 # Level 1 pointed at "hinted": its script loads as the level starts and shows
 # a box over the red pair; a click on the box's blocker hides the hint and

@@ -59,7 +59,7 @@ headless_test(clicks_and_exits_go_through_a_two_screen_flow
   ENV PROFILES=${tree_golden}/windowed TWICE=1
   ARGS --desktop 1280x1024 --script ${scripts}/two_screens.script
   EXACT STATUS 0
-  STDOUT "${begin_narrow}click 3 PlayButton 600 400\nscreen 5 AchievementsScreen\nhistory 5 1\nclick 8 BackButton 200 200\nscreen 10 -\nhistory 10 0\nclick 12 PlayButton 600 400\nsave 12 settings.dat\nsave 12 profile0.dat\nexit 2000000000\nsecond run: the same lines\n")
+  STDOUT "${begin_narrow}click 3 PlayButton 600 400\nscreen 5 -\nhistory 5 1\nclick 8 BackButton 200 200\nscreen 10 -\nhistory 10 0\nclick 12 PlayButton 600 400\nsave 12 settings.dat\nsave 12 profile0.dat\nexit 2000000000\nsecond run: the same lines\n")
 
 # The close button asks the quit question: No runs on, Yes ends at once with
 # the saves.

@@ -13,7 +13,9 @@
 #   SHOW      the developer tool: prints its "profile show" of the profile
 #             folder's profile0.dat, the totals and the levels (over the copy
 #             of TREE, or without one over the data.pak beside the tool)
-#   PIXEL     "X Y": each frame listed also gives that pixel's colour
+#   PIXEL     "X Y [X Y ...]": each frame listed also gives those pixels' colours
+#   ACHIEVED  the developer tool: prints, for each profile file of the profile
+#             folder, the achievements its "profile show" lists as achieved
 # An argument "@png" names a folder for the frames; each frame written there
 # is listed with its size.
 set -u
@@ -50,7 +52,13 @@ if [ -n "${TWICE:-}" ]; then
   if cmp -s "$work/first" "$work/second"; then echo "second run: the same lines"; else echo "second run: other lines"; fi
 fi
 if [ -n "${SHOW:-}" ]; then
-  "$SHOW" ${TREE:+--app-path "$work/tree"} profile show "$folder/profile0.dat" | grep -E '^(best-|points |level )'
+  "$SHOW" ${TREE:+--app-path "$work/tree"} profile show "$folder/profile0.dat" | grep -E '^(best-|points |level |achievement .* 1$)'
+fi
+if [ -n "${ACHIEVED:-}" ]; then
+  for profile in "$folder"/profile*.dat; do
+    echo "$(basename "$profile"):"
+    "$ACHIEVED" profile show "$profile" | grep -E '^achievement .* 1$'
+  done
 fi
 for pair in ${GOLDEN:-}; do
   file=${pair%%=*}

@@ -40,6 +40,7 @@ own_run(map_wide --desktop 1920x1080 --frames 620 --png-every 64 @png)
 
 # The game screen: Standard level 1 reached from the main menu and the level
 # map, played by the greedy tap to its won window, and back; in both windows.
+# Its bar alternates two colours, so the win sounds an achievement (effect 1).
 # In the wide one the map's cheat has scored every Standard level first, so
 # the won window's Back goes through the game-complete screen.
 own_run(game_level_one --desktop 960x640 --frames 2300)
@@ -54,3 +55,14 @@ own_run(game_pause --desktop 960x640 --frames 920)
 own_run(tutorial_blocker --desktop 960x640 --frames 250)
 
 # Achievements: codes, popups and their screen.
+# The screen in the wide window: its pages by the arrows and a dot, and back
+# to the menu below it.
+own_run(achievements_screen --desktop 1136x640 --frames 172)
+# A code typed in the main menu and in level 1 unlocks in both players'
+# profiles, with the sound alone in the menu and two stacked popups in the
+# level (frame 250: the first popup's red picture); the screen then shows the
+# picture earned, not its grey copy (frame 375); the saved profiles list
+# those two achieved and no other.
+own_run(achievements_codes --desktop 960x640 --frames 400 --png-every 125 @png
+  ENV NORV_MESSAGEBOX=yes PIXEL=270\ 112\ 80\ 180 ACHIEVED=$<TARGET_FILE:quobble-tool>)
+own_run(achievement_code_menu --desktop 960x640 --frames 150 ENV SHOW=$<TARGET_FILE:quobble-tool>)

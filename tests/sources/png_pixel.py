@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Prints the colour of one pixel of a PNG file as the game's frames are
+"""Prints the colour of pixels of a PNG file as the game's frames are
 written (8-bit RGBA, not interlaced):
 
-    png_pixel.py X Y FILE
+    png_pixel.py X Y [X Y ...] FILE
 
-X Y count from the top-left corner; the line is "R G B", each to the
+X Y count from the top-left corner; each pixel gives "R G B", each to the
 nearest ten: the fixtures' colours are tens, and a driver's rounding of a
-channel by one or two does not show."""
+channel by one or two does not show. Several pixels go on one line, joined
+by " | "."""
 
 import struct
 import sys
@@ -52,12 +53,12 @@ def rows(data):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4 or len(sys.argv) % 2 != 0:
         sys.exit(__doc__)
-    x, y = int(sys.argv[1]), int(sys.argv[2])
-    with open(sys.argv[3], "rb") as picture:
+    points = [(int(sys.argv[i]), int(sys.argv[i + 1])) for i in range(1, len(sys.argv) - 1, 2)]
+    with open(sys.argv[-1], "rb") as picture:
         _, lines = rows(picture.read())
-    print(*(round(channel, -1) for channel in lines[y][x * 4:x * 4 + 3]))
+    print(" | ".join(" ".join(str(round(channel, -1)) for channel in lines[y][x * 4:x * 4 + 3]) for x, y in points))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Lists the players of a profile folder holding two profiles and a settings
-# file naming the second, then the folder's files, which the listing leaves
-# as they were.
-# usage: profile_list.sh TOOL APP_FOLDER GOLDEN_FOLDER
+# Runs a command of the tool (by default `profile list`) on a profile folder
+# holding two profiles and a settings file naming the second, then lists the
+# folder's files, which the command leaves as they were.
+# usage: profile_list.sh TOOL APP_FOLDER GOLDEN_FOLDER [COMMAND...]
 export XDG_DATA_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 folder="$XDG_DATA_HOME/tervane/quobble"
@@ -10,6 +10,11 @@ mkdir -p "$folder"
 cp "$3/every_field.dat" "$folder/profile0.dat"
 cp "$3/fresh.dat" "$folder/profile1.dat"
 printf '\001\000\000\000' >"$folder/settings.dat"
-"$1" --app-path "$2" profile list || exit
-cmp -s "$3/every_field.dat" "$folder/profile0.dat" && cmp -s "$3/fresh.dat" "$folder/profile1.dat" &&
+tool=$1
+app=$2
+golden=$3
+shift 3
+[ $# -gt 0 ] || set -- profile list
+"$tool" --app-path "$app" "$@" || exit
+cmp -s "$golden/every_field.dat" "$folder/profile0.dat" && cmp -s "$golden/fresh.dat" "$folder/profile1.dat" &&
   echo "unchanged: $(ls "$folder" | tr '\n' ' ')"

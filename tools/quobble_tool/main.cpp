@@ -13,6 +13,7 @@
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
 #include "norv/resource/resource_manager.h"
+#include "achievements_command.h"
 #include "app_command.h"
 #include "cheats_command.h"
 #include "flow_command.h"
@@ -147,7 +148,12 @@ const char usage[] = "usage: quobble-tool [--app-path DIR] COMMAND ARGUMENTS...\
                      "               check [KEY=VALUE]...   (turns, stars, born, removed, colour, bombs,\n"
                      "                                       mana, energy, finished; absent keys 0)\n"
                      "             printing shown I SCENE, blocker X Y W H, hidden I, current I|end and\n"
-                     "             finished as the script does them; a missing script is \"no tutorial\"\n";
+                     "             finished as the script does them; a missing script is \"no tutorial\"\n"
+                     "  achievements [--events FILE]\n"
+                     "             list the current player's achievements (INDEX NAME ACHIEVED), or play\n"
+                     "             FILE's lines (start, frame, star, fish, remove, bomb, chain, death,\n"
+                     "             field, turn, end, cheat) through a stand-in level and print\n"
+                     "             \"unlock NAME\" for each achievement unlocked; nothing is saved\n";
 
 using Command = int (*)(const quobble_tool::Arguments&);
 
@@ -177,6 +183,7 @@ const std::map<std::string, Command> commands = {
     {"store", quobble_tool::store_command},
     {"profile", quobble_tool::profile_command},
     {"tutorial", quobble_tool::tutorial_command},
+    {"achievements", quobble_tool::achievements_command},
 };
 
 void print(const char* label, const norv::String& text)

@@ -8,7 +8,11 @@
 #include <utility>
 
 #include "norv/core/basic_string.h"
+#include "norv/lib3d/node/node.h"
 #include "quobble/byte_stream.h"
+
+class Level;
+class TurnTracker;
 
 // As "data/achievements/achievements.xml" gives it; an achievement the file
 // does not name keeps these defaults.
@@ -38,6 +42,19 @@ public:
     AchievementBase(const AchievementBase&) = delete;
     AchievementBase& operator=(const AchievementBase&) = delete;
 
+    // The level's notifications, for an achievement that takes part in the
+    // running level and is not achieved yet.
+    virtual void OnUpdate(Level&, float) {}
+    virtual void OnTurn(Level&, const TurnTracker&) {}
+    virtual void OnLevelStart(Level&) {}
+    virtual void OnLevelEnd(Level&) {}
+
+    // The sound, the mark and, during a level, a popup; achieved or not.
+    void Unlock();
+    // "data/achievements/achievement.scene" under the popup parent, showing
+    // the title and the picture.
+    norv::lib3d::node::Node* CreatePopup();
+
     // Written after the achieved mark and compared on load, so a record
     // another kind of achievement wrote is not taken for this one's.
     virtual int GetSaveCheck() const { return 0; }
@@ -50,11 +67,19 @@ public:
     const norv::String& GetName() const { return name_; }
     bool IsAchieved() const { return achieved_; }
     void SetAchieved(bool achieved) { achieved_ = achieved; }
+    // Takes part in the running level: recomputed at every level start.
+    bool IsActive() const { return active_; }
+    void SetActive(bool active) { active_ = active; }
+    // Where popups go; null while no level runs.
+    norv::lib3d::node::Node* GetPopupParent() const { return popup_parent_; }
+    void SetPopupParent(norv::lib3d::node::Node* parent) { popup_parent_ = parent; }
     const AchievementDescription& GetDescription() const { return description_; }
     void SetDescription(AchievementDescription description) { description_ = std::move(description); }
 
 private:
     norv::String name_;
     bool achieved_ = false;
+    bool active_ = true;
+    norv::lib3d::node::Node* popup_parent_ = nullptr;
     AchievementDescription description_;
 };

@@ -15,6 +15,12 @@ class CheatManager : public GameSingleton<CheatManager>, public norv::input::Lis
 public:
     // Kept after the codes already there; the manager owns it.
     CheatCode& AddCheat(std::unique_ptr<CheatCode> code);
+    // Deletes the code when the manager holds it.
+    void RemoveCheat(const CheatCode* code);
+    int GetCount() const { return static_cast<int>(codes_.size()); }
+    // Differs between managers, so a code kept from before a Reset is not
+    // looked for in the new one.
+    int GetSerial() const { return serial_; }
 
     // Fills the mana while a level runs.
     CheatCode& GetManaCode() { return *mana_code_; }
@@ -30,6 +36,8 @@ private:
 
     CheatManager();
 
+    static inline int next_serial_ = 0;
+    int serial_ = next_serial_++;
     std::vector<std::unique_ptr<CheatCode>> codes_;
     CheatCode* mana_code_;
     CheatCode* map_code_;

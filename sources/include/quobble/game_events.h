@@ -27,13 +27,16 @@ struct GameEvents {
     // score as shown and its name text ("1. " and the name), in UTF-8.
     std::function<void(int mode, const std::string& value, const std::string& text)> leaderboard_row;
 
-    // The level map's page (from 0): the one it shows once set up, then
-    // each one its scroll reports.
+    // The page (from 0) of the level map or the achievements: the one it
+    // shows once set up, then each one its scroll reports.
     std::function<void(int page)> page_shown;
     // A level loaded a tutorial script by its name; the script's hint, by
     // its number from 0, was shown or hidden.
     std::function<void(const std::string& name)> tutorial_loaded;
     std::function<void(int index, const std::string& scene)> hint_shown;
     std::function<void(int index)> hint_hidden;
+    // An achievement of the current player's collection unlocked, by its
+    // name.
+    std::function<void(const std::string& name)> achievement_unlocked;
     static GameEvents& Get();
 };

@@ -42,6 +42,7 @@ public:
     void ClearLog() override;
     bool IsMonstersBarEnabled() const override;
     int GetCollectedMonsters() const override;
+    const std::vector<int>& GetCollectedColours() const override;
     void OnMonsterCollected(Shape& monster) override;
     bool HasManaBar() const override;
     void OnBottleCollected(norv::lib3d::node::Node* bottle) override;

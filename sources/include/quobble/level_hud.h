@@ -26,6 +26,8 @@ public:
     // The monsters bar: enabled when the level has a star goal.
     virtual bool IsMonstersBarEnabled() const = 0;
     virtual int GetCollectedMonsters() const = 0;
+    // Colour indices in collection order.
+    virtual const std::vector<int>& GetCollectedColours() const = 0;
     virtual void OnMonsterCollected(Shape& monster) = 0;
 
     // The mana bar is in use (the level has mana).

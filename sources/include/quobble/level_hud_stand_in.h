@@ -30,7 +30,7 @@ public:
     void OnBottleCollected(norv::lib3d::node::Node*) override {}
 
     int GetScore() const { return score_; }
-    const std::vector<int>& GetCollectedColours() const { return colours_; }
+    const std::vector<int>& GetCollectedColours() const override { return colours_; }
     bool IsInDanger() const { return danger_; }
 
 private:

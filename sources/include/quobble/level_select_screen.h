@@ -6,10 +6,12 @@
 // only shows what the player's level profiles hold; the level list decides
 // what a finished level unlocks.
 
+#include <optional>
 #include <vector>
 
 #include "norv/lib3d/node/node.h"
 #include "quobble/menu_screen.h"
+#include "quobble/page_dots.h"
 
 namespace game::controls {
 class ScrollImpl;
@@ -58,24 +60,19 @@ private:
     };
 
     void ShowTotalScore();
-    void MakeDots(norv::lib3d::node::Node& dot);
     void MakeLevelButtons(game::controls::Button& templet, norv::lib3d::node::Node& template_node,
                           norv::lib3d::node::Node& root, const norv::lib3d::node::Node& offset);
     // The number, chain, score, type picture and frame of a level's clone.
     void ShowLevel(const LevelEntry& entry);
     void ShowScore(const LevelEntry& entry);
     void ShowUnlocked(const LevelEntry& entry);
-    // A button made here, linked to its node (which keeps its own name), in
-    // the screen's collection.
-    game::controls::Button& AddButton(norv::lib3d::node::Node& node);
 
     int mode_;
     int page_count_ = 1;
     int cheat_connection_ = -1;
     // Pages are reported once setup has shown the first.
     bool set_up_ = false;
-    norv::lib3d::node::Node* dot_active_ = nullptr;
-    std::vector<norv::lib3d::node::Node*> dots_;
+    std::optional<PageDots> dots_;
     // In level-number order.
     std::vector<LevelEntry> levels_;
     game::controls::ScrollImpl* scroll_ = nullptr;
