@@ -34,6 +34,12 @@ game_run(level_won ENV TWICE=1 SHOW=$<TARGET_FILE:quobble-tool> ARGS --frames 25
 game_run(continue_and_restart ARGS --frames 640)
 # The mana danger's music comes in the frame of the tap that enters it.
 game_run(danger ENV "EDIT=data/levels/mana.xml s/>1</>17</" ARGS --frames 30)
+# The same taps with a "mana_danger" script: the danger's tap loads it in
+# place of the level's, its hint shows and goes, and the saved player counts
+# the hint so that it never comes again.
+game_run(danger_hint ENV "EDIT=data/levels/mana.xml s/>1</>17</"
+  "ALSO=data/tutorials/hinted.tutorial data/tutorials/mana_danger.tutorial"
+  SHOW=$<TARGET_FILE:quobble-tool> "FIELDS=mana-danger-hints " ARGS --frames 30)
 # Paused and resumed by the buttons and by the window's focus.
 game_run(pause ARGS --frames 180)
 # The Store over the paused level and over the finish window: "#Pop" comes

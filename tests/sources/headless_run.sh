@@ -6,6 +6,7 @@
 #   TREE      a program folder, copied and given as --app-path
 #   BREAK     a file of that copy to delete first (a broken tree)
 #   EDIT      "FILE EXPRESSION": a sed expression applied to a file of the copy
+#   ALSO      "FILE COPY": a file of the copy copied again under another name
 #   PROFILES  a folder whose files are put in the profile folder first
 #   GOLDEN    "FILE=GOLDEN ...": says whether the profile folder's FILE is
 #             byte for byte GOLDEN
@@ -13,6 +14,7 @@
 #   SHOW      the developer tool: prints its "profile show" of the profile
 #             folder's profile0.dat, the totals and the levels (over the copy
 #             of TREE, or without one over the data.pak beside the tool)
+#   FIELDS    with SHOW: a pattern of further lines of it to print
 #   PIXEL     "X Y [X Y ...]": each frame listed also gives those pixels' colours
 #   ACHIEVED  the developer tool: prints, for each profile file of the profile
 #             folder, the achievements its "profile show" lists as achieved
@@ -32,6 +34,7 @@ if [ -n "${TREE:-}" ]; then
   cp -R "$TREE" "$work/tree"
   if [ -n "${BREAK:-}" ]; then rm -f "$work/tree/$BREAK"; fi
   if [ -n "${EDIT:-}" ]; then sed -i "${EDIT#* }" "$work/tree/${EDIT%% *}"; fi
+  if [ -n "${ALSO:-}" ]; then cp "$work/tree/${ALSO%% *}" "$work/tree/${ALSO#* }"; fi
   set -- --app-path "$work/tree" "$@"
 fi
 for arg do
@@ -52,7 +55,7 @@ if [ -n "${TWICE:-}" ]; then
   if cmp -s "$work/first" "$work/second"; then echo "second run: the same lines"; else echo "second run: other lines"; fi
 fi
 if [ -n "${SHOW:-}" ]; then
-  "$SHOW" ${TREE:+--app-path "$work/tree"} profile show "$folder/profile0.dat" | grep -E '^(best-|points |level |achievement .* 1$)'
+  "$SHOW" ${TREE:+--app-path "$work/tree"} profile show "$folder/profile0.dat" | grep -E "^(best-|points |level |achievement .* 1\$${FIELDS:+|$FIELDS})"
 fi
 if [ -n "${ACHIEVED:-}" ]; then
   for profile in "$folder"/profile*.dat; do
