@@ -18,6 +18,8 @@
 #   PIXEL     "X Y [X Y ...]": each frame listed also gives those pixels' colours
 #   ACHIEVED  the developer tool: prints, for each profile file of the profile
 #             folder, the achievements its "profile show" lists as achieved
+#   SETTLED   "F [F ...]": frames of the @png folder, each shown settled on a
+#             screen; says whether each has art's colours and all differ
 # An argument "@png" names a folder for the frames; each frame written there
 # is listed with its size.
 set -u
@@ -75,5 +77,8 @@ if [ -d "$PNG" ]; then
     if [ -n "${PIXEL:-}" ]; then colour=" $(python3 "$(dirname "$0")/png_pixel.py" $PIXEL "$frame")"; fi
     echo "$(basename "$frame") $size$colour"
   done
+fi
+if [ -n "${SETTLED:-}" ]; then
+  python3 "$(dirname "$0")/png_frames.py" $(for f in $SETTLED; do printf '%s/frame-%06d.png ' "$PNG" "$f"; done)
 fi
 exit $status

@@ -14,8 +14,8 @@ import sys
 import zlib
 
 
-def rows(data):
-    """The picture's width and its unfiltered rows of 4-byte pixels."""
+def raw_rows(data):
+    """The picture's width, height and its filtered rows as stored."""
     width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", data[16:29])
     if depth != 8 or colour != 6 or interlace != 0:
         sys.exit("not an 8-bit RGBA picture")
@@ -26,10 +26,13 @@ def rows(data):
         if kind == b"IDAT":
             packed += data[at + 8:at + 8 + length]
         at += 12 + length
-    raw = zlib.decompress(bytes(packed))
+    return width, height, zlib.decompress(bytes(packed))
+
+
+def unfiltered(width, height, raw):
+    """Yields the rows of 4-byte pixels from the top, one at a time."""
     stride = width * 4
     previous = bytearray(stride)
-    out = []
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
@@ -47,9 +50,14 @@ def rows(data):
                 guess = left + up - corner
                 nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
                 line[i] = (line[i] + nearest[2]) & 255
-        out.append(line)
+        yield line
         previous = line
-    return width, out
+
+
+def rows(data):
+    """The picture's width and its unfiltered rows of 4-byte pixels."""
+    width, height, raw = raw_rows(data)
+    return width, list(unfiltered(width, height, raw))
 
 
 def main():

@@ -64,6 +64,16 @@ level_run(leave 6 --frames 271)
 # left, collects the rest chain by chain (the member count alone scores) and
 # unlocks level 8.
 level_run(win 7 --frames 246)
+# --until-end stops after the frame the level ends in: the same lines up to
+# its end and its frame's effects, and nothing of the frames after it.
+file(STRINGS ${playfield_fixtures}/expected/win.out win_lines)
+list(SUBLIST win_lines 0 24 win_until_end)
+list(JOIN win_until_end "\n" win_until_end)
+norv_program_test(quobble_tool.level_until_end_stops_in_the_frame_of_the_end
+  COMMAND ${level_tool} 7 ${field_scene} --script ${playfield_fixtures}/scripts/win.script --frames 246 --until-end
+  STATUS 0
+  STDOUT "${win_until_end}\n"
+  EXACT)
 # Level 1 of the Zen list is the same level; a Zen level unlocks nothing.
 norv_program_test(quobble_tool.level_win_in_zen_unlocks_nothing
   COMMAND ${level_tool} 1 --zen ${field_scene} --script ${playfield_fixtures}/scripts/win.script --frames 246

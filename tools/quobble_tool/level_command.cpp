@@ -47,7 +47,7 @@ const char where[] = "quobble_tool::level_command";
 [[noreturn]] void usage()
 {
     throw norv::Gluck(where, "usage: level NUMBER [--zen] --scene NAME [--seed S] [--frames N] [--dt SECONDS] "
-                             "[--script FILE] [--mana-points P] [--png-every K DIR]");
+                             "[--script FILE] [--mana-points P] [--png-every K DIR] [--until-end]");
 }
 
 struct Options {
@@ -61,6 +61,8 @@ struct Options {
     int mana_points = 0;
     int png_every = 0;
     std::string png_folder;
+    // Stop after the frame the level ends in: balance runs need no more.
+    bool until_end = false;
 };
 
 int read_whole(const std::string& text, int least)
@@ -98,6 +100,8 @@ Options read_options(const Arguments& arguments)
         } else if (argument == "--png-every" && i + 2 < arguments.size()) {
             options.png_every = read_whole(arguments[++i], 1);
             options.png_folder = arguments[++i];
+        } else if (argument == "--until-end") {
+            options.until_end = true;
         } else if (!numbered && !argument.starts_with("--")) {
             options.number = read_whole(argument, std::numeric_limits<int>::min());
             numbered = true;
@@ -204,6 +208,8 @@ public:
             level_->Update(options_.dt);
             if (frames_)
                 frames_->AfterFrame(frame);
+            if (options_.until_end && printer_.Ended())
+                return;
         }
     }
 

@@ -193,6 +193,7 @@ void LevelPrinter::OnEffect(int effect)
 
 void LevelPrinter::OnEnd(bool won, EndCause cause)
 {
+    ended_ = true;
     if (!muted_)
         std::printf("end %d %s %s\n", frame_, won ? "won" : "lost", end_causes[static_cast<int>(cause)]);
 }

@@ -23,6 +23,8 @@ public:
     int GetFrame() const { return frame_; }
     // Nothing prints from now on: the level's teardown is no event of the run.
     void Mute() { muted_ = true; }
+    // True once the level has ended, won or lost.
+    bool Ended() const { return ended_; }
 
     // "cheat F CODE".
     void PrintCheat(const norv::String& code);
@@ -66,6 +68,7 @@ private:
 
     int frame_ = 0;
     bool muted_ = false;
+    bool ended_ = false;
     std::unordered_map<const Shape*, int> ids_;
     int last_id_ = 0;
     // Fish are numbered apart from shapes, from 1 as they come.

@@ -41,11 +41,12 @@ struct Options {
     std::string camera;
     std::string animation;
     std::string at;
+    std::string node;
 };
 
 [[noreturn]] void usage()
 {
-    throw norv::Gluck(where, "usage: scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS]");
+    throw norv::Gluck(where, "usage: scene NAME [--save] [--camera NODE] [--anim NAME --at SECONDS [--node NODE]]");
 }
 
 Options read_options(const Arguments& arguments)
@@ -60,6 +61,8 @@ Options read_options(const Arguments& arguments)
             options.camera = arguments[++i];
         else if (argument == "--anim" && has_value)
             options.animation = arguments[++i];
+        else if (argument == "--node" && has_value)
+            options.node = arguments[++i];
         else if (argument == "--at" && has_value)
             options.at = arguments[++i];
         else if (options.scene.empty() && !argument.starts_with("--"))
@@ -199,8 +202,17 @@ void pose(std::FILE* out, Node& scene, const Options& options)
         throw norv::Gluck(where, "--at takes a number of seconds");
     norv::animate::Animation animation =
         norv::animate::load_animation(norv::FilesystemString(options.animation.c_str(), true));
-    // As the game binds a screen's animation: targets among the scene's nodes.
-    animation.bind(scene, false);
+    // As the game binds a screen's animation: targets among the scene's
+    // nodes, or those of the node that plays it. A target that is not there
+    // would leave its channel idle in the game.
+    Node* target = &scene;
+    if (!options.node.empty())
+        target = scene.find_node(norv::Atom(options.node.c_str()), true);
+    if (target == nullptr)
+        throw norv::GluckBadResource(where, "Node not found", norv::FilesystemString(options.scene.c_str(), true));
+    if (!animation.bind(*target, false))
+        throw norv::GluckBadResource(where, "Animation targets not found",
+                                     norv::FilesystemString(options.animation.c_str(), true));
     animation.set_time(seconds);
     std::fprintf(out, "animation \"%s\" at %g s of %g s\n", options.animation.c_str(), seconds,
                  animation.get_length());

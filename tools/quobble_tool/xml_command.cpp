@@ -62,21 +62,24 @@ private:
 
 } // namespace
 
+// Each document is written back in turn, so one run reads a whole list.
 int xml_command(const Arguments& arguments)
 {
-    if (arguments.size() != 1)
-        throw norv::Gluck("quobble_tool::xml_command", "usage: xml NAME");
-    const std::vector<char> bytes = read_resource(arguments[0], norv::xml::max_document_bytes);
-    const norv::xml::parser::Document document(bytes.data(), static_cast<int>(bytes.size()));
-    const norv::xml::parser::Node root = document.GetRoot();
-    if (!root)
-        throw norv::GluckBadResource("quobble_tool::xml_command", "Not a well-formed XML document",
-                                     norv::FilesystemString(arguments[0].c_str(), true));
+    if (arguments.empty())
+        throw norv::Gluck("quobble_tool::xml_command", "usage: xml NAME...");
     StandardOutput out;
-    norv::xml::StreamWriter writer(out);
-    SavedElement element(root);
-    writer.write_element(root.GetName(), element);
-    out.flush();
+    for (const std::string& name : arguments) {
+        const std::vector<char> bytes = read_resource(name, norv::xml::max_document_bytes);
+        const norv::xml::parser::Document document(bytes.data(), static_cast<int>(bytes.size()));
+        const norv::xml::parser::Node root = document.GetRoot();
+        if (!root)
+            throw norv::GluckBadResource("quobble_tool::xml_command", "Not a well-formed XML document",
+                                         norv::FilesystemString(name.c_str(), true));
+        norv::xml::StreamWriter writer(out);
+        SavedElement element(root);
+        writer.write_element(root.GetName(), element);
+        out.flush();
+    }
     return 0;
 }
 

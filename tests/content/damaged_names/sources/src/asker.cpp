@@ -1,0 +1,2 @@
+// A look-up of a key the string table never had.
+norv::WString Ask() { return norv::strings::get("quit_forever"); }
