@@ -4,11 +4,11 @@
 // the end of its first frame drawn on the recording device. Against it, in
 // the same run, the files it names read from data.pak and parsed or decoded
 // once each: every XML document through libxml2 and every PNG picture
-// through libpng (font faces only read). The files are those the game screen's file, the level
-// file and the tutorial name, followed through the files they name, and the
-// creatures' and links' folders, whose names the code builds. Entering play
-// may take at most four times the reading. "peak_rss" is the process's peak
-// resident memory in bytes.
+// through libpng (font faces only read). The files are those the game
+// screen's file, the level file and the tutorial name, followed through the
+// files they name, and the creatures' and links' folders, whose names the
+// code builds. Entering play may take at most four times the reading.
+// "peak_rss" is the process's peak resident memory in bytes.
 
 #include <sys/resource.h>
 
@@ -29,6 +29,7 @@
 #include "game/root.h"
 #include "game/screen_manager.h"
 #include "norv/core/path_macros.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/core/temp_folder.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/level_profile.h"
@@ -41,29 +42,37 @@ namespace {
 constexpr double step = 1.0 / 64;
 const std::string archive_path = std::string(QUOBBLE_PROGRAM_DIR) + "/data.pak";
 
-class Game : public QuobbleApplication {
+// The recording device in place of the OpenGL runtime, which then offers
+// no device: what is measured is the game's own work, not a driver's
+// uploads and shader compiles.
+class Game : public QuobbleApplication, public virtual norv::lib3d::hard::recording::ListedHardware {
 public:
     Game()
         : norv::logs::Creator(norv::String("bench")),
           norv::resource::Creator(ResourceConfiguration),
+          norv::lib3d::hard::directx8::Creator(nullptr),
           norv::WindowCreator(960, 640, false),
           norv::input::hard::windows::Creator(true, true),
+          ListedHardware("bench", {{"No (Window mode)", "960", "640", "None"}}),
           QuobbleApplication(norv::String("QuobbleBench"), norv::String("-nofullscreen"))
     {
     }
 
-    // One step, every picture asked for realised, then the frame drawn.
+    // One step, every picture asked for realised, then the frame drawn; the
+    // device forgets the frame's drawings, as a display would.
     void Frame()
     {
         finish_realising();
         update(step);
         finish_realising();
         render();
+        get_listed_hardware().clear_drawings();
     }
 
+    // Leaves as the game's screens do: the screen left is replaced, not kept.
     void Leave(const char* exit_name)
     {
-        GetRoot()->GetScreenManager().Exit(norv::String(exit_name));
+        GetRoot()->GetScreenManager().ExitReplacing(norv::String(exit_name), false);
         Frame();
     }
 };
@@ -242,9 +251,9 @@ void CountPeakMemory(benchmark::State& state)
     state.counters["peak_rss"] = static_cast<double>(usage.ru_maxrss) * 1024;
 }
 
-// The first entry reads and realises every picture; later ones find the
-// pictures the game keeps loaded. "first_entry" is that first one's time in
-// seconds.
+// Leaving play releases the game screen's pictures, so every entry reads and
+// realises them again; the first also meets what the process does once (the
+// fonts' first glyphs). "first_entry" is that first one's time in seconds.
 double FirstEntry(Stage& stage)
 {
     static const double seconds = [&stage] {

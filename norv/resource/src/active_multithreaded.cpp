@@ -110,7 +110,7 @@ ActiveMultithreadedLoader::ActiveMultithreadedLoader()
 ActiveMultithreadedLoader::~ActiveMultithreadedLoader()
 {
     request_stop();
-    stopping_.set();
+    wake_.set();
     join();
     const LockGuard guard(queue_lock_);
     for (Request* request : queue_)
@@ -136,7 +136,7 @@ void ActiveMultithreadedLoader::run()
                 after_finish_for_tests();
             current_.store(nullptr, std::memory_order_release);
         } else {
-            stopping_.wait(idle_poll_milliseconds);
+            wake_.wait(idle_poll_milliseconds);
         }
     }
 }
@@ -163,8 +163,11 @@ bool ActiveMultithreadedLoader::is_idle()
 
 void ActiveMultithreadedLoader::enqueue(Request* request)
 {
-    const LockGuard guard(queue_lock_);
-    queue_.push_back(request);
+    {
+        const LockGuard guard(queue_lock_);
+        queue_.push_back(request);
+    }
+    wake_.set();
 }
 
 void ActiveMultithreadedLoader::cancel(Request* request)

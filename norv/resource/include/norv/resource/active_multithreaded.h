@@ -106,8 +106,9 @@ private:
     CriticalSection queue_lock_;
     CriticalSection current_lock_;
     std::atomic<Request*> current_{nullptr};
-    // Ends an idle poll early when the loader stops.
-    platform::Event stopping_{true, false};
+    // Ends an idle poll early when a request comes in or the loader stops:
+    // a screen's pictures are then read at once, not up to a poll later.
+    platform::Event wake_{false, false};
 };
 
 } // namespace norv::resource
