@@ -190,8 +190,12 @@ public:
             lists.emplace_back(material::SequenceKey{FilesystemString(name, true), 0, 1, 2});
         for (const char* name : {"m0.mdl", "m1.mdl"})
             models.emplace_back().acquire(FilesystemString(name, true));
-        // A cube picture is asked for at its first load.
+        // A cube picture is asked for at its first load, and read only
+        // after it: the loader wakes at once and could otherwise serve it
+        // within that load.
+        gate().close();
         material::pump<material::ReflectionRepCache>(unlimited, 1);
+        gate().open();
         settle();
         material::pump<model::ModelCache>(unlimited, 1);
         for (const char* name : {"d0.mdl", "d1.mdl"})
