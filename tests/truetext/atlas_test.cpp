@@ -9,6 +9,7 @@
 #include "bare_freetype.h"
 #include "truetext/atlas.h"
 #include "truetext/atlas_text.h"
+#include "truetext/glyph_table.h"
 #include "truetext_test_support.h"
 
 namespace {
@@ -263,6 +264,21 @@ reference_quads(const TrueText::GlyphRecords& glyph_records, const TrueText::Gly
     return {glyphs, outlines};
 }
 
+// The flat table finds what the map holds, in and out of its range; with no
+// records it finds nothing.
+TEST_F(AtlasTest, GlyphTableFindsTheMapsRecords)
+{
+    TrueText::GlyphTable table;
+    EXPECT_EQ(table.find(u'0'), nullptr);
+    EXPECT_EQ(table.find(u'\u20ac'), nullptr);
+    const auto records = glyphs(u"09,\u00e9\u20ac").get_records();
+    table.set(records);
+    for (const char16_t c : std::u16string(u"0159,a\x7f\u00e9\u00fc\u20ac\u3001")) {
+        const auto found = records->glyphs.find(c);
+        EXPECT_EQ(table.find(c), found == records->glyphs.end() ? nullptr : &found->second) << static_cast<int>(c);
+    }
+}
+
 // Characters below U+0080 are looked up once when the records are set, the
 // others in the map at every rebuild: both give the records' quads.
 TEST_F(AtlasTest, EveryCharacterFindsItsRecordsWhereverItIsLookedUp)
@@ -316,6 +332,34 @@ TEST_F(AtlasTest, OutlineQuadsFollowTheGlyphPen)
     // The stroke reaches the width to the left of the glyph.
     EXPECT_NEAR(glyph[1].x - outline[1].x, 2, 1);
     EXPECT_EQ(glyph[2].x - glyph[0].x, outline[2].x - outline[0].x);
+}
+
+// Records far beyond any page clamp their quads' values at int's limits
+// instead of overflowing; the layout counts and measures what the quads
+// hold.
+TEST_F(AtlasTest, HostileRecordsClampTheirQuadsAndTheLayoutFollows)
+{
+    auto records = std::make_shared<TrueText::GlyphRecords>();
+    records->origin_x = INT_MAX - 4;
+    records->glyphs[u'a'] = {.bearing_position = INT_MIN + 10, .baseline = 8, .advance = 64, .descent = 3,
+                             .left = 2, .top = 0, .right = 6, .bottom = 9};
+    records->glyphs[u'b'] = {.bearing_position = INT_MAX, .baseline = 8, .advance = 64, .descent = 5,
+                             .left = 2, .top = 0, .right = 6, .bottom = 9};
+    TrueText::AtlasText text;
+    text.set_atlas(records);
+    text.set_text(u"ab");
+    const auto& quads = text.get_quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].source_left, INT_MAX - 2);
+    EXPECT_EQ(quads[0].source_right, INT_MAX);
+    EXPECT_EQ(quads[0].x, 0);
+    EXPECT_EQ(quads[1].x, INT_MAX);
+    const TrueText::AtlasLayout& layout = text.get_layout();
+    EXPECT_EQ(layout.size.width, INT_MAX);
+    EXPECT_EQ(layout.size.height, 10);
+    EXPECT_EQ(layout.descent, 5);
+    EXPECT_EQ(layout.glyph_quads, 2u);
+    EXPECT_EQ(layout.outline_quads, 0u);
 }
 
 TEST_F(AtlasTest, EmptyTextsAndMissingFontsGiveEmptyPages)

@@ -80,8 +80,15 @@ private:
 void BM_Mix32VoicesAtTheMixRate(benchmark::State& state) { Mix(22050).run(state); }
 BENCHMARK(BM_Mix32VoicesAtTheMixRate);
 
-// Sounds at another rate: each frame is interpolated.
+// Sounds at twice the mix rate, started on whole frames as the game plays
+// them: the interpolation falls on source frames, so every other frame is
+// read as it is.
 void BM_Mix32VoicesResampled(benchmark::State& state) { Mix(44100).run(state); }
 BENCHMARK(BM_Mix32VoicesResampled);
+
+// Sounds at a rate that is no whole multiple of the mix rate: each frame is
+// interpolated at its own fraction.
+void BM_Mix32VoicesResampledUnevenly(benchmark::State& state) { Mix(32000).run(state); }
+BENCHMARK(BM_Mix32VoicesResampledUnevenly);
 
 } // namespace

@@ -1,9 +1,14 @@
-// Loading a scene-like document of about 5 MB into an object tree through
-// the object model, against a bare xmlTextReaderRead loop over the same bytes
-// through the same kind of stream callback: it only steps from node to node
-// and asks libxml2 for nothing. The object model should keep at least 0.7 of
-// the bare loop's rate. Freeing the tree is not part of loading and stays
-// outside the timing.
+// Loading a scene-like document of about 5 MB, through the same kind of
+// stream callback on both sides.
+// Both: libxml2's pull reader opened with the object model's parser options
+// (recover, encoding declarations ignored, no blank text nodes), stepping
+// over every node of the document.
+// Only the object model: screening the bytes for hostile input before
+// libxml2 sees them, handing each element's name and attributes to the
+// objects, which convert the values into typed fields and own their
+// children. The bare loop asks libxml2 for nothing.
+// The object model should keep at least 0.7 of the bare loop's rate. Freeing
+// the tree is not part of loading and stays outside the timing.
 
 #include <algorithm>
 #include <cstdint>
@@ -230,6 +235,9 @@ void BM_ObjectModelLoad(benchmark::State& state)
 }
 BENCHMARK(BM_ObjectModelLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
+// As the object model's reader opens its documents.
+constexpr int object_model_options = XML_PARSE_RECOVER | XML_PARSE_IGNORE_ENC | XML_PARSE_NOBLANKS;
+
 int read_view(void* context, char* buffer, int length)
 {
     return static_cast<ViewResource*>(context)->read(buffer, length);
@@ -240,7 +248,7 @@ void BM_BareReaderLoop(benchmark::State& state)
     scene_document();
     for (auto _ : state) {
         ViewResource stream(scene_document());
-        xmlTextReaderPtr reader = xmlReaderForIO(read_view, nullptr, &stream, nullptr, nullptr, XML_PARSE_RECOVER);
+        xmlTextReaderPtr reader = xmlReaderForIO(read_view, nullptr, &stream, nullptr, nullptr, object_model_options);
         int nodes = 0;
         while (xmlTextReaderRead(reader) == 1)
             ++nodes;

@@ -1,6 +1,6 @@
 #include "document_screen.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 #include "norv/xml/limits.h"
@@ -38,7 +38,7 @@ void DocumentScreen::take_bytes(const unsigned char* p, const unsigned char* end
             take_unit(*p++);
             continue;
         }
-        p = skip_plain_blocks(p, end);
+        p = skip_plain(p, end);
         if (equals_ > max_attributes_per_element) {
             refuse_attributes();
             return;
@@ -49,80 +49,38 @@ void DocumentScreen::take_bytes(const unsigned char* p, const unsigned char* end
     }
 }
 
-static_assert(std::endian::native == std::endian::little, "blocks are read little-endian");
-
-namespace {
-
-// Sixteen bytes handled at once (SSE2 or NEON). A comparison gives 0xff in
-// each byte that matches.
-using Block = unsigned char __attribute__((vector_size(16)));
-
-// The bytes of a block (each at most 255) summed.
-int sum(Block block)
+const unsigned char* DocumentScreen::skip_plain(const unsigned char* p, const unsigned char* end)
 {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &block, sizeof halves);
-    int total = 0;
-    for (std::uint64_t half : halves) {
-        half = (half & 0x00ff00ff00ff00ffull) + ((half >> 8) & 0x00ff00ff00ff00ffull);
-        total += static_cast<int>((half * 0x0001000100010001ull) >> 48);
-    }
-    return total;
-}
-
-// The matches among the bytes of a comparison's half (at most eight).
-int matches(std::uint64_t half)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    return static_cast<int>(((half & ones) * ones) >> 56);
-}
-
-} // namespace
-
-const unsigned char* DocumentScreen::skip_plain_blocks(const unsigned char* p, const unsigned char* end)
-{
-    // '=' are counted in each byte of counts, which is summed before any of
-    // them can pass 255.
-    Block counts{};
-    int blocks = 0;
-    while (end - p >= 16) {
-        Block block;
-        std::memcpy(&block, p, sizeof block);
-        const auto equals = (Block)(block == '=');
-        const auto stops = (Block)((block == '<') | (block == 0));
-        std::uint64_t stop[2];
-        std::memcpy(stop, &stops, sizeof stop);
-        if ((stop[0] | stop[1]) == 0) {
-            counts -= equals;
-            if (++blocks == 255) {
-                equals_ += sum(counts);
-                counts = Block{};
-                blocks = 0;
-            }
-            p += 16;
-            continue;
-        }
-        // Only the '=' before the first stop count; the first byte is the
-        // lowest.
-        std::uint64_t equal[2];
-        std::memcpy(equal, &equals, sizeof equal);
-        const int half = stop[0] != 0 ? 0 : 1;
-        const int bit = std::countr_zero(stop[half]);
-        equals_ += sum(counts) + (half == 1 ? matches(equal[0]) : 0) +
-                   matches(equal[half] & ((std::uint64_t{1} << bit) - 1));
-        counts = Block{};
-        blocks = 0;
-        p += 8 * half + bit / 8;
+    const auto find = [](const unsigned char* from, const unsigned char* to, unsigned char byte) {
+        return static_cast<const unsigned char*>(std::memchr(from, byte, static_cast<std::size_t>(to - from)));
+    };
+    // A NUL and what follows it are the caller's.
+    const unsigned char* nul = find(p, end, 0);
+    const unsigned char* plain_end = nul != nullptr ? nul : end;
+    // The '=' from `counted` on are not in equals_ yet. There are no more of
+    // them than bytes, so a stretch is only counted once it is long enough
+    // to pass the bound: most tags are far shorter and never are.
+    const unsigned char* counted = p;
+    const auto count_up_to = [&](const unsigned char* to) {
+        equals_ += static_cast<int>(std::count(counted, to, '='));
+        counted = to;
+    };
+    for (;;) {
+        const unsigned char* open = find(p, plain_end, '<');
+        const unsigned char* stop = open != nullptr ? open : plain_end;
+        if (equals_ + (stop - counted) > max_attributes_per_element)
+            count_up_to(stop);
         // A tag's '<' and the first byte of its name need no more than this;
         // anything else is the caller's.
-        if (*p != '<' || end - p < 2 || p[1] == '!' || p[1] == '<' || p[1] == '=' || p[1] == 0 ||
-            equals_ > max_attributes_per_element)
-            return p;
+        if (open == nullptr || plain_end - open < 2 || open[1] == '!' || open[1] == '<' || open[1] == '=' ||
+            equals_ > max_attributes_per_element) {
+            count_up_to(stop);
+            return stop;
+        }
         equals_ = 0;
-        p += 2;
+        p = open + 2;
+        counted = p;
     }
-    equals_ += sum(counts);
-    return p;
 }
 
 void DocumentScreen::decide(const unsigned char* head)

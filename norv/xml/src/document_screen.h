@@ -36,10 +36,10 @@ private:
     void take_byte(unsigned char byte);
     // Bytes once the units are bytes.
     void take_bytes(const unsigned char* p, const unsigned char* end);
-    // Most of a document is plain bytes and tags: skips them sixteen at a
-    // time, counting '=', up to a NUL, a '<' that does not open a tag name,
-    // too many '=' or the last whole block.
-    const unsigned char* skip_plain_blocks(const unsigned char* p, const unsigned char* end);
+    // Most of a document is plain bytes and tags: skips them, keeping count
+    // of '=', up to a NUL, a '<' that does not open a tag name, too many '='
+    // or the end.
+    const unsigned char* skip_plain(const unsigned char* p, const unsigned char* end);
     void take_unit(std::uint32_t unit);
     void refuse_nul();
     void refuse_attributes();

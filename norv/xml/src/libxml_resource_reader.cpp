@@ -36,6 +36,7 @@ LibxmlResourceReader::~LibxmlResourceReader()
 int LibxmlResourceReader::read()
 {
     const int result = xmlTextReaderRead(reader_);
+    node_ = result == 1 ? xmlTextReaderCurrentNode(reader_) : nullptr;
     if (stream_failure_)
         std::rethrow_exception(std::exchange(stream_failure_, nullptr));
     return refusal().empty() ? result : -1;

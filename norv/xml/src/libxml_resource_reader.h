@@ -45,13 +45,18 @@ public:
     // whether it is blank, walking up the tree, and nothing here needs that.
     int node_type()
     {
-        const xmlNode* node = xmlTextReaderCurrentNode(reader_);
-        return node != nullptr && node->type == XML_ELEMENT_NODE ? xmlTextReaderNodeType(reader_) : none;
+        return node_ != nullptr && node_->type == XML_ELEMENT_NODE ? xmlTextReaderNodeType(reader_) : none;
     }
     // False for any node but an element written as one tag.
     bool is_empty_element() { return xmlTextReaderIsEmptyElement(reader_) == 1; }
     // The current node's name, valid as long as the reader.
     const String& name() { return names_.get(text_or_empty(xmlTextReaderConstName(reader_))); }
+    // name() of an element the reader stands on, read from the node itself
+    // when it has no prefix, as the reader's call would.
+    const String& element_name()
+    {
+        return node_->ns == nullptr || node_->ns->prefix == nullptr ? names_.get(text_or_empty(node_->name)) : name();
+    }
     // Never null.
     const char* value() { return text_or_empty(xmlTextReaderConstValue(reader_)); }
 
@@ -78,6 +83,9 @@ private:
 
     resource::Resource* resource_;
     xmlTextReaderPtr reader_;
+    // The node the last read() moved to, so that each element asks libxml2
+    // for it once; null before the first read and after the last.
+    const xmlNode* node_ = nullptr;
     // Taken from the reader to look at after a failure; ours to free then.
     xmlDocPtr document_ = nullptr;
     std::exception_ptr stream_failure_;
@@ -88,7 +96,7 @@ private:
 template <class Visit>
 int LibxmlResourceReader::for_each_attribute(Visit&& visit)
 {
-    const xmlNode* node = xmlTextReaderCurrentNode(reader_);
+    const xmlNode* node = node_;
     if (node == nullptr || node->type != XML_ELEMENT_NODE)
         return 1;
     // Nearly every attribute is plain and handed over as libxml2 holds it,

@@ -115,7 +115,7 @@ bool StreamResourceImpl::read_children(Object& object)
             return true;
         if (type != LibxmlResourceReader::element)
             continue;
-        const String& name = reader_->name();
+        const String& name = reader_->element_name();
         const int logged_before = refusals_logged_;
         if (!ask_node(object, name))
             return refuse(name, logged_before);

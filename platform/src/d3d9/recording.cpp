@@ -1,6 +1,7 @@
 #include "platform/d3d9_recording.h"
 
 #include <array>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -283,17 +284,31 @@ std::string name_of(const Names (&names)[n], int value)
     return std::to_string(value);
 }
 
+// Numbers as "%g" writes them, apart by spaces; to_chars spares the
+// formatting of printf, which dominated recording a frame's matrices.
+std::string numbers(const float* values, int count)
+{
+    std::string result;
+    char buffer[32];
+    for (int i = 0; i < count; ++i) {
+        if (i != 0)
+            result += ' ';
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(values[i]),
+                                           std::chars_format::general, 6);
+        result.append(buffer, written.ptr);
+    }
+    return result;
+}
+
 std::string colour(const ColorValue& c)
 {
-    return text("%g %g %g %g", c.r, c.g, c.b, c.a);
+    const float values[4] = {c.r, c.g, c.b, c.a};
+    return numbers(values, 4);
 }
 
 std::string matrix(const Matrix& m)
 {
-    std::string result;
-    for (int i = 0; i < 16; ++i)
-        result += text(i == 0 ? "%g" : " %g", m.m[i]);
-    return result;
+    return numbers(m.m, 16);
 }
 
 std::string transform_name(TransformState state)

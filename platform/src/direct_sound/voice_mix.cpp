@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "voice.h"
 
@@ -43,66 +45,113 @@ Frame frame_at(const SoundMemory& memory, std::uint32_t index)
                 downmix_headroom};
 }
 
-void mix_mono16(const std::int16_t* source, float* mix, int frames, float left, float right)
+// Every `Stride`-th source frame, as it is.
+template <int Channels, int Stride>
+void mix_frames(const std::int16_t* source, float* mix, int frames, float left, float right)
 {
     for (int i = 0; i < frames; ++i) {
-        const float s = source[i];
-        mix[2 * i] += s * left;
-        mix[2 * i + 1] += s * right;
+        const std::int16_t* a = source + static_cast<std::size_t>(i) * Stride * Channels;
+        mix[2 * i] += a[0] * left;
+        mix[2 * i + 1] += a[Channels - 1] * right;
     }
 }
 
-void mix_stereo16(const std::int16_t* source, float* mix, int frames, float left, float right)
-{
-    for (int i = 0; i < frames; ++i) {
-        mix[2 * i] += source[2 * i] * left;
-        mix[2 * i + 1] += source[2 * i + 1] * right;
-    }
-}
-
-// Whole frames at the output rate: no interpolation needed.
+// Whole-frame positions moving by one or two whole frames: interpolating
+// would give each source frame as it is, so they are read directly. Sounds
+// at twice the mix rate that start on a frame stay here.
 bool is_aligned_16(const Voice& voice)
 {
     const SoundFormat& f = voice.memory->format;
-    return voice.step == one_frame && (voice.position & (one_frame - 1)) == 0 && f.bits == 16 && f.channels <= 2;
+    return (voice.step == one_frame || voice.step == 2 * one_frame) && (voice.position & (one_frame - 1)) == 0 &&
+           f.bits == 16 && f.channels <= 2;
+}
+
+template <int Stride>
+void mix_aligned_run(const Voice& voice, const std::int16_t* source, float* mix, int frames)
+{
+    if (voice.memory->format.channels == 1)
+        mix_frames<1, Stride>(source, mix, frames, voice.gain_left, voice.gain_right);
+    else
+        mix_frames<2, Stride>(source, mix, frames, voice.gain_left, voice.gain_right);
 }
 
 // Samples in memory are little-endian 16-bit: on this machine the host order.
 int mix_aligned(Voice& voice, float* mix, int frames)
 {
     const auto index = static_cast<std::uint32_t>(voice.position >> 32);
-    const int n = static_cast<int>(std::min<std::uint32_t>(static_cast<std::uint32_t>(frames), voice.frames - index));
+    const auto stride = static_cast<std::uint32_t>(voice.step >> 32);
+    const std::uint32_t to_end = (voice.frames - index + stride - 1) / stride;
+    const int n = static_cast<int>(std::min(static_cast<std::uint32_t>(frames), to_end));
     const SoundMemory& memory = *voice.memory;
     const auto* source = reinterpret_cast<const std::int16_t*>(memory.bytes.data()) +
                          static_cast<std::size_t>(index) * memory.format.channels;
-    if (memory.format.channels == 1)
-        mix_mono16(source, mix, n, voice.gain_left, voice.gain_right);
+    if (stride == 1)
+        mix_aligned_run<1>(voice, source, mix, n);
     else
-        mix_stereo16(source, mix, n, voice.gain_left, voice.gain_right);
-    voice.position += static_cast<std::uint64_t>(n) << 32;
+        mix_aligned_run<2>(voice, source, mix, n);
+    voice.position += static_cast<std::uint64_t>(n) * voice.step;
     return n;
+}
+
+constexpr float fraction_scale = 1.0f / 4294967296.0f;
+
+// Output frames interpolated per block: the two source frames of each,
+// side by side in memory, are gathered first, so that the arithmetic runs
+// as plain loops over arrays that the compiler turns into vector code.
+constexpr int block_frames = 128;
+
+template <int Channels>
+void mix_interpolated_block(Voice& voice, float* mix, int frames)
+{
+    constexpr int pair = 2 * Channels;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(voice.memory->bytes.data());
+    std::array<std::int16_t, pair * block_frames> pairs;
+    std::array<float, block_frames> fraction;
+    const std::uint64_t step = voice.step;
+    std::uint64_t position = voice.position;
+    for (int i = 0; i < frames; ++i) {
+        const std::int16_t* a = samples + static_cast<std::size_t>(position >> 32) * Channels;
+        std::memcpy(&pairs[static_cast<std::size_t>(i) * pair], a, pair * sizeof(std::int16_t));
+        position += step;
+    }
+    // The fraction is the low half of the position, which wraps on its own.
+    const auto low = static_cast<std::uint32_t>(voice.position);
+    const auto low_step = static_cast<std::uint32_t>(step);
+    for (int i = 0; i < frames; ++i)
+        fraction[i] = static_cast<float>(low + static_cast<std::uint32_t>(i) * low_step) * fraction_scale;
+    voice.position = position;
+
+    const float gain_left = voice.gain_left;
+    const float gain_right = voice.gain_right;
+    for (int i = 0; i < frames; ++i) {
+        const std::int16_t* a = &pairs[static_cast<std::size_t>(i) * pair];
+        if constexpr (Channels == 1) {
+            const float s = a[0] + (a[1] - a[0]) * fraction[i];
+            mix[2 * i] += s * gain_left;
+            mix[2 * i + 1] += s * gain_right;
+        } else {
+            mix[2 * i] += (a[0] + (a[2] - a[0]) * fraction[i]) * gain_left;
+            mix[2 * i + 1] += (a[1] + (a[3] - a[1]) * fraction[i]) * gain_right;
+        }
+    }
 }
 
 // Linear interpolation of 16-bit frames while the next frame is in the
 // buffer; the last frame goes through mix_resampled.
-template <int Channels>
 int mix_interpolated16(Voice& voice, float* mix, int frames)
 {
-    const auto* samples = reinterpret_cast<const std::int16_t*>(voice.memory->bytes.data());
     const std::uint64_t last = static_cast<std::uint64_t>(voice.frames - 1) << 32;
-    std::uint64_t position = voice.position;
-    int i = 0;
-    for (; i < frames && position < last; ++i) {
-        const std::int16_t* a = samples + static_cast<std::size_t>(position >> 32) * Channels;
-        const float fraction = static_cast<float>(position & (one_frame - 1)) * (1.0f / 4294967296.0f);
-        const float left = a[0] + (a[Channels] - a[0]) * fraction;
-        const float right = Channels == 1 ? left : a[1] + (a[3] - a[1]) * fraction;
-        mix[2 * i] += left * voice.gain_left;
-        mix[2 * i + 1] += right * voice.gain_right;
-        position += voice.step;
+    // Output frames before the position reaches the last source frame.
+    const std::uint64_t before_last = (last - voice.position - 1) / voice.step + 1;
+    const int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), before_last));
+    for (int done = 0; done < n; done += block_frames) {
+        const int block = std::min(block_frames, n - done);
+        if (voice.memory->format.channels == 1)
+            mix_interpolated_block<1>(voice, mix + 2 * done, block);
+        else
+            mix_interpolated_block<2>(voice, mix + 2 * done, block);
     }
-    voice.position = position;
-    return i;
+    return n;
 }
 
 // Whether the fast interpolation can mix at least one frame.
@@ -121,7 +170,7 @@ int mix_resampled(Voice& voice, float* mix, int frames)
     int i = 0;
     while (i < frames && voice.position < end) {
         const auto index = static_cast<std::uint32_t>(voice.position >> 32);
-        const float fraction = static_cast<float>(voice.position & (one_frame - 1)) * (1.0f / 4294967296.0f);
+        const float fraction = static_cast<float>(voice.position & (one_frame - 1)) * fraction_scale;
         const std::uint32_t next = index + 1 < voice.frames ? index + 1 : (voice.looping ? 0 : index);
         const Frame a = frame_at(memory, index);
         const Frame b = frame_at(memory, next);
@@ -149,8 +198,7 @@ void mix_voice(Voice& voice, float* mix, int frames)
         if (is_aligned_16(voice))
             done += mix_aligned(voice, at, left);
         else if (is_interpolable_16(voice))
-            done += voice.memory->format.channels == 1 ? mix_interpolated16<1>(voice, at, left)
-                                                        : mix_interpolated16<2>(voice, at, left);
+            done += mix_interpolated16(voice, at, left);
         else
             done += mix_resampled(voice, at, left);
         if (voice.position < end)

@@ -201,6 +201,44 @@ TEST(HostileDocument, EveryEqualsSignCountsTowardsTheBound)
     }
 }
 
+// '=' packed without any other byte, and many short tags whose '=' add up
+// past the bound only if the count ran on from one '<' to the next.
+TEST(HostileDocument, DenseEqualsSignsAndManyShortTags)
+{
+    std::string tags;
+    for (int i = 0; i < 2 * max_attributes_per_element; ++i)
+        tags += "<a b=\"=\"/>";
+    const struct {
+        std::string content;
+        bool loads;
+    } cases[] = {
+        {std::string(max_attributes_per_element, '='), true},
+        {std::string(max_attributes_per_element + 1, '='), false},
+        {tags, true},
+        {tags + std::string(max_attributes_per_element + 1, '='), false},
+    };
+    for (const auto& c : cases) {
+        const std::string document = "<Scene>" + c.content + "</Scene>";
+        for (const int piece : {1, 15, 16, 17, 999, 4096}) {
+            SCOPED_TRACE(std::to_string(c.content.size()) + " bytes of content in pieces of " + std::to_string(piece));
+            testing_support::PiecesResource stream(document, piece);
+            StreamResource parser(&stream);
+            Anything target;
+            Root root(target, "Scene");
+            if (c.loads) {
+                EXPECT_TRUE(parser.parse(root));
+                continue;
+            }
+            try {
+                parser.parse(root);
+                ADD_FAILURE() << "no norv::Gluck was thrown";
+            } catch (const Gluck& failure) {
+                EXPECT_EQ(text(failure.get_what()), "error parsing resource (an element has more than 1000 attributes)");
+            }
+        }
+    }
+}
+
 TEST(HostileDocument, TheDocumentParserGivesANullRoot)
 {
     for (const HostileCase& c : hostile_cases()) {

@@ -1,13 +1,16 @@
 #pragma once
 // A string as one textured quad per character over glyph atlas pages.
 
-#include <array>
+#include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "truetext/atlas.h"
+#include "truetext/glyph_table.h"
 
 namespace TrueText {
 
@@ -23,6 +26,15 @@ struct AtlasQuad {
     bool operator==(const AtlasQuad&) const = default;
 };
 
+// The text's box, its glyphs' largest descent (none below 0) and how many
+// quads it has.
+struct AtlasLayout {
+    AtlasSize size;
+    int descent = 0;
+    std::size_t glyph_quads = 0;
+    std::size_t outline_quads = 0;
+};
+
 class AtlasText {
 public:
     void set_atlas(std::shared_ptr<const GlyphRecords> records);
@@ -35,34 +47,106 @@ public:
 
     const std::vector<AtlasQuad>& get_quads();
     const std::vector<AtlasQuad>& get_outline_quads();
-    AtlasSize get_size();
+    AtlasSize get_size() { return get_layout().size; }
+    const AtlasLayout& get_layout();
+    // Calls visit(glyph, outline) with each character's quads in the text's
+    // order, as get_quads() and get_outline_quads() hold them; outline is
+    // null where the character has no outline quad. Nothing is stored: for
+    // a text that changes every frame.
+    template <class Visit>
+    void for_each_quad(Visit&& visit);
 
 private:
-    // Records with their characters below U+0080 looked up once, when set: a
-    // text that changes every frame then finds its glyphs without walking
-    // the map.
-    class Indexed {
-    public:
-        void set(std::shared_ptr<const GlyphRecords> records);
-        const GlyphRecords* get() const { return records_.get(); }
-        // Null when the records hold no such character.
-        const GlyphRecord* find(char16_t c) const;
-
-    private:
-        std::shared_ptr<const GlyphRecords> records_;
-        std::array<const GlyphRecord*, 0x80> index_{};
+    // In whole pixels, in long long: hostile records may run past int, so
+    // values are clamped once, when stored.
+    struct Place {
+        long long x = 0;
+        long long y = 0;
     };
 
-    void rebuild();
+    void lay_out();
+    // Where the record's quad goes with the pen at pen_x whole pixels,
+    // before the glyphs' box is moved to the origin.
+    Place place(const GlyphRecord& record, long long pen_x) const;
+    // The record's quad with the pen at pen_x whole pixels.
+    template <bool Clamp>
+    AtlasQuad quad(const GlyphRecord& record, const GlyphRecords& records, long long pen_x) const;
+    template <bool Clamp, class Visit>
+    void walk(Visit& visit) const;
 
     std::vector<AtlasQuad> glyph_quads_;
     std::vector<AtlasQuad> outline_quads_;
     std::u16string text_;
-    Indexed records_;
-    Indexed outline_records_;
-    AtlasSize size_;
+    GlyphTable records_;
+    GlyphTable outline_records_;
+    AtlasLayout layout_;
+    // The glyphs' box's corner before the move.
+    Place origin_;
+    // No value of the quads needs clamping.
+    bool in_int_ = false;
+    bool laid_out_y_up_ = false;
     bool dirty_ = true;
+    bool quads_dirty_ = true;
     bool y_up_ = false;
 };
+
+inline AtlasText::Place AtlasText::place(const GlyphRecord& record, long long pen_x) const
+{
+    // The pen is at the line's top, whose height cancels out with y up.
+    const long long y = laid_out_y_up_
+                            ? static_cast<long long>(record.baseline) - record.bottom
+                            : static_cast<long long>(record.top) - record.baseline + records_.get()->line_height;
+    return {static_cast<long long>(record.bearing_position) - record.left + pen_x, y};
+}
+
+template <bool Clamp>
+AtlasQuad AtlasText::quad(const GlyphRecord& record, const GlyphRecords& records, long long pen_x) const
+{
+    const auto stored = [](long long value) {
+        return static_cast<int>(Clamp ? std::clamp<long long>(value, INT_MIN, INT_MAX) : value);
+    };
+    const Place at = place(record, pen_x);
+    return {stored(static_cast<long long>(record.left) + records.origin_x),
+            stored(static_cast<long long>(record.top) + records.origin_y),
+            stored(static_cast<long long>(record.right) + records.origin_x),
+            stored(static_cast<long long>(record.bottom) + records.origin_y),
+            stored(at.x - origin_.x),
+            stored(at.y - origin_.y),
+            record.descent};
+}
+
+template <bool Clamp, class Visit>
+void AtlasText::walk(Visit& visit) const
+{
+    const GlyphRecords& records = *records_.get();
+    const GlyphRecords* outline_records = outline_records_.get();
+    long long pen_x = 0;
+    for (const char16_t c : text_) {
+        // A character the atlas does not hold is skipped: no quad, no advance.
+        const GlyphRecord* glyph = records_.find(c);
+        if (glyph == nullptr)
+            continue;
+        const AtlasQuad glyph_quad = quad<Clamp>(*glyph, records, pen_x / 64);
+        const GlyphRecord* outline = outline_records != nullptr ? outline_records_.find(c) : nullptr;
+        if (outline != nullptr) {
+            const AtlasQuad outline_quad = quad<Clamp>(*outline, *outline_records, pen_x / 64);
+            visit(glyph_quad, &outline_quad);
+        } else {
+            visit(glyph_quad, nullptr);
+        }
+        pen_x += glyph->advance;
+    }
+}
+
+template <class Visit>
+void AtlasText::for_each_quad(Visit&& visit)
+{
+    if (get_layout().glyph_quads == 0)
+        return;
+    if (in_int_)
+        walk<false>(visit);
+    else
+        walk<true>(visit);
+}
 
 } // namespace TrueText

@@ -9,14 +9,18 @@
 // times that. Unchanged: the walk alone, at most 1/20 of changing.
 //
 // Symbol atlas: 40 Text nodes over an outlined score atlas, each showing 7
-// characters that change every frame; the walk makes each node's quads and
-// fills its buffers. Against it, a bare loop makes the same quads (the
-// glyph and outline records' rectangles as positions and texture
-// coordinates) from the same records and hands them to the device as the
-// nodes do: one dynamic vertex buffer a page a node, updated with positions
-// and texture coordinates, so the device's copy is on both sides. Target:
-// at most 1.5 times that.
+// characters that change every frame. Both sides find each character's
+// glyph and outline records in the same flat tables (TrueText::GlyphTable),
+// lay the score out alike (left aligned on its baseline) and hand the same
+// quads, checked vertex for vertex before the run, to one dynamic vertex
+// buffer a page a node, positions and texture coordinates, so the device's
+// copy is on both sides. Only the nodes take their texts as strings, keep
+// the quads in the text's own form before writing vertices, and walk the
+// scene, adding an outline and a glyph render item a node with its
+// material, world matrix and page. Target: at most 1.5 times the loop.
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +38,7 @@
 #include "norv/font/truetype.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
+#include "norv/lib3d/hard/recording/vertex_buffer.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text.h"
@@ -43,6 +48,7 @@
 #include "norv/lib3d/render_context.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
+#include "truetext/glyph_table.h"
 #include "truetext/text_block.h"
 
 namespace {
@@ -226,33 +232,83 @@ void BM_AtlasNodesChanging(benchmark::State& state)
 }
 BENCHMARK(BM_AtlasNodesChanging)->Unit(benchmark::kMicrosecond);
 
-// Two triangles a glyph, positions and texture coordinates, from the
-// records into the buffer; every character of a score is in the atlas.
-void fill_quads(const TrueText::GlyphRecords& records, const std::u16string& text, int page_width, int page_height,
-                norv::SimpleArray<float>& positions, norv::SimpleArray<float>& coordinates, hard::VertexBuffer& buffer)
+// A page's flat table and the arrays its quads are written to.
+struct AtlasPage {
+    TrueText::GlyphTable table;
+    float width = 0, height = 0;
+    norv::SimpleArray<float> positions{18 * score_length};
+    norv::SimpleArray<float> coordinates{12 * score_length};
+};
+
+// Two triangles a glyph at (x, y), positions and texture coordinates, from
+// its record.
+void write_quad(const TrueText::GlyphRecord& r, const AtlasPage& page, float x, float y, float*& p, float*& t)
 {
-    float* p = positions.data();
-    float* t = coordinates.data();
-    int pen = 0;
-    for (const char16_t c : text) {
-        const TrueText::GlyphRecord& r = records.glyphs.at(c);
-        const float w = static_cast<float>(r.right - r.left + 1);
-        const float h = static_cast<float>(r.bottom - r.top + 1);
-        const float x = static_cast<float>(r.bearing_position - r.left + pen / 64);
-        const float y = static_cast<float>(r.baseline - r.bottom);
-        const float u0 = static_cast<float>(r.left + records.origin_x) / static_cast<float>(page_width);
-        const float u1 = u0 + w / static_cast<float>(page_width);
-        const float v1 = static_cast<float>(r.bottom + records.origin_y + 1) / static_cast<float>(page_height);
-        const float v0 = v1 - h / static_cast<float>(page_height);
-        for (const float f : {x, y, 0.0f, x, y + h, 0.0f, x + w, y, 0.0f, x + w, y, 0.0f, x, y + h, 0.0f, x + w,
-                              y + h, 0.0f})
-            *p++ = f;
-        for (const float f : {u0, v1, u0, v0, u1, v1, u1, v1, u0, v0, u1, v0})
-            *t++ = f;
-        pen += r.advance;
+    const TrueText::GlyphRecords& records = *page.table.get();
+    const float w = static_cast<float>(r.right - r.left + 1);
+    const float h = static_cast<float>(r.bottom - r.top + 1);
+    const float u0 = static_cast<float>(r.left + records.origin_x) / page.width;
+    const float u1 = u0 + w / page.width;
+    const float v1 = static_cast<float>(r.bottom + records.origin_y + 1) / page.height;
+    const float v0 = v1 - h / page.height;
+    const float x1 = x + w;
+    const float y1 = y + h;
+    p[0] = x, p[1] = y, p[2] = 0;
+    p[3] = x, p[4] = y1, p[5] = 0;
+    p[6] = x1, p[7] = y, p[8] = 0;
+    p[9] = x1, p[10] = y, p[11] = 0;
+    p[12] = x, p[13] = y1, p[14] = 0;
+    p[15] = x1, p[16] = y1, p[17] = 0;
+    t[0] = u0, t[1] = v1, t[2] = u0, t[3] = v0, t[4] = u1, t[5] = v1;
+    t[6] = u1, t[7] = v1, t[8] = u0, t[9] = v0, t[10] = u1, t[11] = v0;
+    p += 18;
+    t += 12;
+}
+
+// A score laid out as a node lays it out, left aligned on its baseline: the
+// glyphs' box moved to the origin, then down by their largest descent; each
+// outline quad at its glyph's pen. Every character is in the atlas.
+// Flattened, as the nodes' fill is.
+[[gnu::flatten]] void fill_quads(AtlasPage& glyphs, AtlasPage& outline, const std::u16string& text,
+                                  hard::VertexBuffer& glyph_buffer, hard::VertexBuffer& outline_buffer)
+{
+    const TrueText::GlyphRecord* glyph[score_length];
+    const TrueText::GlyphRecord* stroke[score_length];
+    int pen[score_length];
+    int min_x = INT_MAX, min_y = INT_MAX, descent = 0, advance = 0;
+    for (std::size_t i = 0; i < score_length; ++i) {
+        glyph[i] = glyphs.table.find(text[i]);
+        stroke[i] = outline.table.find(text[i]);
+        const TrueText::GlyphRecord& r = *glyph[i];
+        pen[i] = advance / 64;
+        min_x = std::min(min_x, r.bearing_position - r.left + pen[i]);
+        min_y = std::min(min_y, r.baseline - r.bottom);
+        descent = std::max(descent, r.descent);
+        advance += r.advance;
     }
-    if (!buffer.update(positions, norv::SimpleArray<float>(), norv::SimpleArray<float>(), coordinates))
+    float* p = glyphs.positions.data();
+    float* t = glyphs.coordinates.data();
+    float* op = outline.positions.data();
+    float* ot = outline.coordinates.data();
+    const auto dy = static_cast<float>(descent);
+    for (std::size_t i = 0; i < score_length; ++i) {
+        const TrueText::GlyphRecord& o = *stroke[i];
+        write_quad(o, outline, static_cast<float>(o.bearing_position - o.left + pen[i] - min_x),
+                   static_cast<float>(o.baseline - o.bottom - min_y) - dy, op, ot);
+        const TrueText::GlyphRecord& g = *glyph[i];
+        write_quad(g, glyphs, static_cast<float>(g.bearing_position - g.left + pen[i] - min_x),
+                   static_cast<float>(g.baseline - g.bottom - min_y) - dy, p, t);
+    }
+    const norv::SimpleArray<float> none;
+    if (!outline_buffer.update(outline.positions, none, none, outline.coordinates) ||
+        !glyph_buffer.update(glyphs.positions, none, none, glyphs.coordinates))
         std::abort();
+}
+bool same_vertices(const hard::VertexBuffer& one, const hard::VertexBuffer& other)
+{
+    const auto& a = dynamic_cast<const hard::recording::VertexBuffer&>(one);
+    const auto& b = dynamic_cast<const hard::recording::VertexBuffer&>(other);
+    return a.get_positions() == b.get_positions() && a.get_texture_coordinates() == b.get_texture_coordinates();
 }
 
 void BM_AtlasQuadsBareLoop(benchmark::State& state)
@@ -260,27 +316,39 @@ void BM_AtlasQuadsBareLoop(benchmark::State& state)
     Stage stage("score.symdict");
     const norv::lib3d::node::FontRepHandle rep(norv::String("score.symdict"));
     const auto& atlas = dynamic_cast<const node::text::SymbolAtlas&>(rep.get().get_font());
-    const auto glyphs = atlas.get_glyph_records();
-    const auto outline = atlas.get_outline_records();
     const node::text::SymbolAtlasTextures& pages = atlas.get_textures(&stage.hardware);
+    AtlasPage glyphs;
+    glyphs.table.set(atlas.get_glyph_records());
+    glyphs.width = static_cast<float>(pages.glyph_width);
+    glyphs.height = static_cast<float>(pages.glyph_height);
+    AtlasPage outline;
+    outline.table.set(atlas.get_outline_records());
+    outline.width = static_cast<float>(pages.outline_width);
+    outline.height = static_cast<float>(pages.outline_height);
     std::vector<std::unique_ptr<hard::VertexBuffer>> glyph_buffers;
     std::vector<std::unique_ptr<hard::VertexBuffer>> outline_buffers;
     for (int i = 0; i < node_count; ++i) {
         glyph_buffers.push_back(stage.hardware.create_vertex_buffer(true));
         outline_buffers.push_back(stage.hardware.create_vertex_buffer(true));
     }
-    norv::SimpleArray<float> positions(18 * score_length);
-    norv::SimpleArray<float> coordinates(12 * score_length);
+    // The loop's quads are the nodes' quads: each node's outline item, then
+    // its glyph item.
+    for (int i = 0; i < node_count; ++i)
+        stage.texts[static_cast<std::size_t>(i)]->set_text(wide(score(0, i)), false);
+    stage.walk();
+    const std::vector<norv::lib3d::RenderItem>& items = stage.context.get_items();
+    for (std::size_t n = 0; n < node_count; ++n) {
+        fill_quads(glyphs, outline, score(0, static_cast<int>(n)), *glyph_buffers[n], *outline_buffers[n]);
+        if (!same_vertices(*outline_buffers[n], *items[2 * n].vertex_buffer) ||
+            !same_vertices(*glyph_buffers[n], *items[2 * n + 1].vertex_buffer))
+            std::abort();
+    }
     long long frame = 0;
     for (auto _ : state) {
         ++frame;
         for (int i = 0; i < node_count; ++i) {
-            const std::u16string text = score(frame, i);
             const auto n = static_cast<std::size_t>(i);
-            fill_quads(*outline, text, pages.outline_width, pages.outline_height, positions, coordinates,
-                       *outline_buffers[n]);
-            fill_quads(*glyphs, text, pages.glyph_width, pages.glyph_height, positions, coordinates,
-                       *glyph_buffers[n]);
+            fill_quads(glyphs, outline, score(frame, i), *glyph_buffers[n], *outline_buffers[n]);
         }
     }
     frame_counter(state);

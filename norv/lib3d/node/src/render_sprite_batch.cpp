@@ -1,6 +1,8 @@
 #include "norv/lib3d/render_sprite_batch.h"
 
-#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/hard/hardware.h"
@@ -12,67 +14,10 @@ namespace {
 // Two triangles, (0, 1, 2) and (2, 1, 3), from the corner slots.
 constexpr int corner_order[6] = {0, 1, 2, 2, 1, 3};
 
-// The pixels of the pass's target, where quad edges are snapped so that they
-// fall between pixels and texels land on pixel centres, as the device puts
-// them (centres on integer coordinates). Each edge goes to the nearest pixel
-// border, a tie towards the left and the top, so what is drawn lies within
-// half a pixel of where it was asked for, whatever the camera's size against
-// the target's. Without a known target a unit is a pixel; a camera that turns
-// or foreshortens the plane has no pixel grid on it, and its sprites are not
-// snapped.
-class PixelGrid {
-public:
-    explicit PixelGrid(const RenderContext& context)
-    {
-        if (context.target_width <= 0 || context.target_height <= 0)
-            return;
-        math::Matrix4<float> m = context.projection;
-        m *= math::inverse(context.camera_world);
-        const Viewport& viewport = context.viewport;
-        const double w = context.target_width;
-        const double h = context.target_height;
-        // The viewport in whole pixels, as the device sets it.
-        const int width = static_cast<int>(w * (viewport.right + 1) / 2) - static_cast<int>(w * (viewport.left + 1) / 2);
-        const int height =
-            static_cast<int>(h - h * (viewport.bottom + 1) / 2) - static_cast<int>(h - h * (viewport.top + 1) / 2);
-        const bool flat = m(0, 1) == 0 && m(1, 0) == 0 && m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 &&
-                          m(3, 3) == 1 && m(0, 0) != 0 && m(1, 1) != 0;
-        snaps_ = flat && width > 0 && height > 0;
-        // Pixels from the viewport's left-top corner, rows downwards.
-        x_per_unit_ = static_cast<double>(m(0, 0)) * width / 2;
-        x_per_depth_ = static_cast<double>(m(0, 2)) * width / 2;
-        x_offset_ = (static_cast<double>(m(0, 3)) + 1) * width / 2;
-        y_per_unit_ = -static_cast<double>(m(1, 1)) * height / 2;
-        y_per_depth_ = -static_cast<double>(m(1, 2)) * height / 2;
-        y_offset_ = (1 - static_cast<double>(m(1, 3))) * height / 2;
-    }
-
-    math::Vector3<float> snap(const math::Vector3<float>& corner) const
-    {
-        if (!snaps_)
-            return corner;
-        const double x = x_per_unit_ * corner.x + x_per_depth_ * corner.z + x_offset_;
-        const double y = y_per_unit_ * corner.y + y_per_depth_ * corner.z + y_offset_;
-        return {static_cast<float>(corner.x + (edge(x) - x) / x_per_unit_),
-                static_cast<float>(corner.y + (edge(y) - y) / y_per_unit_), corner.z};
-    }
-
-private:
-    // The nearest pixel border; a pixel centre goes to the border before it,
-    // also when float arithmetic has put it a hair past.
-    static double edge(double pixels) { return std::ceil(pixels - tie) - 0.5; }
-
-    static constexpr double tie = 1.0 / 1024;
-
-    bool snaps_ = true;
-    // A unit a pixel, rows downwards, until a target is known.
-    double x_per_unit_ = 1;
-    double x_per_depth_ = 0;
-    double x_offset_ = 0;
-    double y_per_unit_ = -1;
-    double y_per_depth_ = 0;
-    double y_offset_ = 0;
-};
+// A sprite's corners and texture coordinates lead it, laid out as a source
+// is, so that both are compared and copied in one go.
+static_assert(std::is_standard_layout_v<RenderSprite> && offsetof(RenderSprite, corners) == 0 &&
+              offsetof(RenderSprite, texture_coordinates) == sizeof(RenderSprite::corners));
 
 } // namespace
 
@@ -117,30 +62,56 @@ void RenderSpriteBatch::clear()
     sprite_count_ = 0;
 }
 
+void RenderSpriteBatch::build(const RenderSprite& sprite, const PixelGrid& grid, std::size_t place)
+{
+    static_assert(std::is_trivially_copyable_v<Source> &&
+                  sizeof(Source) == offsetof(RenderSprite, texture_coordinates) + sizeof(sprite.texture_coordinates));
+    std::memcpy(static_cast<void*>(&sources_[place]), &sprite, sizeof(Source));
+    // Four corners snapped, six vertices written.
+    math::Vector3<float> points[4];
+    for (int corner = 0; corner < 4; ++corner)
+        points[corner] = grid.snap(sprite.corners[corner]);
+    float* position = positions_.data() + 18 * place;
+    float* coordinate = texture_coordinates_.data() + 12 * place;
+    for (const int corner : corner_order) {
+        *position++ = points[corner].x;
+        *position++ = points[corner].y;
+        *position++ = points[corner].z;
+        *coordinate++ = sprite.texture_coordinates[corner].x;
+        *coordinate++ = sprite.texture_coordinates[corner].y;
+    }
+}
+
 void RenderSpriteBatch::PrepareVB(VertexBuffer* vertex_buffer)
 {
-    if (positions_.count() != 18 * sprite_count_) {
+    const PixelGrid grid(context_);
+    bool all = grid_ != grid;
+    if (sources_.size() != sprite_count_) {
         positions_ = SimpleArray<float>(18 * sprite_count_);
         texture_coordinates_ = SimpleArray<float>(12 * sprite_count_);
+        sources_.resize(sprite_count_);
+        all = true;
     }
-    float* position = positions_.data();
-    float* coordinate = texture_coordinates_.data();
-    const PixelGrid grid(context_);
+    // Whatever is built below is in no buffer yet.
+    if (all)
+        filled_ = nullptr;
+    grid_ = grid;
+    std::size_t place = 0;
     for (std::size_t i = 0; i < run_count_; ++i) {
         const std::vector<RenderSprite*>& sprites = runs_[i].sprites;
-        for (auto sprite = sprites.rbegin(); sprite != sprites.rend(); ++sprite) {
-            for (const int corner : corner_order) {
-                const math::Vector3<float> point = grid.snap((*sprite)->corners[corner]);
-                *position++ = point.x;
-                *position++ = point.y;
-                *position++ = point.z;
-                *coordinate++ = (*sprite)->texture_coordinates[corner].x;
-                *coordinate++ = (*sprite)->texture_coordinates[corner].y;
+        for (auto sprite = sprites.rbegin(); sprite != sprites.rend(); ++sprite, ++place) {
+            // Equal bits make equal vertices.
+            if (all || std::memcmp(&sources_[place], *sprite, sizeof(Source)) != 0) {
+                filled_ = nullptr;
+                build(**sprite, grid, place);
             }
         }
     }
+    if (filled_ == vertex_buffer && vertex_buffer->is_operational())
+        return;
     if (!vertex_buffer->update(positions_, texture_coordinates_))
         throw Gluck("norv::lib3d::hard::RenderSpriteBatch::PrepareVB", "vb->update() failed");
+    filled_ = vertex_buffer;
 }
 
 void RenderSpriteBatch::render(Hardware* hardware, RenderContext& context)

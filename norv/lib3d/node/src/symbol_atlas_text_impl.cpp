@@ -16,51 +16,50 @@ namespace {
 
 constexpr const char* fill_where = "norv::lib3d::node::SymbolAtlasTextImpl::fill";
 
-// Two triangles a quad at depth 0, showing the quad's rectangle of a page
-// of width x height pixels (rows downwards), as hard::QuadBuilder lays
-// them; written straight into arrays kept between fills, since the text of
-// an atlas changes every frame.
-void write_quads(const std::vector<TrueText::AtlasQuad>& quads, float dx, float dy, int width, int height,
-                 SimpleArray<float>& positions, SimpleArray<float>& coordinates)
+// Room for a page's quads, kept between fills: the text of an atlas changes
+// every frame.
+void make_room(std::size_t quads, SimpleArray<float>& positions, SimpleArray<float>& coordinates)
 {
-    const std::size_t vertices = 6 * quads.size();
+    const std::size_t vertices = 6 * quads;
     if (positions.count() != 3 * vertices) {
         positions = SimpleArray<float>(3 * vertices);
         coordinates = SimpleArray<float>(2 * vertices);
     }
-    float* p = positions.data();
-    float* t = coordinates.data();
-    const auto page_width = static_cast<float>(width);
-    const auto page_height = static_cast<float>(height);
-    for (const TrueText::AtlasQuad& quad : quads) {
-        const int pw = quad.source_right - quad.source_left + 1;
-        const int ph = quad.source_bottom - quad.source_top + 1;
-        const float x0 = static_cast<float>(quad.x) + dx;
-        const float y0 = static_cast<float>(quad.y) + dy;
-        const float x1 = x0 + static_cast<float>(pw);
-        const float y1 = y0 + static_cast<float>(ph);
-        const float left = static_cast<float>(quad.source_left) / page_width;
-        const float right = left + static_cast<float>(pw) / page_width;
-        const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
-        const float top = bottom - static_cast<float>(ph) / page_height;
-        // Stored one by one: copying out of a staging array stalls on the
-        // stores that just filled it.
-        const auto vertex = [&p, &t](float x, float y, float u, float v) {
-            p[0] = x;
-            p[1] = y;
-            p[2] = 0;
-            t[0] = u;
-            t[1] = v;
-            p += 3;
-            t += 2;
-        };
-        vertex(x0, y0, left, bottom);
-        vertex(x0, y1, left, top);
-        vertex(x1, y0, right, bottom);
-        vertex(x1, y0, right, bottom);
-        vertex(x0, y1, left, top);
-        vertex(x1, y1, right, top);
-    }
+}
+
+// Two triangles a quad at depth 0, showing the quad's rectangle of a page
+// of width x height pixels (rows downwards), as hard::QuadBuilder lays
+// them; p and t move past them.
+void write_quad(const TrueText::AtlasQuad& quad, float dx, float dy, float page_width, float page_height, float*& p,
+                float*& t)
+{
+    const int pw = quad.source_right - quad.source_left + 1;
+    const int ph = quad.source_bottom - quad.source_top + 1;
+    const float x0 = static_cast<float>(quad.x) + dx;
+    const float y0 = static_cast<float>(quad.y) + dy;
+    const float x1 = x0 + static_cast<float>(pw);
+    const float y1 = y0 + static_cast<float>(ph);
+    const float left = static_cast<float>(quad.source_left) / page_width;
+    const float right = left + static_cast<float>(pw) / page_width;
+    const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
+    const float top = bottom - static_cast<float>(ph) / page_height;
+    // Stored one by one: copying out of a staging array stalls on the
+    // stores that just filled it.
+    const auto vertex = [&p, &t](float x, float y, float u, float v) {
+        p[0] = x;
+        p[1] = y;
+        p[2] = 0;
+        t[0] = u;
+        t[1] = v;
+        p += 3;
+        t += 2;
+    };
+    vertex(x0, y0, left, bottom);
+    vertex(x0, y1, left, top);
+    vertex(x1, y0, right, bottom);
+    vertex(x1, y0, right, bottom);
+    vertex(x0, y1, left, top);
+    vertex(x1, y1, right, top);
 }
 
 // Moves a world matrix by (x, y, z) in the node's own space: world x
@@ -134,43 +133,50 @@ float SymbolAtlasTextImpl::height()
     return static_cast<float>(text_.get_size().height);
 }
 
-void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers)
+// Flattened: the walk of the text, its quads and their vertices then compile
+// into one loop.
+[[gnu::flatten]] void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers)
 {
     if (!built_)
         build();
-    const TrueText::AtlasSize size = text_.get_size();
-    const std::vector<TrueText::AtlasQuad>& glyphs = text_.get_quads();
-    const std::vector<TrueText::AtlasQuad>& outline = text_.get_outline_quads();
+    const TrueText::AtlasLayout& layout = text_.get_layout();
     const TextLayoutParams& p = params();
     float dx = 0;
     if (p.alignment == TextLayoutParams::CENTER)
-        dx = -static_cast<float>(size.width) / 2;
+        dx = -static_cast<float>(layout.size.width) / 2;
     else if (p.alignment == TextLayoutParams::RIGHT)
-        dx = -static_cast<float>(size.width);
+        dx = -static_cast<float>(layout.size.width);
     float dy = 0;
     switch (p.vertical_alignment) {
-    case TextLayoutParams::TOP: dy = -static_cast<float>(size.height); break;
-    case TextLayoutParams::MIDDLE: dy = -static_cast<float>(size.height) / 2; break;
-    case TextLayoutParams::BOTTOM_BASELINE: {
-        int descent = 0;
-        for (const TrueText::AtlasQuad& quad : glyphs)
-            descent = std::max(descent, quad.descent);
-        dy = -static_cast<float>(descent);
-        break;
-    }
+    case TextLayoutParams::TOP: dy = -static_cast<float>(layout.size.height); break;
+    case TextLayoutParams::MIDDLE: dy = -static_cast<float>(layout.size.height) / 2; break;
+    case TextLayoutParams::BOTTOM_BASELINE: dy = -static_cast<float>(layout.descent); break;
     default: break;
     }
     const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
-    if (has_outline_) {
-        write_quads(outline, dx, dy, pages.outline_width, pages.outline_height, positions_, coordinates_);
-        if (!buffers.outline->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
-            throw Gluck(fill_where, "outline vb->update() failed");
-    }
-    write_quads(glyphs, dx, dy, pages.glyph_width, pages.glyph_height, positions_, coordinates_);
+    const auto glyph_width = static_cast<float>(pages.glyph_width);
+    const auto glyph_height = static_cast<float>(pages.glyph_height);
+    const auto outline_width = static_cast<float>(pages.outline_width);
+    const auto outline_height = static_cast<float>(pages.outline_height);
+    make_room(layout.glyph_quads, positions_, coordinates_);
+    make_room(has_outline_ ? layout.outline_quads : 0, outline_positions_, outline_coordinates_);
+    float* gp = positions_.data();
+    float* gt = coordinates_.data();
+    float* op = outline_positions_.data();
+    float* ot = outline_coordinates_.data();
+    // Both pages' quads in one walk of the text.
+    text_.for_each_quad([&](const TrueText::AtlasQuad& glyph, const TrueText::AtlasQuad* outline) {
+        write_quad(glyph, dx, dy, glyph_width, glyph_height, gp, gt);
+        if (outline != nullptr && has_outline_)
+            write_quad(*outline, dx, dy, outline_width, outline_height, op, ot);
+    });
+    if (has_outline_ &&
+        !buffers.outline->update(outline_positions_, SimpleArray<float>(), SimpleArray<float>(), outline_coordinates_))
+        throw Gluck(fill_where, "outline vb->update() failed");
     if (!buffers.glyphs->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
         throw Gluck(fill_where, "vb->update() failed");
-    glyph_triangles_ = 2 * static_cast<int>(glyphs.size());
-    outline_triangles_ = 2 * static_cast<int>(outline.size());
+    glyph_triangles_ = 2 * static_cast<int>(layout.glyph_quads);
+    outline_triangles_ = 2 * static_cast<int>(layout.outline_quads);
     buffers.filled = true;
 }
 
@@ -180,23 +186,29 @@ void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData&
     if (!built_ || !buffers.filled || !buffers.glyphs->is_operational() ||
         (has_outline_ && !buffers.outline->is_operational()))
         fill(hardware, buffers);
-    // Texels on pixels: the device's pixel centres lie on whole units.
+    // One item, filled from the material once and changed in place for the
+    // second: the text's items differ only in these values.
+    RenderItem item;
+    data.material.fill_render_item(hardware, item);
+    item.transparency = get_transparency();
     const auto add_item = [&](bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
-        RenderItem item;
-        data.material.fill_render_item(hardware, item);
-        if (outline)
-            item.diffuse = item.emissive = {1, 1, 1};
+        // Texels on pixels: the device's pixel centres lie on whole units.
         item.world = data.world;
         translate(item.world, 0.5f, 0.5f, z);
-        item.transparency = get_transparency();
         item.vertex_buffer = buffer;
         item.primitive_count = triangles;
         item.vertex_count = 3 * triangles;
         atlas_.set_texture(hardware, outline, item.textures[RenderItem::emissive_slot]);
         context.add_item(item);
     };
-    if (has_outline_)
+    if (has_outline_) {
+        const math::Vector3<float> diffuse = item.diffuse;
+        const math::Vector3<float> emissive = item.emissive;
+        item.diffuse = item.emissive = {1, 1, 1};
         add_item(true, buffers.outline.get(), outline_triangles_, 0.05f);
+        item.diffuse = diffuse;
+        item.emissive = emissive;
+    }
     add_item(false, buffers.glyphs.get(), glyph_triangles_, 0);
 }
 

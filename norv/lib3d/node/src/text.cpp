@@ -1,5 +1,7 @@
 #include "norv/lib3d/node/text.h"
 
+#include <utility>
+
 #include "norv/core/converter.h"
 #include "norv/core/string_table.h"
 #include "norv/font/font_kind.h"
@@ -170,9 +172,12 @@ void Text::set_font(const String& name)
     rebuild();
 }
 
-void Text::set_text(const WString& text, bool unescape)
+void Text::set_text(WString text, bool unescape)
 {
-    params_.text = unescape ? unescaped(text) : text;
+    if (unescape)
+        params_.text = unescaped(text);
+    else
+        params_.text = std::move(text);
     rebuild();
 }
 
@@ -180,7 +185,7 @@ void Text::set_text(const String& text, bool unescape)
 {
     WString wide;
     converter::convert(text, &wide);
-    set_text(wide, unescape);
+    set_text(std::move(wide), unescape);
 }
 
 void Text::set_alignment(int alignment)

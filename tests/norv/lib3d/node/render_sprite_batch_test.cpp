@@ -362,6 +362,109 @@ TEST_F(RenderSpriteBatchTest, AFailedUploadThrows)
     }
 }
 
+// Counts the uploads it takes.
+class CountingBuffer : public recording::VertexBuffer {
+public:
+    using recording::VertexBuffer::VertexBuffer;
+    using recording::VertexBuffer::update;
+    bool update(const Floats& positions, const Floats& texture_coordinates) override
+    {
+        ++uploads;
+        return recording::VertexBuffer::update(positions, texture_coordinates);
+    }
+    int uploads = 0;
+};
+
+// A frame of three sprites on a 512 x 384 target from a 320 x 240 camera.
+struct Frame {
+    std::vector<RenderSprite> sprites;
+    std::vector<std::size_t> order{0, 1, 2};
+    float camera_x = 10;
+    int target_width = 512;
+
+    void hand(RenderContext& context)
+    {
+        context.reset();
+        context.viewport = {-1, 1, 1, -1};
+        context.projection(0, 0) = 2.0f / 320;
+        context.projection(1, 1) = 2.0f / 240;
+        context.camera_world(0, 3) = camera_x;
+        context.target_width = target_width;
+        context.target_height = 384;
+        for (const std::size_t i : order)
+            context.add_sprite(&sprites[i]);
+    }
+};
+
+TEST_F(RenderSpriteBatchTest, ALaterFrameDrawsWhatItsSpritesAreNow)
+{
+    const struct {
+        const char* name;
+        std::function<void(Frame&)> change;
+    } cases[] = {
+        {"nothing", [](Frame&) {}},
+        {"a corner moves", [](Frame& f) { f.sprites[1].corners[2].x += 0.75f; }},
+        {"a corner moves by a hair", [](Frame& f) { f.sprites[2].corners[0].y += 1e-5f; }},
+        {"a texture coordinate", [](Frame& f) { f.sprites[0].texture_coordinates[3].y = 9; }},
+        {"the order", [](Frame& f) { f.order = {2, 0, 1}; }},
+        {"one sprite fewer", [](Frame& f) { f.order = {0, 2}; }},
+        {"the camera moves", [](Frame& f) { f.camera_x = 10.3f; }},
+        {"the target", [](Frame& f) { f.target_width = 640; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frame;
+        for (const float x : {1.2f, 2.6f, 3.1f})
+            frame.sprites.push_back(sprite(texture.get(), x, x / 2));
+        RenderContext drawn;
+        frame.hand(drawn);
+        drawn.render_sprite_batches(&hardware);
+        c.change(frame);
+        frame.hand(drawn);
+        drawn.render_sprite_batches(&hardware);
+
+        RenderContext fresh;
+        frame.hand(fresh);
+        fresh.render_sprite_batches(&hardware);
+        const auto buffer = [this](const RenderContext& context) -> const recording::VertexBuffer& {
+            return static_cast<const recording::VertexBuffer&>(
+                *context.get_sprite_batches().at(texture.get())->find_data(&hardware));
+        };
+        EXPECT_EQ(buffer(drawn).get_positions(), buffer(fresh).get_positions());
+        EXPECT_EQ(buffer(drawn).get_texture_coordinates(), buffer(fresh).get_texture_coordinates());
+    }
+}
+
+TEST_F(RenderSpriteBatchTest, ABufferIsFilledAgainOnlyWhenItDoesNotHoldTheVertices)
+{
+    RenderSprite a = sprite(texture.get(), 1), b = sprite(texture.get(), 2);
+    RenderSpriteBatch batch(context, &a);
+    batch.add_sprite(&b);
+    DeviceResource::List resources;
+    CountingBuffer buffer(resources, true), other(resources, true);
+
+    batch.PrepareVB(&buffer);
+    batch.PrepareVB(&buffer);
+    EXPECT_EQ(buffer.uploads, 1);
+
+    // A lost device drops what the buffer held.
+    buffer.lose();
+    batch.PrepareVB(&buffer);
+    EXPECT_EQ(buffer.uploads, 2);
+    EXPECT_EQ(buffer.get_vertex_count(), 12);
+
+    // Another device's buffer, then back to the first one.
+    batch.PrepareVB(&other);
+    EXPECT_EQ(other.uploads, 1);
+    batch.PrepareVB(&buffer);
+    EXPECT_EQ(buffer.uploads, 3);
+
+    b.corners[1].y = 5;
+    batch.PrepareVB(&buffer);
+    EXPECT_EQ(buffer.uploads, 4);
+    EXPECT_EQ(buffer.get_positions()[4], 5.5f);
+}
+
 TEST_F(RenderSpriteBatchTest, TheDeviceDrawsTheBatchesWithTheContext)
 {
     WindowCreator window(512, 384, false);

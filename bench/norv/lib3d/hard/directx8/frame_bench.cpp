@@ -5,14 +5,26 @@
 // sprite, and let the device draw it (the batch fills its vertex buffer, the
 // context is culled and sorted, the device is given its states and draws).
 // Over the recording runtime it is the engine's work alone; over the OpenGL
-// runtime the driver's work on the calling thread is in it too. Target:
-// under 1 ms per frame.
+// runtime the driver's work on the calling thread is in it too, and with
+// LP_NUM_THREADS=0 the software rasteriser runs on that thread as well, so
+// the OpenGL figure means the submission only with rasteriser threads
+// (LP_NUM_THREADS=2, say). Target: under 1 ms per frame. The sprites stand
+// still, so the batch keeps their vertices from frame to frame;
+// BM_MovingSpriteSubmission moves every sprite by a pixel each frame, so that
+// every vertex is built and uploaded again.
 //
 // BM_EngineFrame and BM_HandWrittenFrame: a whole frame of those sprites,
 // blended at half transparency, at 960 x 640 on the headless OpenGL device,
 // waited for to the end; against a minimal OpenGL 2.1 program drawing the
-// same quads from one vertex array in one call. Target: the engine at least
-// 0.9 times the hand-written frame rate.
+// same quads. Target: the engine at least 0.9 times the hand-written frame
+// rate.
+// Both: the same frame size, sprite count and places, one 128 x 128 texture
+// with its whole mip chain (2 x 2 box filtered) sampled bilinearly within and
+// between levels, half transparency as a constant alpha, source-alpha
+// blending, no dithering, no alpha test, no depth test, a colour clear and a
+// wait for the end of the frame.
+// Only the engine: the render context's culling and sorting, the sprite
+// batch's vertices and its buffer, the device's states and its depth buffer.
 
 #include <cstdlib>
 #include <cstring>
@@ -146,7 +158,8 @@ private:
     std::unique_ptr<hard::directx8::Creator> creator_;
 };
 
-std::unique_ptr<d3d::RuntimeModule> recording_runtime()
+// The runtime is handed back as well, for its log of calls.
+std::unique_ptr<d3d::RuntimeModule> recording_runtime(d3d::RecordingRuntime*& runtime)
 {
     d3d::RecordingScript script;
     d3d::RecordingScript::Adapter adapter;
@@ -155,25 +168,52 @@ std::unique_ptr<d3d::RuntimeModule> recording_runtime()
     adapter.caps.max_texture_width = adapter.caps.max_texture_height = 4096;
     adapter.description = "bench adapter";
     script.adapters.push_back(adapter);
-    return std::make_unique<d3d::RecordingModule>(true, std::make_unique<d3d::RecordingRuntime>(script));
+    auto made = std::make_unique<d3d::RecordingRuntime>(script);
+    runtime = made.get();
+    return std::make_unique<d3d::RecordingModule>(true, std::move(made));
 }
 
-// range(0): 0 the recording runtime, 1 the OpenGL one.
-void BM_SpriteSubmission(benchmark::State& state)
+// range(0): 0 the recording runtime, 1 the OpenGL one. Moving sprites go a
+// pixel right and back in turn.
+void submit_frames(benchmark::State& state, bool moving)
 {
     const norv::logs::Creator log("bench");
     const hard::Manager::Creator manager;
-    Device device(state.range(0) == 0 ? recording_runtime() : d3d::load_gl_runtime(true));
+    d3d::RecordingRuntime* recording = nullptr;
+    Device device(state.range(0) == 0 ? recording_runtime(recording) : d3d::load_gl_runtime(true));
     std::vector<RenderSprite> sprites = make_sprites(device.texture.get(), 0);
     {
         RenderContext context;
-        for (auto _ : state)
+        float step = 1;
+        for (auto _ : state) {
+            if (moving) {
+                for (RenderSprite& sprite : sprites)
+                    for (norv::math::Vector3<float>& corner : sprite.corners)
+                        corner.x += step;
+                step = -step;
+            }
             device.frame(context, sprites);
+            // A frame's calls are dropped with it: a log kept over the whole
+            // run would grow by some 90 calls a frame, without bound.
+            if (recording != nullptr)
+                recording->calls().clear();
+        }
     }
     state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_SpriteSubmission(benchmark::State& state)
+{
+    submit_frames(state, false);
+}
 BENCHMARK(BM_SpriteSubmission)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_MovingSpriteSubmission(benchmark::State& state)
+{
+    submit_frames(state, true);
+}
+BENCHMARK(BM_MovingSpriteSubmission)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineFrame(benchmark::State& state)
 {
@@ -193,8 +233,9 @@ void BM_EngineFrame(benchmark::State& state)
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame as plainly as OpenGL 2.1 draws it: an off-screen
-// framebuffer, one texture, the quads of every sprite in one client vertex
-// array, half transparency through the vertex colour, one draw call.
+// framebuffer, one texture whose levels OpenGL makes, the quads of every
+// sprite in one client vertex array, half transparency through the vertex
+// colour, one draw call.
 class HandWritten {
 public:
     HandWritten()
@@ -222,6 +263,7 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glEnable(GL_TEXTURE_2D);
+        glDisable(GL_DITHER);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glMatrixMode(GL_PROJECTION);

@@ -7,12 +7,14 @@
 // its items to the context. Main thread only.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "norv/core/simple_array.h"
 #include "norv/lib3d/hard/hardware_dependent_object.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/vertex_buffer.h"
+#include "norv/lib3d/pixel_grid.h"
 #include "norv/lib3d/render_sprite.h"
 
 namespace norv::lib3d {
@@ -38,7 +40,10 @@ public:
     void clear();
     // Uploads every sprite, run by run and newest first within a run, as two
     // triangles whose edges are snapped to the borders of the context's
-    // target pixels. norv::Gluck when the upload fails.
+    // target pixels. Only the sprites whose corners or texture coordinates
+    // changed since the last call are built again, and a buffer that still
+    // holds the same vertices is not filled again. norv::Gluck when the
+    // upload fails.
     void PrepareVB(VertexBuffer* vertex_buffer);
     // Fills the device's buffer and appends one render item per run to the
     // context; nothing without sprites. norv::Gluck "Data not found" for a
@@ -67,9 +72,24 @@ private:
     std::vector<Run> runs_;
     std::size_t run_count_ = 0;
     std::size_t sprite_count_ = 0;
+    // What a sprite's vertices are made of, as they were last built: the
+    // leading members of RenderSprite.
+    struct Source {
+        math::Vector3<float> corners[4];
+        math::Vector2<float> texture_coordinates[4];
+    };
+
+    // Snaps one sprite's corners into its six vertices at the given place.
+    void build(const RenderSprite& sprite, const PixelGrid& grid, std::size_t place);
+
     // Reused while the sprite count stays the same.
     SimpleArray<float> positions_;
     SimpleArray<float> texture_coordinates_;
+    // In drawing order, one a sprite, with the grid the corners went to.
+    std::vector<Source> sources_;
+    std::optional<PixelGrid> grid_;
+    // The buffer that holds the vertices as built; none after a change.
+    const VertexBuffer* filled_ = nullptr;
 };
 
 } // namespace norv::lib3d::hard

@@ -50,9 +50,11 @@ private:
     bool built_ = false;
     int glyph_triangles_ = 0;
     int outline_triangles_ = 0;
-    // Working room of the fills.
+    // Working room of the fills, glyph page then outline page.
     SimpleArray<float> positions_;
     SimpleArray<float> coordinates_;
+    SimpleArray<float> outline_positions_;
+    SimpleArray<float> outline_coordinates_;
 };
 
 } // namespace norv::lib3d::node

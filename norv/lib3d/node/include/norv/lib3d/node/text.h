@@ -39,7 +39,8 @@ public:
     void set_font(const String& name);
     const String& get_font_name() const { return font_name_; }
     // With unescape, backslash-n becomes a line feed and backslash-t a tab.
-    void set_text(const WString& text, bool unescape);
+    // By value: a text made for the call is taken without a copy.
+    void set_text(WString text, bool unescape);
     // UTF-8 text.
     void set_text(const String& text, bool unescape);
     const WString& get_text() const { return params_.text; }

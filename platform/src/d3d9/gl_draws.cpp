@@ -1,0 +1,174 @@
+// The device's draws: the vertex stream and indices, the vertex format as
+// OpenGL arrays, and what every draw sets up before it.
+
+#include <algorithm>
+#include <cstring>
+
+#include "d3d9/gl_device.h"
+#include "d3d9/gl_values.h"
+
+namespace norv::platform::d3d9 {
+
+HResult GlDevice::set_fvf(std::uint32_t fvf)
+{
+    fvf_ = fvf;
+    return ok;
+}
+
+HResult GlDevice::set_stream_source(std::uint32_t stream, const std::shared_ptr<VertexBuffer>& buffer,
+                                    std::uint32_t offset, std::uint32_t stride)
+{
+    // Only stream 0 feeds the fixed-function vertex formats.
+    if (stream != 0)
+        return stream < 16 ? ok : invalid_call;
+    stream_ = std::dynamic_pointer_cast<GlVertexBuffer>(buffer);
+    stream_offset_ = offset;
+    stream_stride_ = stride;
+    return ok;
+}
+
+HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
+{
+    indices_ = std::dynamic_pointer_cast<GlIndexBuffer>(buffer);
+    return ok;
+}
+
+void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points)
+{
+    apply_matrices();
+    const std::uint32_t cull = render_states_[rs_cull_mode];
+    enable(GL_CULL_FACE, cull != cull_none);
+    if (cull != cull_none) {
+        // Direct3D's winding is on a screen whose y runs down; OpenGL sees
+        // it upside down, with the other winding.
+        glCullFace(GL_BACK);
+        glFrontFace(cull == cull_ccw ? GL_CCW : GL_CW);
+    }
+
+    // While the depth buffer holds only the far value, a draw that writes
+    // no depth and passes whatever is not beyond it is not tested at all:
+    // the same picture, without reading the depth of every fragment.
+    const bool depth = render_states_[rs_z_enable] != 0;
+    const bool writes_depth = depth && render_states_[rs_z_write_enable] != 0;
+    const std::uint32_t compare = render_states_[rs_z_func];
+    const bool always_passes = compare == compare_less_equal || compare == compare_always;
+    enable(GL_DEPTH_TEST, depth && !(depth_at_far_ && !writes_depth && always_passes));
+    if (writes_depth)
+        depth_at_far_ = false;
+
+    const bool has_normal = (fvf & fvf_normal) != 0;
+    const bool has_colour = (fvf & fvf_diffuse) != 0;
+    const bool lighting = render_states_[rs_lighting] != 0;
+    enable(GL_LIGHTING, lighting);
+    if (lighting) {
+        apply_lights();
+        enable(GL_COLOR_MATERIAL, has_colour);
+        if (has_colour)
+            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    if (!has_colour)
+        glColor4f(1, 1, 1, 1);
+
+    std::uint32_t offset = 0;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);
+    offset += 12;
+    if (has_normal) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+        offset += 12;
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        // Lit without normals, as Direct3D lights them: ambient and emissive.
+        glNormal3f(0, 0, 0);
+    }
+    if (fvf & fvf_psize)
+        offset += 4;
+    if (has_colour) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + offset);
+        offset += 4;
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    // Mesa replaces the coordinates of every primitive while point sprites
+    // are on, so they are on for point draws only.
+    const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
+    enable(GL_POINT_SPRITE, point_sprites);
+    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
+}
+
+HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)
+{
+    if (stream_ == nullptr || stream_stride_ == 0)
+        return invalid_call;
+    const bool points = type == primitive_point_list;
+    const std::uint64_t vertices = points ? count : std::uint64_t{count} * 3;
+    const std::uint64_t end = stream_offset_ + (start_vertex + vertices) * std::uint64_t{stream_stride_};
+    if (end > stream_->bytes().size())
+        return invalid_call;
+    if (vertices == 0)
+        return ok;
+    if (points && (fvf_ & fvf_psize)) {
+        // One size for the whole draw: fixed function has no size per point.
+        float size = 1;
+        std::memcpy(&size, stream_->bytes().data() + stream_offset_ + start_vertex * stream_stride_ + 12, 4);
+        glPointSize(std::max(size, 1.0f));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+    prepare_draw(fvf_, reinterpret_cast<const std::uint8_t*>(std::uintptr_t{stream_offset_}), stream_stride_,
+                 points);
+    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, static_cast<GLint>(start_vertex),
+                 static_cast<GLsizei>(vertices));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return ok;
+}
+
+HResult GlDevice::draw_indexed_primitive(PrimitiveType type, std::int32_t base_vertex, std::uint32_t min_index,
+                                         std::uint32_t vertex_count, std::uint32_t start_index,
+                                         std::uint32_t primitive_count)
+{
+    if (stream_ == nullptr || indices_ == nullptr || type != primitive_triangle_list || base_vertex < 0 ||
+        stream_stride_ == 0)
+        return invalid_call;
+    const std::uint64_t index_end = (std::uint64_t{start_index} + std::uint64_t{primitive_count} * 3) *
+                                    indices_->index_size();
+    const std::uint64_t vertex_end =
+        stream_offset_ + (std::uint64_t(base_vertex) + min_index + vertex_count) * stream_stride_;
+    if (index_end > indices_->bytes().size() || vertex_end > stream_->bytes().size())
+        return invalid_call;
+    if (primitive_count == 0 || vertex_count == 0)
+        return ok;
+    glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+    prepare_draw(fvf_,
+                 reinterpret_cast<const std::uint8_t*>(
+                     std::uintptr_t{stream_offset_ + static_cast<std::uint32_t>(base_vertex) * stream_stride_}),
+                 stream_stride_, false);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name());
+    glDrawRangeElements(GL_TRIANGLES, min_index, min_index + vertex_count - 1,
+                        static_cast<GLsizei>(primitive_count * 3), indices_->type(),
+                        reinterpret_cast<const void*>(std::uintptr_t{start_index} * indices_->index_size()));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return ok;
+}
+
+HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_count, const void* vertices,
+                                    std::uint32_t stride)
+{
+    if (vertices == nullptr || stride == 0)
+        return invalid_call;
+    const bool points = type == primitive_point_list;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    prepare_draw(fvf_, static_cast<const std::uint8_t*>(vertices), stride, points);
+    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0,
+                 static_cast<GLsizei>(points ? primitive_count : primitive_count * 3));
+    // As Direct3D does after a draw from user memory.
+    stream_.reset();
+    stream_stride_ = 0;
+    return ok;
+}
+
+} // namespace norv::platform::d3d9
