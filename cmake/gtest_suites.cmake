@@ -4,8 +4,9 @@
 # the sanitized binaries (the GL driver, the sanitizers' own set-up) from
 # outweighing the tests, and suites stay small enough to spread over cores.
 #
-# Set by the caller: EXECUTABLE, PREFIX, and PROPERTIES (a list handed to
-# set_tests_properties for every suite).
+# Set by the caller: EXECUTABLE, PREFIX, PROPERTIES (a list handed to
+# set_tests_properties for every suite) and ONLY (the suites to run; empty
+# for all of them).
 
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE status TIMEOUT 120)
@@ -21,6 +22,11 @@ foreach(line IN LISTS lines)
   # comment after it.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    # ctest reads this file without the project's policies: no IN_LIST.
+    list(FIND ONLY "${suite}" listed)
+    if(ONLY AND listed EQUAL -1)
+      continue()
+    endif()
     add_test("${PREFIX}${suite}" "${EXECUTABLE}" "--gtest_filter=${suite}.*")
     set_tests_properties("${PREFIX}${suite}" PROPERTIES ${PROPERTIES})
   endif()

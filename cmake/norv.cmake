@@ -1,9 +1,18 @@
 # Shared build settings and the helpers every library, test and benchmark uses.
 
+# The sanitizers' reports need functions and lines, not variables: line
+# tables alone make the checked builds a good part faster to compile and link.
+if(NORV_SANITIZE OR NORV_FUZZ OR NORV_TSAN)
+  add_compile_options(-g1)
+endif()
+
 if(NORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Not position-independent: a sanitized program of this size otherwise
+  # spends most of its start relocating millions of addresses, and the tests
+  # start programs thousands of times.
+  add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
 # Fuzzing instruments every library; only the fuzz targets link libFuzzer.
 if(NORV_FUZZ)
@@ -21,6 +30,11 @@ endif()
 set(NORV_TSAN_TESTS norv_core_tests norv_resource_tests norv_platform_tests norv_application_tests
     norv_pictureformat_tests norv_lib3d_material_tests norv_lib3d_model_tests norv_lib3d_node_models_tests
     norv_lib3d_application_tests norv_noise_tests quobble_content_tests quobble_game_tests)
+# Of the game's own tests it runs the suites where the game meets those
+# threads (the start with the loader, pumps and mixer, the preloader, the game
+# sound, entering play); the game's rules and menus run on the main thread.
+set(NORV_TSAN_SUITES_quobble_game_tests GameStart QuobbleFrame PreloaderTest SoundManagerTest SoundManager
+    GameScreenTest)
 if(NORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -82,10 +96,12 @@ function(norv_test name)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
   # A suite runs longer than one test case: it gets a limit of its own.
   set(properties TIMEOUT 900)
+  set(only)
   if(NORV_TSAN AND name IN_LIST NORV_TSAN_TESTS)
     add_dependencies(norv_tsan_tests ${name})
     list(APPEND properties LABELS tsan
          ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+    set(only "${NORV_TSAN_SUITES_${name}}")
   endif()
   # The suites are listed when ctest starts, from the binary as built.
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
@@ -93,6 +109,7 @@ function(norv_test name)
   set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
   set(PREFIX [==[${name}.]==])
   set(PROPERTIES [==[${properties}]==])
+  set(ONLY [==[${only}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)

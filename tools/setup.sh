@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs and is missing, builds, then starts the game
-# ("run", the default) or builds with the sanitizers and runs every test ("test").
+# ("run", the default) or builds with the sanitizers and runs every test
+# ("test"); "fuzz" builds the fuzz targets with libFuzzer.
 # Safe to run again: installed packages and finished builds are left as they are.
 set -euo pipefail
 
@@ -71,14 +72,16 @@ case "$mode" in
     configure_and_build "$root/build/tsan" --target norv_tsan_tests \
       -DCMAKE_BUILD_TYPE=Debug -DNORV_TSAN=ON -DNORV_WERROR=ON -DNORV_BUILD_BENCH=OFF
     ctest --test-dir "$root/build/tsan" --label-regex '^tsan$' --output-on-failure --parallel "$jobs" --timeout 300
-    # Every fuzz target replays its seed corpus under the sanitizers.
+    ;;
+  fuzz)
+    # The fuzz targets with libFuzzer, for fuzzing for real (tools/README.md);
+    # the test build above already replays their corpora.
     configure_and_build "$root/build/fuzz" --target norv_fuzz_all \
       -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DNORV_FUZZ=ON \
       -DNORV_BUILD_TESTS=OFF -DNORV_BUILD_BENCH=OFF
-    ctest --test-dir "$root/build/fuzz" --output-on-failure --parallel "$jobs" --timeout 300
     ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|fuzz]" >&2
     exit 64
     ;;
 esac

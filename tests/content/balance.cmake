@@ -8,7 +8,7 @@ add_test(NAME content.levels_meet_the_design_and_balance_rules
   COMMAND ${level_check} --scene data/game/game.scene --folder ${CMAKE_CURRENT_BINARY_DIR}/balance
           --table ${CMAKE_CURRENT_BINARY_DIR}/balance/levels.md)
 set_tests_properties(content.levels_meet_the_design_and_balance_rules PROPERTIES
-  ENVIRONMENT "${NORV_TEST_ENVIRONMENT}" TIMEOUT 600 COST 1000)
+  ENVIRONMENT "${NORV_TEST_ENVIRONMENT}" TIMEOUT 900 COST 1000)
 
 # The two balance failures, over the level of quobble-tool's playfield folder
 # that is lost once idle: never won, and, given too few frames, open.

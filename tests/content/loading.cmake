@@ -72,9 +72,9 @@ foreach(game quobble quobble_wide)
 endforeach()
 
 # The same walk in the game itself: every screen with its own backend, each
-# current for 70 frames, in both windows; no report (no "--- Not Found ---"
-# text) and no error.
-foreach(case "quobble|960x640" "quobble_wide|1920x1080")
+# current for 70 frames, in both windows at their own sizes; no report (no
+# "--- Not Found ---" text) and no error.
+foreach(case "quobble|960x640" "quobble_wide|1136x640")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 game)
   list(GET case 1 desktop)
