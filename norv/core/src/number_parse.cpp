@@ -139,6 +139,8 @@ struct RealSteps;
 
 template <>
 struct RealSteps<double> {
+    // Below this every integer and ten times it plus a digit is exact.
+    static constexpr std::uint64_t exact_below = (std::uint64_t{1} << 53) / 10;
     static constexpr double tenth = 0.1;
     static double times_ten_plus(double sum, unsigned digit) { return sum * 10 + digit; }
     static double add_scaled(double sum, unsigned digit, double scale) { return sum + digit * scale; }
@@ -148,6 +150,7 @@ struct RealSteps<double> {
 // Each step is exact in double and then stored as a float.
 template <>
 struct RealSteps<float> {
+    static constexpr std::uint64_t exact_below = (std::uint64_t{1} << 24) / 10;
     static constexpr float tenth = 0.1f;
     static float times_ten_plus(float sum, unsigned digit) { return static_cast<float>(sum * 10.0 + digit); }
     static float add_scaled(float sum, unsigned digit, float scale)
@@ -165,8 +168,14 @@ const C* parse_real(const C* first, const C* last, R* out)
     if (!start)
         return nullptr;
     const C* p = start->digits;
-    R sum = 0;
-    bool any_digit = false;
+    // While every step is exact in R, whole numbers add up the same as
+    // integers, at a fraction of the latency.
+    std::uint64_t whole = 0;
+    const C* digits = p;
+    for (; p != last && is_digit(*p) && whole < Steps::exact_below; ++p)
+        whole = whole * 10 + digit_value(*p);
+    R sum = static_cast<R>(whole);
+    bool any_digit = p != digits;
     for (; p != last && is_digit(*p); ++p) {
         sum = Steps::times_ten_plus(sum, digit_value(*p));
         any_digit = true;
