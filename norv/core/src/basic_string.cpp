@@ -29,7 +29,7 @@ template <class C>
 BasicString<C>& BasicString<C>::operator=(const BasicString& other) noexcept
 {
     if (this != &other) {
-        platform::interlocked_increment(&other.buffer_->references);
+        retain(other.buffer_);
         release(buffer_);
         buffer_ = other.buffer_;
         first_ = other.first_;
@@ -73,7 +73,7 @@ detail::StringBuffer* BasicString<C>::allocate(size_type n)
 template <class C>
 void BasicString<C>::release(detail::StringBuffer* buffer) noexcept
 {
-    if (platform::interlocked_decrement(&buffer->references) == 0)
+    if (is_counted(buffer) && platform::interlocked_decrement(&buffer->references) == 0)
         ::operator delete(buffer);
 }
 

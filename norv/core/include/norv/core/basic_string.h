@@ -27,13 +27,14 @@ struct StringBuffer {
     std::int32_t references;
 };
 
-// The one buffer every empty string holds. Its count starts at 1 for itself,
-// so releasing empty strings never brings it to zero.
+// The one buffer every empty string holds. It is never counted, so the many
+// empty strings cost no interlocked operation; its count stays at 2 so that
+// it always reads as shared and is never written.
 struct EmptyStringBuffer {
     StringBuffer header;
     std::uint32_t zero;
 };
-inline constinit EmptyStringBuffer empty_string_buffer{{1, 1}, 0};
+inline constinit EmptyStringBuffer empty_string_buffer{{1, 2}, 0};
 
 } // namespace detail
 
@@ -52,17 +53,16 @@ public:
     // "Not found", the same for both character types.
     static constexpr size_type npos = 0x3fffffff;
 
-    BasicString() noexcept : buffer_(&detail::empty_string_buffer.header)
+    BasicString() noexcept
+        : buffer_(&detail::empty_string_buffer.header), first_(characters(buffer_)), last_(first_)
     {
-        platform::interlocked_increment(&buffer_->references);
-        first_ = last_ = characters(buffer_);
     }
     BasicString(const C* text);
     BasicString(const C* first, const C* last);
     BasicString(const BasicString& other) noexcept
         : buffer_(other.buffer_), first_(other.first_), last_(other.last_)
     {
-        platform::interlocked_increment(&buffer_->references);
+        retain(buffer_);
     }
     ~BasicString() { release(buffer_); }
 
@@ -142,6 +142,15 @@ private:
     static C* characters(detail::StringBuffer* buffer) { return reinterpret_cast<C*>(buffer + 1); }
     static size_type capacity_of(const detail::StringBuffer* buffer) { return buffer->capacity * 4 / sizeof(C); }
     static detail::StringBuffer* allocate(size_type n);
+    static bool is_counted(const detail::StringBuffer* buffer)
+    {
+        return buffer != &detail::empty_string_buffer.header;
+    }
+    static void retain(detail::StringBuffer* buffer) noexcept
+    {
+        if (is_counted(buffer))
+            platform::interlocked_increment(&buffer->references);
+    }
     static void release(detail::StringBuffer* buffer) noexcept;
 
     bool owns(const C* p) const;
