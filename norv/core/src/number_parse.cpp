@@ -39,27 +39,28 @@ const C* past(const C* stop, const C* last)
     return stop == last ? last : stop + 1;
 }
 
+// Small enough to come back in registers.
 template <class C>
 struct NumberStart {
+    // Null when the range ends before a digit could follow.
     const C* digits;
     bool negative;
 };
 
-// Blanks and an optional sign; nothing when the range ends before a digit
-// could follow.
+// Blanks and an optional sign.
 template <class C>
-std::optional<NumberStart<C>> skip_blanks_and_sign(const C* first, const C* last, bool minus_allowed)
+NumberStart<C> skip_blanks_and_sign(const C* first, const C* last, bool minus_allowed)
 {
     while (first != last && is_blank(*first))
         ++first;
     if (first == last)
-        return std::nullopt;
+        return {nullptr, false};
     const bool negative = minus_allowed && *first == '-';
     if (negative || *first == '+') {
         if (++first == last)
-            return std::nullopt;
+            return {nullptr, false};
     }
-    return NumberStart<C>{first, negative};
+    return {first, negative};
 }
 
 template <class C, class U>
@@ -77,9 +78,9 @@ std::optional<IntegerText<C, U>> scan_integer(const C* first, const C* last, boo
                                               AddDigit add_digit)
 {
     const auto start = skip_blanks_and_sign(first, last, minus_allowed);
-    if (!start)
+    if (start.digits == nullptr)
         return std::nullopt;
-    IntegerText<C, U> text{start->digits, 0, start->negative, false};
+    IntegerText<C, U> text{start.digits, 0, start.negative, false};
     for (; text.stop != last && is_digit(*text.stop); ++text.stop) {
         text.magnitude = add_digit(text.magnitude, digit_value(*text.stop));
         text.any_digit = true;
@@ -165,9 +166,9 @@ const C* parse_real(const C* first, const C* last, R* out)
 {
     using Steps = RealSteps<R>;
     const auto start = skip_blanks_and_sign(first, last, true);
-    if (!start)
+    if (start.digits == nullptr)
         return nullptr;
-    const C* p = start->digits;
+    const C* p = start.digits;
     // While every step is exact in R, whole numbers add up the same as
     // integers, at a fraction of the latency.
     std::uint64_t whole = 0;
@@ -198,7 +199,7 @@ const C* parse_real(const C* first, const C* last, R* out)
         if (sum != 0)
             sum = Steps::scaled(sum, power_of_ten(exponent->magnitude, exponent->negative));
     }
-    *out = start->negative ? -sum : sum;
+    *out = start.negative ? -sum : sum;
     return any_digit ? next : nullptr;
 }
 
