@@ -82,12 +82,13 @@ WString StreamResourceImpl::widen(const String& text) const
 
 bool StreamResourceImpl::read_attributes(Object& object)
 {
+    const Facets facets{object.unicode(), object.ansi()};
     const String* refused = nullptr;
     const int result = reader_->for_each_attribute([&](const String& name, const char* value) {
         // Copied into the same buffer while no hook keeps a share of it, so
         // values that are converted rather than kept cost no allocation.
         attribute_value_ = value;
-        if (ask_attribute(object, name))
+        if (ask_attribute(facets, name))
             return true;
         refused = &name;
         return false;
@@ -99,6 +100,7 @@ bool StreamResourceImpl::read_attributes(Object& object)
 
 bool StreamResourceImpl::read_children(Object& object)
 {
+    const Facets facets{object.unicode(), object.ansi()};
     for (;;) {
         const int result = reader_->read();
         if (result < 0)
@@ -117,29 +119,23 @@ bool StreamResourceImpl::read_children(Object& object)
             continue;
         const String& name = reader_->element_name();
         const int logged_before = refusals_logged_;
-        if (!ask_node(object, name))
+        if (!ask_node(facets, name))
             return refuse(name, logged_before);
     }
 }
 
-bool StreamResourceImpl::ask_attribute(Object& object, const String& name)
+bool StreamResourceImpl::ask_attribute(const Facets& facets, const String& name)
 {
-    if (ObjectUnicode* wide = object.unicode()) {
-        if (wide->OnAttribute(*this, widen(name), widen(attribute_value_)))
-            return true;
-    }
-    ObjectANSI* ansi = object.ansi();
-    return ansi != nullptr && ansi->OnAttribute(*this, name, attribute_value_);
+    if (facets.unicode != nullptr && facets.unicode->OnAttribute(*this, widen(name), widen(attribute_value_)))
+        return true;
+    return facets.ansi != nullptr && facets.ansi->OnAttribute(*this, name, attribute_value_);
 }
 
-bool StreamResourceImpl::ask_node(Object& object, const String& name)
+bool StreamResourceImpl::ask_node(const Facets& facets, const String& name)
 {
-    if (ObjectUnicode* wide = object.unicode()) {
-        if (wide->OnNode(*this, widen(name)))
-            return true;
-    }
-    ObjectANSI* ansi = object.ansi();
-    return ansi != nullptr && ansi->OnNode(*this, name);
+    if (facets.unicode != nullptr && facets.unicode->OnNode(*this, widen(name)))
+        return true;
+    return facets.ansi != nullptr && facets.ansi->OnNode(*this, name);
 }
 
 bool StreamResourceImpl::refuse(const String& name, int logged_before)

@@ -48,11 +48,17 @@ private:
     [[noreturn]] void fail_refused_document() const;
     WString widen(const String& text) const;
 
+    // An object's facets, looked up once per element rather than per name.
+    struct Facets {
+        ObjectUnicode* unicode;
+        ObjectANSI* ansi;
+    };
+
     bool read_attributes(Object& object);
     bool read_children(Object& object);
     // The attribute's value is in attribute_value_.
-    bool ask_attribute(Object& object, const String& name);
-    bool ask_node(Object& object, const String& name);
+    bool ask_attribute(const Facets& facets, const String& name);
+    bool ask_node(const Facets& facets, const String& name);
     // Logs the refused name unless a nested call has logged its own since.
     bool refuse(const String& name, int logged_before);
 
