@@ -55,11 +55,12 @@ NumberStart<C> skip_blanks_and_sign(const C* first, const C* last, bool minus_al
         ++first;
     if (first == last)
         return {nullptr, false};
+    // Half the numbers of a document may be negative: no branch on it.
     const bool negative = minus_allowed && *first == '-';
-    if (negative || *first == '+') {
-        if (++first == last)
-            return {nullptr, false};
-    }
+    const bool sign = negative || *first == '+';
+    first += sign;
+    if (first == last)
+        return {nullptr, false};
     return {first, negative};
 }
 
