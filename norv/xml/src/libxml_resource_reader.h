@@ -40,12 +40,18 @@ public:
     // 0: visit stopped; below 0: libxml2 gave up.
     template <class Visit>
     int for_each_attribute(Visit&& visit);
-    // element, end_element, or none for every other node. Only elements are
-    // asked for their reader type: for text libxml2 would first work out
-    // whether it is blank, walking up the tree, and nothing here needs that.
+    // element, end_element, or none for every other node. The reader stands
+    // on an element first at its start and, unless it is empty, once more at
+    // its end: the first visit leaves a mark in the node's application field,
+    // which libxml2 itself never uses and clears when it reuses a node.
     int node_type()
     {
-        return node_ != nullptr && node_->type == XML_ELEMENT_NODE ? xmlTextReaderNodeType(reader_) : none;
+        if (node_ == nullptr || node_->type != XML_ELEMENT_NODE)
+            return none;
+        if (node_->_private == &start_seen)
+            return end_element;
+        node_->_private = &start_seen;
+        return element;
     }
     // False for any node but an element written as one tag.
     bool is_empty_element() { return xmlTextReaderIsEmptyElement(reader_) == 1; }
@@ -71,6 +77,8 @@ private:
         return text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
     static int read_stream(void* context, char* buffer, int length);
+    // Its address is the mark node_type() leaves.
+    static inline char start_seen = 0;
     // No prefix, and the value one piece of text: the name and value are the
     // node's own, exactly as the reader's calls would hand them out.
     static bool is_plain(const xmlAttr* attribute)
@@ -85,7 +93,7 @@ private:
     xmlTextReaderPtr reader_;
     // The node the last read() moved to, so that each element asks libxml2
     // for it once; null before the first read and after the last.
-    const xmlNode* node_ = nullptr;
+    xmlNode* node_ = nullptr;
     // Taken from the reader to look at after a failure; ours to free then.
     xmlDocPtr document_ = nullptr;
     std::exception_ptr stream_failure_;
