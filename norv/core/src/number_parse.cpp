@@ -47,9 +47,10 @@ struct NumberStart {
     bool negative;
 };
 
-// Blanks and an optional sign.
+// Blanks and an optional sign. Inlined: it is most of the work of a short
+// number.
 template <class C>
-NumberStart<C> skip_blanks_and_sign(const C* first, const C* last, bool minus_allowed)
+[[gnu::always_inline]] inline NumberStart<C> skip_blanks_and_sign(const C* first, const C* last, bool minus_allowed)
 {
     while (first != last && is_blank(*first))
         ++first;
