@@ -43,7 +43,7 @@ public:
     // element, end_element, or none for every other node. The reader stands
     // on an element first at its start and, unless it is empty, once more at
     // its end: the first visit leaves a mark in the node's application field,
-    // which libxml2 itself never uses and clears when it reuses a node.
+    // which libxml2 leaves to us and makes null in every node it builds.
     int node_type()
     {
         if (node_ == nullptr || node_->type != XML_ELEMENT_NODE)

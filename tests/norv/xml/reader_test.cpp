@@ -142,6 +142,26 @@ TEST(StreamResource, ReadsDocumentsIntoObjects)
     }
 }
 
+// Far longer than the reader keeps at once, so that the nodes of elements
+// already read are freed and made again: starts and ends must still be told
+// apart, also for elements with an end tag and no children.
+TEST(StreamResource, TellsStartsFromEndsAcrossALongDocument)
+{
+    std::string document = "<Scene>";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string k = std::to_string(i);
+        document += "<A k=\"" + k + "\"><B></B><C/><B><C></C></B></A>\n";
+        expected.insert(expected.end(), {"<A", "@k=" + k, "<B", "/B", "<C", "/C", "<B", "<C", "/C", "/B", "/A"});
+    }
+    document += "</Scene>";
+    expected.push_back("/Scene");
+    std::vector<std::string> calls;
+    Recorder target("Scene", calls);
+    EXPECT_TRUE(load(document, target, "Scene"));
+    EXPECT_EQ(calls, expected);
+}
+
 // Both facets: the UTF-16 one knows "Name" and "Straße", the 8-bit one
 // records whatever reaches it.
 class WideRecorder : public ObjectANSI, public ObjectUnicode {
