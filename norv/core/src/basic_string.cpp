@@ -39,13 +39,6 @@ BasicString<C>& BasicString<C>::operator=(const BasicString& other) noexcept
 }
 
 template <class C>
-BasicString<C>& BasicString<C>::operator=(const C* text)
-{
-    assign_copy(text, text + std::char_traits<C>::length(text));
-    return *this;
-}
-
-template <class C>
 void BasicString<C>::assign_copy(const C* first, const C* last)
 {
     if (owns(first)) {
@@ -75,19 +68,6 @@ void BasicString<C>::release(detail::StringBuffer* buffer) noexcept
 {
     if (is_counted(buffer) && platform::interlocked_decrement(&buffer->references) == 0)
         ::operator delete(buffer);
-}
-
-template <class C>
-bool BasicString<C>::owns(const C* p) const
-{
-    const C* start = characters(buffer_);
-    return std::less_equal<const C*>()(start, p) && std::less<const C*>()(p, start + capacity_of(buffer_));
-}
-
-template <class C>
-bool BasicString<C>::is_shared() const
-{
-    return std::atomic_ref<std::int32_t>(buffer_->references).load(std::memory_order_acquire) != 1;
 }
 
 template <class C>

@@ -49,14 +49,57 @@ void DocumentScreen::take_bytes(const unsigned char* p, const unsigned char* end
     }
 }
 
+namespace {
+
+const unsigned char* find(const unsigned char* from, const unsigned char* to, unsigned char byte)
+{
+    return static_cast<const unsigned char*>(std::memchr(from, byte, static_cast<std::size_t>(to - from)));
+}
+
+// The '=' in [p, end), sixteen bytes at a time.
+int count_equals(const unsigned char* p, const unsigned char* end)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    int total = 0;
+    while (end - p >= 16) {
+        // A lane counts at most 255 blocks before the lanes are added up.
+        const unsigned char* run_end = p + 16 * std::min<std::ptrdiff_t>((end - p) / 16, 255);
+        Bytes counts = {};
+        for (; p != run_end; p += 16) {
+            Bytes bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            // An equal lane is all ones: subtracting it adds one.
+            counts -= reinterpret_cast<Bytes>(bytes == '=');
+        }
+        for (int i = 0; i < 16; ++i)
+            total += counts[i];
+    }
+    return total + static_cast<int>(std::count(p, end, '='));
+}
+
+} // namespace
+
+const unsigned char* DocumentScreen::skip_quiet_stretch(const unsigned char* p, const unsigned char* end)
+{
+    // A '<' at the very end is the caller's: its next byte is not here yet.
+    const unsigned char* stop = end != p && end[-1] == '<' ? end - 1 : end;
+    if (find(p, stop, '!') != nullptr)
+        return nullptr;
+    const int equals = count_equals(p, stop);
+    if (equals_ + equals > max_attributes_per_element)
+        return nullptr;
+    const auto* last_open = static_cast<const unsigned char*>(memrchr(p, '<', static_cast<std::size_t>(stop - p)));
+    equals_ = last_open != nullptr ? count_equals(last_open + 1, stop) : equals_ + equals;
+    return stop;
+}
+
 const unsigned char* DocumentScreen::skip_plain(const unsigned char* p, const unsigned char* end)
 {
-    const auto find = [](const unsigned char* from, const unsigned char* to, unsigned char byte) {
-        return static_cast<const unsigned char*>(std::memchr(from, byte, static_cast<std::size_t>(to - from)));
-    };
     // A NUL and what follows it are the caller's.
     const unsigned char* nul = find(p, end, 0);
     const unsigned char* plain_end = nul != nullptr ? nul : end;
+    if (const unsigned char* stop = skip_quiet_stretch(p, plain_end))
+        return stop;
     // The '=' from `counted` on are not in equals_ yet. There are no more of
     // them than bytes, so a stretch is only counted once it is long enough
     // to pass the bound: most tags are far shorter and never are.

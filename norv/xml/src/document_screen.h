@@ -40,6 +40,10 @@ private:
     // of '=', up to a NUL, a '<' that does not open a tag name, too many '='
     // or the end.
     const unsigned char* skip_plain(const unsigned char* p, const unsigned char* end);
+    // Most stretches hold no "<!" and too few '=' for any element in them to
+    // pass the bound, even if all were one element's: such a stretch is
+    // skipped whole, up to a '<' at its very end. Null for any other.
+    const unsigned char* skip_quiet_stretch(const unsigned char* p, const unsigned char* end);
     void take_unit(std::uint32_t unit);
     void refuse_nul();
     void refuse_attributes();

@@ -80,6 +80,20 @@ WString StreamResourceImpl::widen(const String& text) const
     return wide;
 }
 
+// Inlined into the attribute loop: most objects answer only in 8-bit text,
+// and the UTF-16 facet's conversions stay out of the way.
+inline bool StreamResourceImpl::ask_attribute(const Facets& facets, const String& name)
+{
+    if (facets.unicode != nullptr && ask_unicode_attribute(*facets.unicode, name))
+        return true;
+    return facets.ansi != nullptr && facets.ansi->OnAttribute(*this, name, attribute_value_);
+}
+
+bool StreamResourceImpl::ask_unicode_attribute(ObjectUnicode& object, const String& name)
+{
+    return object.OnAttribute(*this, widen(name), widen(attribute_value_));
+}
+
 bool StreamResourceImpl::read_attributes(Object& object)
 {
     const Facets facets{object.unicode(), object.ansi()};
@@ -122,13 +136,6 @@ bool StreamResourceImpl::read_children(Object& object)
         if (!ask_node(facets, name))
             return refuse(name, logged_before);
     }
-}
-
-bool StreamResourceImpl::ask_attribute(const Facets& facets, const String& name)
-{
-    if (facets.unicode != nullptr && facets.unicode->OnAttribute(*this, widen(name), widen(attribute_value_)))
-        return true;
-    return facets.ansi != nullptr && facets.ansi->OnAttribute(*this, name, attribute_value_);
 }
 
 bool StreamResourceImpl::ask_node(const Facets& facets, const String& name)

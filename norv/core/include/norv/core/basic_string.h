@@ -7,9 +7,11 @@
 // change with interlocked operations, so strings may be copied and released on
 // any thread; one string object is never written from two threads at once.
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +77,20 @@ public:
         std::swap(last_, other.last_);
         return *this;
     }
-    BasicString& operator=(const C* text);
+    // Text that fits the string's own unshared buffer is copied in place:
+    // a value assigned over and over costs no allocation and no call.
+    BasicString& operator=(const C* text)
+    {
+        const size_type n = std::char_traits<C>::length(text);
+        if (n < capacity_of(buffer_) && !is_shared() && !owns(text)) {
+            first_ = characters(buffer_);
+            last_ = std::char_traits<C>::copy(first_, text, n) + n;
+            *last_ = C();
+            return *this;
+        }
+        assign_copy(text, text + n);
+        return *this;
+    }
 
     size_type size() const { return static_cast<size_type>(last_ - first_); }
     bool empty() const { return first_ == last_; }
@@ -153,9 +168,16 @@ private:
     }
     static void release(detail::StringBuffer* buffer) noexcept;
 
-    bool owns(const C* p) const;
+    bool owns(const C* p) const
+    {
+        const C* start = characters(buffer_);
+        return std::less_equal<const C*>()(start, p) && std::less<const C*>()(p, start + capacity_of(buffer_));
+    }
     size_type position_of(const C* p) const;
-    bool is_shared() const;
+    bool is_shared() const
+    {
+        return std::atomic_ref<std::int32_t>(buffer_->references).load(std::memory_order_acquire) != 1;
+    }
     void assign_copy(const C* first, const C* last);
     // Appends a range that no reserve() of this string can free.
     BasicString& append_outside(const C* first, const C* last);

@@ -58,6 +58,7 @@ private:
     bool read_children(Object& object);
     // The attribute's value is in attribute_value_.
     bool ask_attribute(const Facets& facets, const String& name);
+    bool ask_unicode_attribute(ObjectUnicode& object, const String& name);
     bool ask_node(const Facets& facets, const String& name);
     // Logs the refused name unless a nested call has logged its own since.
     bool refuse(const String& name, int logged_before);
