@@ -54,6 +54,7 @@ void AtlasText::lay_out()
 {
     layout_ = {};
     origin_ = {};
+    characters_.clear();
     in_int_ = false;
     laid_out_y_up_ = y_up_;
     dirty_ = false;
@@ -67,17 +68,20 @@ void AtlasText::lay_out()
     int descent = 0;
     std::size_t glyph_quads = 0, outline_quads = 0;
     for (const char16_t c : text_) {
+        // A character the atlas does not hold is skipped: no quad, no advance.
         const GlyphRecord* glyph = records_.find(c);
         if (glyph == nullptr)
             continue;
+        const GlyphRecord* outline = outline_records != nullptr ? outline_records_.find(c) : nullptr;
         const Place at = place(*glyph, pen_x / 64);
+        characters_.push_back({glyph, outline, pen_x / 64, at});
         min_x = std::min(min_x, at.x);
         min_y = std::min(min_y, at.y);
         max_x = std::max(max_x, at.x + glyph->right - glyph->left + 1);
         max_y = std::max(max_y, at.y + glyph->bottom - glyph->top + 1);
         descent = std::max(descent, glyph->descent);
         ++glyph_quads;
-        if (outline_records != nullptr && outline_records_.find(c) != nullptr)
+        if (outline != nullptr)
             ++outline_quads;
         pen_x += glyph->advance;
     }

@@ -61,9 +61,7 @@ const SymbolAtlasTextures& SymbolAtlas::get_textures(const hard::Hardware* devic
 
 void SymbolAtlas::set_texture(const hard::Hardware* device, bool outline, TextureSlot& slot) const
 {
-    const SymbolAtlasTextures& textures = get_textures(device);
-    slot.texture = outline ? textures.outline.get() : textures.glyph.get();
-    slot.has_alpha = true;
+    get_textures(device).set_texture(outline, slot);
 }
 
 std::size_t SymbolAtlas::cached_count()

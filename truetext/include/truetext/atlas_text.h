@@ -63,20 +63,32 @@ private:
         long long x = 0;
         long long y = 0;
     };
+    // A character the atlas holds, as the layout found and placed it: the
+    // walk that follows looks nothing up again.
+    struct Character {
+        const GlyphRecord* glyph;
+        // Null without an outline record.
+        const GlyphRecord* outline;
+        // Whole pixels.
+        long long pen_x;
+        Place glyph_at;
+    };
 
     void lay_out();
     // Where the record's quad goes with the pen at pen_x whole pixels,
     // before the glyphs' box is moved to the origin.
     Place place(const GlyphRecord& record, long long pen_x) const;
     // The record's quad with the pen at pen_x whole pixels.
+    // The record's quad placed at the given place.
     template <bool Clamp>
-    AtlasQuad quad(const GlyphRecord& record, const GlyphRecords& records, long long pen_x) const;
+    AtlasQuad quad(const GlyphRecord& record, const GlyphRecords& records, Place at) const;
     template <bool Clamp, class Visit>
     void walk(Visit& visit) const;
 
     std::vector<AtlasQuad> glyph_quads_;
     std::vector<AtlasQuad> outline_quads_;
     std::u16string text_;
+    std::vector<Character> characters_;
     GlyphTable records_;
     GlyphTable outline_records_;
     AtlasLayout layout_;
@@ -100,12 +112,11 @@ inline AtlasText::Place AtlasText::place(const GlyphRecord& record, long long pe
 }
 
 template <bool Clamp>
-AtlasQuad AtlasText::quad(const GlyphRecord& record, const GlyphRecords& records, long long pen_x) const
+AtlasQuad AtlasText::quad(const GlyphRecord& record, const GlyphRecords& records, Place at) const
 {
     const auto stored = [](long long value) {
         return static_cast<int>(Clamp ? std::clamp<long long>(value, INT_MIN, INT_MAX) : value);
     };
-    const Place at = place(record, pen_x);
     return {stored(static_cast<long long>(record.left) + records.origin_x),
             stored(static_cast<long long>(record.top) + records.origin_y),
             stored(static_cast<long long>(record.right) + records.origin_x),
@@ -120,21 +131,14 @@ void AtlasText::walk(Visit& visit) const
 {
     const GlyphRecords& records = *records_.get();
     const GlyphRecords* outline_records = outline_records_.get();
-    long long pen_x = 0;
-    for (const char16_t c : text_) {
-        // A character the atlas does not hold is skipped: no quad, no advance.
-        const GlyphRecord* glyph = records_.find(c);
-        if (glyph == nullptr)
-            continue;
-        const AtlasQuad glyph_quad = quad<Clamp>(*glyph, records, pen_x / 64);
-        const GlyphRecord* outline = outline_records != nullptr ? outline_records_.find(c) : nullptr;
-        if (outline != nullptr) {
-            const AtlasQuad outline_quad = quad<Clamp>(*outline, *outline_records, pen_x / 64);
+    for (const Character& c : characters_) {
+        const AtlasQuad glyph_quad = quad<Clamp>(*c.glyph, records, c.glyph_at);
+        if (c.outline != nullptr) {
+            const AtlasQuad outline_quad = quad<Clamp>(*c.outline, *outline_records, place(*c.outline, c.pen_x));
             visit(glyph_quad, &outline_quad);
         } else {
             visit(glyph_quad, nullptr);
         }
-        pen_x += glyph->advance;
     }
 }
 

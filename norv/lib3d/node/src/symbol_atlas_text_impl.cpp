@@ -108,8 +108,7 @@ std::unique_ptr<TextImpl> SymbolAtlasTextImpl::clone() const
 void SymbolAtlasTextImpl::on_change_text()
 {
     built_ = false;
-    for (const Pair& pair : get_pairs())
-        pair.data->filled = false;
+    ++version_;
 }
 
 void SymbolAtlasTextImpl::build()
@@ -135,7 +134,8 @@ float SymbolAtlasTextImpl::height()
 
 // Flattened: the walk of the text, its quads and their vertices then compile
 // into one loop.
-[[gnu::flatten]] void SymbolAtlasTextImpl::fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers)
+[[gnu::flatten]] void SymbolAtlasTextImpl::fill(const text::SymbolAtlasTextures& pages,
+                                                 SymbolAtlasVertexBuffers& buffers)
 {
     if (!built_)
         build();
@@ -153,7 +153,6 @@ float SymbolAtlasTextImpl::height()
     case TextLayoutParams::BOTTOM_BASELINE: dy = -static_cast<float>(layout.descent); break;
     default: break;
     }
-    const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
     const auto glyph_width = static_cast<float>(pages.glyph_width);
     const auto glyph_height = static_cast<float>(pages.glyph_height);
     const auto outline_width = static_cast<float>(pages.outline_width);
@@ -177,39 +176,43 @@ float SymbolAtlasTextImpl::height()
         throw Gluck(fill_where, "vb->update() failed");
     glyph_triangles_ = 2 * static_cast<int>(layout.glyph_quads);
     outline_triangles_ = 2 * static_cast<int>(layout.outline_quads);
-    buffers.filled = true;
+    buffers.filled = version_;
 }
 
 void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData& data, RenderContext& context)
 {
     SymbolAtlasVertexBuffers& buffers = *find_data(hardware);
-    if (!built_ || !buffers.filled || !buffers.glyphs->is_operational() ||
+    const text::SymbolAtlasTextures& pages = atlas_.get_textures(hardware);
+    if (buffers.filled != version_ || !buffers.glyphs->is_operational() ||
         (has_outline_ && !buffers.outline->is_operational()))
-        fill(hardware, buffers);
-    // One item, filled from the material once and changed in place for the
-    // second: the text's items differ only in these values.
-    RenderItem item;
-    data.material.fill_render_item(hardware, item);
-    item.transparency = get_transparency();
-    const auto add_item = [&](bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
+        fill(pages, buffers);
+    // The first item is filled from the material in the context's own list
+    // and the second copied from it: the text's items differ only in the
+    // values set here.
+    RenderItem& first = context.add_item();
+    data.material.fill_render_item(hardware, first);
+    first.transparency = get_transparency();
+    const auto set_page = [&](RenderItem& item, bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
         // Texels on pixels: the device's pixel centres lie on whole units.
         item.world = data.world;
         translate(item.world, 0.5f, 0.5f, z);
         item.vertex_buffer = buffer;
         item.primitive_count = triangles;
         item.vertex_count = 3 * triangles;
-        atlas_.set_texture(hardware, outline, item.textures[RenderItem::emissive_slot]);
-        context.add_item(item);
+        pages.set_texture(outline, item.textures[RenderItem::emissive_slot]);
     };
-    if (has_outline_) {
-        const math::Vector3<float> diffuse = item.diffuse;
-        const math::Vector3<float> emissive = item.emissive;
-        item.diffuse = item.emissive = {1, 1, 1};
-        add_item(true, buffers.outline.get(), outline_triangles_, 0.05f);
-        item.diffuse = diffuse;
-        item.emissive = emissive;
+    if (!has_outline_) {
+        set_page(first, false, buffers.glyphs.get(), glyph_triangles_, 0);
+        return;
     }
-    add_item(false, buffers.glyphs.get(), glyph_triangles_, 0);
+    const math::Vector3<float> diffuse = first.diffuse;
+    const math::Vector3<float> emissive = first.emissive;
+    first.diffuse = first.emissive = {1, 1, 1};
+    set_page(first, true, buffers.outline.get(), outline_triangles_, 0.05f);
+    RenderItem& glyphs = context.repeat_last_item();
+    glyphs.diffuse = diffuse;
+    glyphs.emissive = emissive;
+    set_page(glyphs, false, buffers.glyphs.get(), glyph_triangles_, 0);
 }
 
 } // namespace norv::lib3d::node

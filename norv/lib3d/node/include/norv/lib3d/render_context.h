@@ -66,6 +66,15 @@ public:
     void reset();
 
     void add_item(const RenderItem& item) { items_.push_back(item); }
+    // A default item, or a copy of the last one (there must be one), for
+    // the caller to fill in place rather than build aside and copy in. The
+    // reference holds until the next item is added.
+    RenderItem& add_item() { return items_.emplace_back(); }
+    RenderItem& repeat_last_item()
+    {
+        items_.push_back(items_.back());
+        return items_.back();
+    }
     // The models' shadow pass; the hardware does not draw these.
     void add_shadow_item(const RenderItem& item) { shadow_items_.push_back(item); }
     void add_light(const RenderLight& light) { lights_.push_back(light); }

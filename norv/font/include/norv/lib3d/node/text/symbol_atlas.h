@@ -20,6 +20,14 @@ struct SymbolAtlasTextures {
     std::unique_ptr<hard::Texture> outline; // null without an outline
     // The pages' sizes in pixels, for the quads' texture coordinates.
     int glyph_width = 0, glyph_height = 0, outline_width = 0, outline_height = 0;
+
+    // Puts the glyph (outline false) or outline page into the slot, marked
+    // as having alpha.
+    void set_texture(bool outline, TextureSlot& slot) const
+    {
+        slot.texture = outline ? this->outline.get() : glyph.get();
+        slot.has_alpha = true;
+    }
 };
 
 class SymbolAtlasRep;

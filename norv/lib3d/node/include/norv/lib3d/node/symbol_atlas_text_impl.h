@@ -3,6 +3,7 @@
 // page and, for an outlined font, its outline page beneath; no glyph is
 // drawn while the text changes.
 
+#include <cstdint>
 #include <memory>
 
 #include "norv/core/simple_array.h"
@@ -19,8 +20,8 @@ namespace norv::lib3d::node {
 struct SymbolAtlasVertexBuffers {
     std::unique_ptr<hard::VertexBuffer> glyphs;
     std::unique_ptr<hard::VertexBuffer> outline;
-    // The buffers hold the current text.
-    bool filled = false;
+    // The version of the text the buffers hold; 0: none.
+    std::uint64_t filled = 0;
 };
 
 class SymbolAtlasTextImpl : public TextImpl,
@@ -42,12 +43,15 @@ public:
 
 private:
     void build();
-    void fill(hard::Hardware* hardware, SymbolAtlasVertexBuffers& buffers);
+    void fill(const text::SymbolAtlasTextures& pages, SymbolAtlasVertexBuffers& buffers);
 
     text::SymbolAtlas atlas_;
     const bool has_outline_;
     TrueText::AtlasText text_;
     bool built_ = false;
+    // Counts the text's changes, so that a change marks every device's
+    // buffers stale at once.
+    std::uint64_t version_ = 1;
     int glyph_triangles_ = 0;
     int outline_triangles_ = 0;
     // Working room of the fills, glyph page then outline page.
