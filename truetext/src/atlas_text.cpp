@@ -2,16 +2,32 @@
 
 namespace TrueText {
 
+std::shared_ptr<const GlyphTable> AtlasText::empty_table()
+{
+    static const std::shared_ptr<const GlyphTable> empty = std::make_shared<const GlyphTable>();
+    return empty;
+}
+
 void AtlasText::set_atlas(std::shared_ptr<const GlyphRecords> records)
 {
-    records_.set(std::move(records));
-    dirty_ = quads_dirty_ = true;
-    y_up_ = false;
+    share_atlas(GlyphTable::make(std::move(records)));
 }
 
 void AtlasText::set_outline_atlas(std::shared_ptr<const GlyphRecords> records)
 {
-    outline_records_.set(std::move(records));
+    share_outline_atlas(GlyphTable::make(std::move(records)));
+}
+
+void AtlasText::share_atlas(std::shared_ptr<const GlyphTable> table)
+{
+    records_ = table ? std::move(table) : empty_table();
+    dirty_ = quads_dirty_ = true;
+    y_up_ = false;
+}
+
+void AtlasText::share_outline_atlas(std::shared_ptr<const GlyphTable> table)
+{
+    outline_records_ = table ? std::move(table) : empty_table();
     dirty_ = quads_dirty_ = true;
     y_up_ = false;
 }
@@ -58,10 +74,10 @@ void AtlasText::lay_out()
     in_int_ = false;
     laid_out_y_up_ = y_up_;
     dirty_ = false;
-    const GlyphRecords* records = records_.get();
+    const GlyphRecords* records = records_->get();
     if (records == nullptr)
         return;
-    const GlyphRecords* outline_records = outline_records_.get();
+    const GlyphRecords* outline_records = outline_records_->get();
     long long pen_x = 0;
     long long min_x = LLONG_MAX, min_y = LLONG_MAX, max_x = LLONG_MIN, max_y = LLONG_MIN;
     // Counted in locals: the layout's members could alias the records.
@@ -69,10 +85,10 @@ void AtlasText::lay_out()
     std::size_t glyph_quads = 0, outline_quads = 0;
     for (const char16_t c : text_) {
         // A character the atlas does not hold is skipped: no quad, no advance.
-        const GlyphRecord* glyph = records_.find(c);
+        const GlyphRecord* glyph = records_->find(c);
         if (glyph == nullptr)
             continue;
-        const GlyphRecord* outline = outline_records != nullptr ? outline_records_.find(c) : nullptr;
+        const GlyphRecord* outline = outline_records != nullptr ? outline_records_->find(c) : nullptr;
         const Place at = place(*glyph, pen_x / 64);
         characters_.push_back({glyph, outline, pen_x / 64, at});
         min_x = std::min(min_x, at.x);
@@ -93,7 +109,7 @@ void AtlasText::lay_out()
     origin_ = {min_x, min_y};
     // A quad's value sums at most a few of the records' values and the
     // pen's advances: bounded by (length + 4) times the records' reach, twice.
-    const long long reach = std::max(records_.get_reach(), outline_records_.get_reach());
+    const long long reach = std::max(records_->get_reach(), outline_records_->get_reach());
     in_int_ = reach < (1LL << 30) / static_cast<long long>(text_.size() + 4);
     const auto clamped = [](long long value) {
         return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));

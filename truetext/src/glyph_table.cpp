@@ -4,6 +4,13 @@
 
 namespace TrueText {
 
+std::shared_ptr<const GlyphTable> GlyphTable::make(std::shared_ptr<const GlyphRecords> records)
+{
+    auto table = std::make_shared<GlyphTable>();
+    table->set(std::move(records));
+    return table;
+}
+
 void GlyphTable::set(std::shared_ptr<const GlyphRecords> records)
 {
     records_ = std::move(records);

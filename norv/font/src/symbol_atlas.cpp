@@ -49,6 +49,16 @@ std::shared_ptr<const TrueText::GlyphRecords> SymbolAtlas::get_outline_records()
     return entry_->value->get_outline_page().records;
 }
 
+std::shared_ptr<const TrueText::GlyphTable> SymbolAtlas::get_glyph_table() const
+{
+    return entry_->value->get_glyph_page().table;
+}
+
+std::shared_ptr<const TrueText::GlyphTable> SymbolAtlas::get_outline_table() const
+{
+    return entry_->value->get_outline_page().table;
+}
+
 bool SymbolAtlas::has_outline() const
 {
     return get_outline_records() != nullptr;

@@ -108,6 +108,7 @@ SymbolAtlasPage pack(const TrueText::GlyphAtlas& atlas, const std::u16string& di
         atlas.set_page_width(page.width);
     }
     page.records = atlas.get_records();
+    page.table = TrueText::GlyphTable::make(page.records);
     return page;
 }
 

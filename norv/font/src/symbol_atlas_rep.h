@@ -11,6 +11,7 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/text/symbol_atlas.h"
 #include "truetext/atlas.h"
+#include "truetext/glyph_table.h"
 
 template <>
 struct norv::HardwareDataKind<norv::lib3d::node::text::SymbolAtlasTextures> {
@@ -23,6 +24,8 @@ namespace norv::lib3d::node::text {
 struct SymbolAtlasPage {
     TrueText::GlyphAtlas atlas;
     std::shared_ptr<const TrueText::GlyphRecords> records;
+    // The records' table, which every text in the atlas shares.
+    std::shared_ptr<const TrueText::GlyphTable> table;
     int width = 0;
     int height = 0;
 };

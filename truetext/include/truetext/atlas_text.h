@@ -39,6 +39,10 @@ class AtlasText {
 public:
     void set_atlas(std::shared_ptr<const GlyphRecords> records);
     void set_outline_atlas(std::shared_ptr<const GlyphRecords> records);
+    // The same from a table other texts share: their lookups then meet in
+    // one place in memory. Null: no records.
+    void share_atlas(std::shared_ptr<const GlyphTable> table);
+    void share_outline_atlas(std::shared_ptr<const GlyphTable> table);
     // The text up to its first U+0000.
     void set_text(std::u16string_view text);
     // Takes effect at the next rebuild.
@@ -74,6 +78,7 @@ private:
         Place glyph_at;
     };
 
+    static std::shared_ptr<const GlyphTable> empty_table();
     void lay_out();
     // Where the record's quad goes with the pen at pen_x whole pixels,
     // before the glyphs' box is moved to the origin.
@@ -89,8 +94,9 @@ private:
     std::vector<AtlasQuad> outline_quads_;
     std::u16string text_;
     std::vector<Character> characters_;
-    GlyphTable records_;
-    GlyphTable outline_records_;
+    // Never null.
+    std::shared_ptr<const GlyphTable> records_ = empty_table();
+    std::shared_ptr<const GlyphTable> outline_records_ = empty_table();
     AtlasLayout layout_;
     // The glyphs' box's corner before the move.
     Place origin_;
@@ -107,7 +113,7 @@ inline AtlasText::Place AtlasText::place(const GlyphRecord& record, long long pe
     // The pen is at the line's top, whose height cancels out with y up.
     const long long y = laid_out_y_up_
                             ? static_cast<long long>(record.baseline) - record.bottom
-                            : static_cast<long long>(record.top) - record.baseline + records_.get()->line_height;
+                            : static_cast<long long>(record.top) - record.baseline + records_->get()->line_height;
     return {static_cast<long long>(record.bearing_position) - record.left + pen_x, y};
 }
 
@@ -129,8 +135,8 @@ AtlasQuad AtlasText::quad(const GlyphRecord& record, const GlyphRecords& records
 template <bool Clamp, class Visit>
 void AtlasText::walk(Visit& visit) const
 {
-    const GlyphRecords& records = *records_.get();
-    const GlyphRecords* outline_records = outline_records_.get();
+    const GlyphRecords& records = *records_->get();
+    const GlyphRecords* outline_records = outline_records_->get();
     for (const Character& c : characters_) {
         const AtlasQuad glyph_quad = quad<Clamp>(*c.glyph, records, c.glyph_at);
         if (c.outline != nullptr) {

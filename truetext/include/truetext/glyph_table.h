@@ -12,6 +12,9 @@ namespace TrueText {
 
 class GlyphTable {
 public:
+    // A table of the records, to be shared by every text over them.
+    static std::shared_ptr<const GlyphTable> make(std::shared_ptr<const GlyphRecords> records);
+
     void set(std::shared_ptr<const GlyphRecords> records);
     // Null when none are set.
     const GlyphRecords* get() const { return records_.get(); }

@@ -78,9 +78,9 @@ SymbolAtlasTextImpl::SymbolAtlasTextImpl(const text::SymbolAtlas& atlas)
 {
     // An atlas's pages are made once, so the text takes their records once
     // rather than at every change.
-    text_.set_atlas(atlas_.get_glyph_records());
+    text_.share_atlas(atlas_.get_glyph_table());
     if (has_outline_)
-        text_.set_outline_atlas(atlas_.get_outline_records());
+        text_.share_outline_atlas(atlas_.get_outline_table());
     text_.set_y_up(true);
     hard::Manager::add_dependent(this);
 }
@@ -169,10 +169,10 @@ float SymbolAtlasTextImpl::height()
         if (outline != nullptr && has_outline_)
             write_quad(*outline, dx, dy, outline_width, outline_height, op, ot);
     });
-    if (has_outline_ &&
-        !buffers.outline->update(outline_positions_, SimpleArray<float>(), SimpleArray<float>(), outline_coordinates_))
+    const SimpleArray<float> none;
+    if (has_outline_ && !buffers.outline->update(outline_positions_, none, none, outline_coordinates_))
         throw Gluck(fill_where, "outline vb->update() failed");
-    if (!buffers.glyphs->update(positions_, SimpleArray<float>(), SimpleArray<float>(), coordinates_))
+    if (!buffers.glyphs->update(positions_, none, none, coordinates_))
         throw Gluck(fill_where, "vb->update() failed");
     glyph_triangles_ = 2 * static_cast<int>(layout.glyph_quads);
     outline_triangles_ = 2 * static_cast<int>(layout.outline_quads);
@@ -188,8 +188,10 @@ void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData&
         fill(pages, buffers);
     // The first item is filled from the material in the context's own list
     // and the second copied from it: the text's items differ only in the
-    // values set here.
-    RenderItem& first = context.add_item();
+    // values set here. Copied from a blank item, which is quicker than
+    // building one.
+    static const RenderItem blank;
+    RenderItem& first = context.add_item(blank);
     data.material.fill_render_item(hardware, first);
     first.transparency = get_transparency();
     const auto set_page = [&](RenderItem& item, bool outline, hard::VertexBuffer* buffer, int triangles, float z) {
@@ -209,7 +211,7 @@ void SymbolAtlasTextImpl::render(hard::Hardware* hardware, const TextRenderData&
     const math::Vector3<float> emissive = first.emissive;
     first.diffuse = first.emissive = {1, 1, 1};
     set_page(first, true, buffers.outline.get(), outline_triangles_, 0.05f);
-    RenderItem& glyphs = context.repeat_last_item();
+    RenderItem& glyphs = context.add_item(first);
     glyphs.diffuse = diffuse;
     glyphs.emissive = emissive;
     set_page(glyphs, false, buffers.glyphs.get(), glyph_triangles_, 0);

@@ -65,14 +65,11 @@ public:
     // every list's room and every batch.
     void reset();
 
-    void add_item(const RenderItem& item) { items_.push_back(item); }
-    // A default item, or a copy of the last one (there must be one), for
-    // the caller to fill in place rather than build aside and copy in. The
-    // reference holds until the next item is added.
-    RenderItem& add_item() { return items_.emplace_back(); }
-    RenderItem& repeat_last_item()
+    // The item may be one of the list's own. The reference holds until the
+    // next item is added, so a node may fill its item in place.
+    RenderItem& add_item(const RenderItem& item)
     {
-        items_.push_back(items_.back());
+        items_.push_back(item);
         return items_.back();
     }
     // The models' shadow pass; the hardware does not draw these.

@@ -12,6 +12,7 @@
 #include "norv/lib3d/hard/texture.h"
 #include "norv/lib3d/render_item.h"
 #include "truetext/atlas.h"
+#include "truetext/glyph_table.h"
 
 namespace norv::lib3d::node::text {
 
@@ -49,6 +50,10 @@ public:
     std::shared_ptr<const TrueText::GlyphRecords> get_glyph_records() const;
     // Null when the font has no outline.
     std::shared_ptr<const TrueText::GlyphRecords> get_outline_records() const;
+    // The records' tables, made once for every text in the atlas; the
+    // outline's is null when the font has no outline.
+    std::shared_ptr<const TrueText::GlyphTable> get_glyph_table() const;
+    std::shared_ptr<const TrueText::GlyphTable> get_outline_table() const;
     bool has_outline() const;
     // The device's pages; norv::Gluck "Data not found" for a device without.
     const SymbolAtlasTextures& get_textures(const hard::Hardware* device) const;
