@@ -1,6 +1,8 @@
 #include "norv/lib3d/node/symbol_atlas_text_impl.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "norv/core/gluck.h"
@@ -27,11 +29,34 @@ void make_room(std::size_t quads, SimpleArray<float>& positions, SimpleArray<flo
     }
 }
 
-// Two triangles a quad at depth 0, showing the quad's rectangle of a page
-// of width x height pixels (rows downwards), as hard::QuadBuilder lays
-// them; p and t move past them.
-void write_quad(const TrueText::AtlasQuad& quad, float dx, float dy, float page_width, float page_height, float*& p,
-                float*& t)
+// Four lanes of float, divided in one instruction: each lane rounds as the
+// same division of one float would.
+using Lanes = float __attribute__((vector_size(16)));
+
+// A page's size as {width, width, height, height}. Pages are made with
+// sides of powers of two, by which a product with the inverse rounds
+// exactly as the quotient and takes a fraction of its time.
+struct PageSize {
+    PageSize(int width, int height)
+    {
+        const auto w = static_cast<float>(width);
+        const auto h = static_cast<float>(height);
+        sides = Lanes{w, w, h, h};
+        inverse_exact = std::has_single_bit(static_cast<unsigned>(width)) &&
+                        std::has_single_bit(static_cast<unsigned>(height));
+        inverse = 1.0f / sides;
+    }
+
+    Lanes scaled(Lanes pixels) const { return inverse_exact ? pixels * inverse : pixels / sides; }
+
+    Lanes sides;
+    Lanes inverse;
+    bool inverse_exact;
+};
+
+// Two triangles a quad at depth 0, showing the quad's rectangle of the page
+// (rows downwards), as hard::QuadBuilder lays them; p and t move past them.
+void write_quad(const TrueText::AtlasQuad& quad, float dx, float dy, const PageSize& page, float*& p, float*& t)
 {
     const int pw = quad.source_right - quad.source_left + 1;
     const int ph = quad.source_bottom - quad.source_top + 1;
@@ -39,27 +64,30 @@ void write_quad(const TrueText::AtlasQuad& quad, float dx, float dy, float page_
     const float y0 = static_cast<float>(quad.y) + dy;
     const float x1 = x0 + static_cast<float>(pw);
     const float y1 = y0 + static_cast<float>(ph);
-    const float left = static_cast<float>(quad.source_left) / page_width;
-    const float right = left + static_cast<float>(pw) / page_width;
-    const float bottom = static_cast<float>(quad.source_top + ph) / page_height;
-    const float top = bottom - static_cast<float>(ph) / page_height;
-    // Stored one by one: copying out of a staging array stalls on the
-    // stores that just filled it.
-    const auto vertex = [&p, &t](float x, float y, float u, float v) {
-        p[0] = x;
-        p[1] = y;
-        p[2] = 0;
-        t[0] = u;
-        t[1] = v;
-        p += 3;
-        t += 2;
+    // left, its width, bottom and its height on the page.
+    const Lanes source = page.scaled(Lanes{static_cast<float>(quad.source_left), static_cast<float>(pw),
+                                           static_cast<float>(quad.source_top + ph), static_cast<float>(ph)});
+    const float left = source[0];
+    const float right = left + source[1];
+    const float bottom = source[2];
+    const float top = bottom - source[3];
+    // Stored four floats at a time, straight into the arrays: copying out of
+    // a staging array stalls on the stores that just filled it.
+    const auto store = [](float*& to, Lanes four) {
+        std::memcpy(to, &four, sizeof four);
+        to += 4;
     };
-    vertex(x0, y0, left, bottom);
-    vertex(x0, y1, left, top);
-    vertex(x1, y0, right, bottom);
-    vertex(x1, y0, right, bottom);
-    vertex(x0, y1, left, top);
-    vertex(x1, y1, right, top);
+    // Vertices (x0, y0), (x0, y1), (x1, y0), (x1, y0), (x0, y1), (x1, y1).
+    store(p, Lanes{x0, y0, 0, x0});
+    store(p, Lanes{y1, 0, x1, y0});
+    store(p, Lanes{0, x1, y0, 0});
+    store(p, Lanes{x0, y1, 0, x1});
+    p[0] = y1;
+    p[1] = 0;
+    p += 2;
+    store(t, Lanes{left, bottom, left, top});
+    store(t, Lanes{right, bottom, right, bottom});
+    store(t, Lanes{left, top, right, top});
 }
 
 // Moves a world matrix by (x, y, z) in the node's own space: world x
@@ -153,10 +181,8 @@ float SymbolAtlasTextImpl::height()
     case TextLayoutParams::BOTTOM_BASELINE: dy = -static_cast<float>(layout.descent); break;
     default: break;
     }
-    const auto glyph_width = static_cast<float>(pages.glyph_width);
-    const auto glyph_height = static_cast<float>(pages.glyph_height);
-    const auto outline_width = static_cast<float>(pages.outline_width);
-    const auto outline_height = static_cast<float>(pages.outline_height);
+    const PageSize glyph_page(pages.glyph_width, pages.glyph_height);
+    const PageSize outline_page(pages.outline_width, pages.outline_height);
     make_room(layout.glyph_quads, positions_, coordinates_);
     make_room(has_outline_ ? layout.outline_quads : 0, outline_positions_, outline_coordinates_);
     float* gp = positions_.data();
@@ -165,9 +191,9 @@ float SymbolAtlasTextImpl::height()
     float* ot = outline_coordinates_.data();
     // Both pages' quads in one walk of the text.
     text_.for_each_quad([&](const TrueText::AtlasQuad& glyph, const TrueText::AtlasQuad* outline) {
-        write_quad(glyph, dx, dy, glyph_width, glyph_height, gp, gt);
+        write_quad(glyph, dx, dy, glyph_page, gp, gt);
         if (outline != nullptr && has_outline_)
-            write_quad(*outline, dx, dy, outline_width, outline_height, op, ot);
+            write_quad(*outline, dx, dy, outline_page, op, ot);
     });
     const SimpleArray<float> none;
     if (has_outline_ && !buffers.outline->update(outline_positions_, none, none, outline_coordinates_))
