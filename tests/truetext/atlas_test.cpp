@@ -203,6 +203,29 @@ TEST_F(AtlasTest, QuadsOfAStringStartAtTheOriginAndStepByTheAdvances)
     EXPECT_FALSE(text.get_y_up());
 }
 
+TEST_F(AtlasTest, TheBoxIsMeasuredForTheTextLaidOutLast)
+{
+    const auto records = glyphs(u"0123456789", 100).get_records();
+    const auto size_of = [&](const std::u16string& string) {
+        TrueText::AtlasText fresh;
+        fresh.set_atlas(records);
+        fresh.set_text(string);
+        return fresh.get_size();
+    };
+    TrueText::AtlasText text;
+    text.set_atlas(records);
+    text.set_text(u"1");
+    EXPECT_EQ(text.get_size().width, size_of(u"1").width);
+    for (const std::u16string string : {u"1188", u"7", u"90210"}) {
+        text.set_text(string);
+        EXPECT_EQ(text.get_counts().glyph_quads, string.size());
+        const TrueText::AtlasSize expected = size_of(string);
+        EXPECT_EQ(text.get_layout().size.width, expected.width);
+        EXPECT_EQ(text.get_size().height, expected.height);
+        EXPECT_GT(expected.width, 0);
+    }
+}
+
 TEST_F(AtlasTest, CharactersWithoutARecordAreSkipped)
 {
     const auto records = glyphs(u"12").get_records();

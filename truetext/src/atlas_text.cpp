@@ -34,7 +34,8 @@ void AtlasText::share_outline_atlas(std::shared_ptr<const GlyphTable> table)
 
 void AtlasText::set_text(std::u16string_view text)
 {
-    text_.assign(text.substr(0, text.find(u'\0')));
+    // Copied whole: the layout stops at the first U+0000 as it walks.
+    text_.assign(text);
     dirty_ = quads_dirty_ = true;
 }
 
@@ -59,48 +60,74 @@ const std::vector<AtlasQuad>& AtlasText::get_outline_quads()
     return outline_quads_;
 }
 
-const AtlasLayout& AtlasText::get_layout()
+const AtlasCounts& AtlasText::get_counts()
 {
     if (dirty_)
         lay_out();
     return layout_;
 }
 
+const AtlasLayout& AtlasText::get_layout()
+{
+    get_counts();
+    if (!measured_ && !characters_.empty()) {
+        long long max_x = LLONG_MIN, max_y = LLONG_MIN;
+        for (const Character& c : characters_) {
+            max_x = std::max(max_x, c.glyph_at.x + c.glyph->right - c.glyph->left + 1);
+            max_y = std::max(max_y, c.glyph_at.y + c.glyph->bottom - c.glyph->top + 1);
+        }
+        const auto clamped = [](long long value) {
+            return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+        };
+        layout_.size = {clamped(max_x - origin_.x), clamped(max_y - origin_.y)};
+    }
+    measured_ = true;
+    return layout_;
+}
+
 void AtlasText::lay_out()
 {
     layout_ = {};
+    measured_ = false;
     origin_ = {};
-    characters_.clear();
     in_int_ = false;
     laid_out_y_up_ = y_up_;
     dirty_ = false;
     const GlyphRecords* records = records_->get();
-    if (records == nullptr)
+    if (records == nullptr) {
+        characters_.clear();
         return;
+    }
     const GlyphRecords* outline_records = outline_records_->get();
     long long pen_x = 0;
-    long long min_x = LLONG_MAX, min_y = LLONG_MAX, max_x = LLONG_MIN, max_y = LLONG_MIN;
+    long long min_x = LLONG_MAX, min_y = LLONG_MAX;
     // Counted in locals: the layout's members could alias the records.
     int descent = 0;
-    std::size_t glyph_quads = 0, outline_quads = 0;
+    std::size_t outline_quads = 0, length = 0;
+    // Room for every character, kept from one layout to the next: written
+    // in place, then cut to the characters the atlas holds.
+    characters_.resize(text_.size());
+    Character* placed = characters_.data();
     for (const char16_t c : text_) {
+        if (c == u'\0')
+            break;
+        ++length;
         // A character the atlas does not hold is skipped: no quad, no advance.
         const GlyphRecord* glyph = records_->find(c);
         if (glyph == nullptr)
             continue;
         const GlyphRecord* outline = outline_records != nullptr ? outline_records_->find(c) : nullptr;
         const Place at = place(*glyph, pen_x / 64);
-        characters_.push_back({glyph, outline, pen_x / 64, at});
+        *placed++ = {glyph, outline, pen_x / 64, at};
         min_x = std::min(min_x, at.x);
         min_y = std::min(min_y, at.y);
-        max_x = std::max(max_x, at.x + glyph->right - glyph->left + 1);
-        max_y = std::max(max_y, at.y + glyph->bottom - glyph->top + 1);
         descent = std::max(descent, glyph->descent);
-        ++glyph_quads;
         if (outline != nullptr)
             ++outline_quads;
         pen_x += glyph->advance;
     }
+    const auto glyph_quads = static_cast<std::size_t>(placed - characters_.data());
+    characters_.resize(glyph_quads);
     if (glyph_quads == 0)
         return;
     layout_.descent = descent;
@@ -110,11 +137,7 @@ void AtlasText::lay_out()
     // A quad's value sums at most a few of the records' values and the
     // pen's advances: bounded by (length + 4) times the records' reach, twice.
     const long long reach = std::max(records_->get_reach(), outline_records_->get_reach());
-    in_int_ = reach < (1LL << 30) / static_cast<long long>(text_.size() + 4);
-    const auto clamped = [](long long value) {
-        return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-    };
-    layout_.size = {clamped(max_x - min_x), clamped(max_y - min_y)};
+    in_int_ = reach < (1LL << 30) / static_cast<long long>(length + 4);
 }
 
 } // namespace TrueText

@@ -26,13 +26,17 @@ struct AtlasQuad {
     bool operator==(const AtlasQuad&) const = default;
 };
 
-// The text's box, its glyphs' largest descent (none below 0) and how many
-// quads it has.
-struct AtlasLayout {
-    AtlasSize size;
+// The text's glyphs' largest descent (none below 0) and how many quads it
+// has.
+struct AtlasCounts {
     int descent = 0;
     std::size_t glyph_quads = 0;
     std::size_t outline_quads = 0;
+};
+
+// The same and the text's box.
+struct AtlasLayout : AtlasCounts {
+    AtlasSize size;
 };
 
 class AtlasText {
@@ -53,6 +57,9 @@ public:
     const std::vector<AtlasQuad>& get_outline_quads();
     AtlasSize get_size() { return get_layout().size; }
     const AtlasLayout& get_layout();
+    // The layout but its box, which takes a walk of its own: a text drawn
+    // from its left on its baseline never needs it.
+    const AtlasCounts& get_counts();
     // Calls visit(glyph, outline) with each character's quads in the text's
     // order, as get_quads() and get_outline_quads() hold them; outline is
     // null where the character has no outline quad. Nothing is stored: for
@@ -98,6 +105,8 @@ private:
     std::shared_ptr<const GlyphTable> records_ = empty_table();
     std::shared_ptr<const GlyphTable> outline_records_ = empty_table();
     AtlasLayout layout_;
+    // The layout's box is measured.
+    bool measured_ = false;
     // The glyphs' box's corner before the move.
     Place origin_;
     // No value of the quads needs clamping.
@@ -151,7 +160,7 @@ void AtlasText::walk(Visit& visit) const
 template <class Visit>
 void AtlasText::for_each_quad(Visit&& visit)
 {
-    if (get_layout().glyph_quads == 0)
+    if (get_counts().glyph_quads == 0)
         return;
     if (in_int_)
         walk<false>(visit);

@@ -1,7 +1,6 @@
 #include "norv/lib3d/node/symbol_atlas_text_impl.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +32,11 @@ void make_room(std::size_t quads, SimpleArray<float>& positions, SimpleArray<flo
 // same division of one float would.
 using Lanes = float __attribute__((vector_size(16)));
 
+bool power_of_two(int side)
+{
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
 // A page's size as {width, width, height, height}. Pages are made with
 // sides of powers of two, by which a product with the inverse rounds
 // exactly as the quotient and takes a fraction of its time.
@@ -42,8 +46,7 @@ struct PageSize {
         const auto w = static_cast<float>(width);
         const auto h = static_cast<float>(height);
         sides = Lanes{w, w, h, h};
-        inverse_exact = std::has_single_bit(static_cast<unsigned>(width)) &&
-                        std::has_single_bit(static_cast<unsigned>(height));
+        inverse_exact = power_of_two(width) && power_of_two(height);
         inverse = 1.0f / sides;
     }
 
@@ -167,17 +170,19 @@ float SymbolAtlasTextImpl::height()
 {
     if (!built_)
         build();
-    const TrueText::AtlasLayout& layout = text_.get_layout();
+    const TrueText::AtlasCounts& layout = text_.get_counts();
     const TextLayoutParams& p = params();
+    // Only these alignments measure the text's box.
+    const auto box = [this] { return text_.get_size(); };
     float dx = 0;
     if (p.alignment == TextLayoutParams::CENTER)
-        dx = -static_cast<float>(layout.size.width) / 2;
+        dx = -static_cast<float>(box().width) / 2;
     else if (p.alignment == TextLayoutParams::RIGHT)
-        dx = -static_cast<float>(layout.size.width);
+        dx = -static_cast<float>(box().width);
     float dy = 0;
     switch (p.vertical_alignment) {
-    case TextLayoutParams::TOP: dy = -static_cast<float>(layout.size.height); break;
-    case TextLayoutParams::MIDDLE: dy = -static_cast<float>(layout.size.height) / 2; break;
+    case TextLayoutParams::TOP: dy = -static_cast<float>(box().height); break;
+    case TextLayoutParams::MIDDLE: dy = -static_cast<float>(box().height) / 2; break;
     case TextLayoutParams::BOTTOM_BASELINE: dy = -static_cast<float>(layout.descent); break;
     default: break;
     }
