@@ -28,26 +28,26 @@ void make_room(std::size_t quads, SimpleArray<float>& positions, SimpleArray<flo
     }
 }
 
-// Four lanes of float, divided in one instruction: each lane rounds as the
-// same division of one float would.
+// Four lanes, worked on in one instruction: each float lane rounds as the
+// same operation on one float would.
 using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = int __attribute__((vector_size(16)));
 
 bool power_of_two(int side)
 {
     return side > 0 && (side & (side - 1)) == 0;
 }
 
-// A page's size as {width, width, height, height}. Pages are made with
+// A page's size as {1, 1, width, height}: positions keep their pixels,
+// texture coordinates are pixels over the page's sides. Pages are made with
 // sides of powers of two, by which a product with the inverse rounds
 // exactly as the quotient and takes a fraction of its time.
 struct PageSize {
     PageSize(int width, int height)
+        : sides{1, 1, static_cast<float>(width), static_cast<float>(height)},
+          inverse(1.0f / sides),
+          inverse_exact(power_of_two(width) && power_of_two(height))
     {
-        const auto w = static_cast<float>(width);
-        const auto h = static_cast<float>(height);
-        sides = Lanes{w, w, h, h};
-        inverse_exact = power_of_two(width) && power_of_two(height);
-        inverse = 1.0f / sides;
     }
 
     Lanes scaled(Lanes pixels) const { return inverse_exact ? pixels * inverse : pixels / sides; }
@@ -59,38 +59,40 @@ struct PageSize {
 
 // Two triangles a quad at depth 0, showing the quad's rectangle of the page
 // (rows downwards), as hard::QuadBuilder lays them; p and t move past them.
-void write_quad(const TrueText::AtlasQuad& quad, float dx, float dy, const PageSize& page, float*& p, float*& t)
+void write_quad(const TrueText::AtlasQuad& quad, Lanes shift, const PageSize& page, float*& p, float*& t)
 {
     const int pw = quad.source_right - quad.source_left + 1;
     const int ph = quad.source_bottom - quad.source_top + 1;
-    const float x0 = static_cast<float>(quad.x) + dx;
-    const float y0 = static_cast<float>(quad.y) + dy;
-    const float x1 = x0 + static_cast<float>(pw);
-    const float y1 = y0 + static_cast<float>(ph);
-    // left, its width, bottom and its height on the page.
-    const Lanes source = page.scaled(Lanes{static_cast<float>(quad.source_left), static_cast<float>(pw),
-                                           static_cast<float>(quad.source_top + ph), static_cast<float>(ph)});
-    const float left = source[0];
-    const float right = left + source[1];
-    const float bottom = source[2];
-    const float top = bottom - source[3];
+    // The first corner {x0, y0, left, bottom} and the quad's extent to the
+    // other, {x1, y1, right, top}, in one go: each lane holds what
+    // x0 = x + dx, x1 = x0 + pw, left = source_left / width,
+    // right = left + pw / width, top = bottom - ph / height compute alone.
+    const Lanes first = page.scaled(__builtin_convertvector(
+                            IntLanes{quad.x, quad.y, quad.source_left, quad.source_top + ph}, Lanes)) +
+                        shift;
+    const Lanes extent = page.scaled(__builtin_convertvector(IntLanes{pw, ph, pw, ph}, Lanes));
+    const Lanes second = first + extent * Lanes{1, 1, 1, -1};
+    const Lanes xy = __builtin_shufflevector(first, second, 0, 1, 4, 5);
+    const Lanes uv = __builtin_shufflevector(first, second, 2, 3, 6, 7);
+    const Lanes zero{};
     // Stored four floats at a time, straight into the arrays: copying out of
     // a staging array stalls on the stores that just filled it.
     const auto store = [](float*& to, Lanes four) {
         std::memcpy(to, &four, sizeof four);
         to += 4;
     };
-    // Vertices (x0, y0), (x0, y1), (x1, y0), (x1, y0), (x0, y1), (x1, y1).
-    store(p, Lanes{x0, y0, 0, x0});
-    store(p, Lanes{y1, 0, x1, y0});
-    store(p, Lanes{0, x1, y0, 0});
-    store(p, Lanes{x0, y1, 0, x1});
-    p[0] = y1;
+    // Vertices (x0, y0), (x0, y1), (x1, y0), (x1, y0), (x0, y1), (x1, y1),
+    // from xy = {x0, y0, x1, y1}, uv = {left, bottom, right, top}.
+    store(p, __builtin_shufflevector(xy, zero, 0, 1, 4, 0));
+    store(p, __builtin_shufflevector(xy, zero, 3, 4, 2, 1));
+    store(p, __builtin_shufflevector(xy, zero, 4, 2, 1, 4));
+    store(p, __builtin_shufflevector(xy, zero, 0, 3, 4, 2));
+    p[0] = xy[3];
     p[1] = 0;
     p += 2;
-    store(t, Lanes{left, bottom, left, top});
-    store(t, Lanes{right, bottom, right, bottom});
-    store(t, Lanes{left, top, right, top});
+    store(t, __builtin_shufflevector(uv, uv, 0, 1, 0, 3));
+    store(t, __builtin_shufflevector(uv, uv, 2, 1, 2, 1));
+    store(t, __builtin_shufflevector(uv, uv, 0, 3, 2, 3));
 }
 
 // Moves a world matrix by (x, y, z) in the node's own space: world x
@@ -186,6 +188,7 @@ float SymbolAtlasTextImpl::height()
     case TextLayoutParams::BOTTOM_BASELINE: dy = -static_cast<float>(layout.descent); break;
     default: break;
     }
+    const Lanes shift{dx, dy, 0, 0};
     const PageSize glyph_page(pages.glyph_width, pages.glyph_height);
     const PageSize outline_page(pages.outline_width, pages.outline_height);
     make_room(layout.glyph_quads, positions_, coordinates_);
@@ -196,9 +199,9 @@ float SymbolAtlasTextImpl::height()
     float* ot = outline_coordinates_.data();
     // Both pages' quads in one walk of the text.
     text_.for_each_quad([&](const TrueText::AtlasQuad& glyph, const TrueText::AtlasQuad* outline) {
-        write_quad(glyph, dx, dy, glyph_page, gp, gt);
+        write_quad(glyph, shift, glyph_page, gp, gt);
         if (outline != nullptr && has_outline_)
-            write_quad(*outline, dx, dy, outline_page, op, ot);
+            write_quad(*outline, shift, outline_page, op, ot);
     });
     const SimpleArray<float> none;
     if (has_outline_ && !buffers.outline->update(outline_positions_, none, none, outline_coordinates_))

@@ -471,6 +471,67 @@ TEST_F(SymbolAtlasTextTest, AtlasTextAlignsByItsSize)
     }
 }
 
+// Every float as one division or sum of floats gives it: the quad's corner
+// moved by the alignment, its far corner one glyph further, its rectangle
+// over the page's sides, for each alignment and both pages.
+TEST_F(SymbolAtlasTextTest, VerticesAreTheQuadsToTheLastBit)
+{
+    const char* alignments[] = {"", "Alignment='CENTER' VAlignment='MIDDLE'", "Alignment='RIGHT' VAlignment='TOP'",
+                                "VAlignment='BOTTOM_BLOCK'"};
+    TrueText::AtlasText expected = quads("fonts/score.symdict", u"12,345");
+    const auto size = expected.get_size();
+    int descent = 0;
+    for (const TrueText::AtlasQuad& quad : expected.get_quads())
+        descent = std::max(descent, quad.descent);
+    const float dx[] = {0, -static_cast<float>(size.width) / 2, -static_cast<float>(size.width), 0};
+    const float dy[] = {-static_cast<float>(descent), -static_cast<float>(size.height) / 2,
+                        -static_cast<float>(size.height), 0};
+    const FontRepHandle rep{String("fonts/score.symdict")};
+    const auto& atlas = dynamic_cast<const text::SymbolAtlas&>(rep.get().get_font());
+    const text::SymbolAtlasTextures& pages = atlas.get_textures(&hardware);
+    for (std::size_t a = 0; a < std::size(alignments); ++a) {
+        SCOPED_TRACE(alignments[a]);
+        root.delete_children();
+        load_text("<Text Font='fonts/score.symdict' Text='12,345' " + std::string(alignments[a]) + "/>");
+        const std::vector<RenderItem> items = render();
+        ASSERT_EQ(items.size(), 2u);
+        const struct {
+            const RenderItem& item;
+            const std::vector<TrueText::AtlasQuad>& quads;
+            int width, height;
+        } sides[] = {{items[0], expected.get_outline_quads(), pages.outline_width, pages.outline_height},
+                     {items[1], expected.get_quads(), pages.glyph_width, pages.glyph_height}};
+        for (const auto& side : sides) {
+            ASSERT_EQ(side.item.vertex_count, static_cast<int>(6 * side.quads.size()));
+            const auto width = static_cast<float>(side.width);
+            const auto height = static_cast<float>(side.height);
+            for (std::size_t q = 0; q < side.quads.size(); ++q) {
+                const TrueText::AtlasQuad& quad = side.quads[q];
+                const int w = quad.source_right - quad.source_left + 1;
+                const int h = quad.source_bottom - quad.source_top + 1;
+                const float x0 = static_cast<float>(quad.x) + dx[a];
+                const float y0 = static_cast<float>(quad.y) + dy[a];
+                const float x1 = x0 + static_cast<float>(w);
+                const float y1 = y0 + static_cast<float>(h);
+                const float left = static_cast<float>(quad.source_left) / width;
+                const float right = left + static_cast<float>(w) / width;
+                const float bottom = static_cast<float>(quad.source_top + h) / height;
+                const float top = bottom - static_cast<float>(h) / height;
+                const float want[6][4] = {{x0, y0, left, bottom}, {x0, y1, left, top},  {x1, y0, right, bottom},
+                                          {x1, y0, right, bottom}, {x0, y1, left, top}, {x1, y1, right, top}};
+                for (int v = 0; v < 6; ++v) {
+                    const Corner got = corner(side.item, static_cast<int>(6 * q) + v);
+                    EXPECT_EQ(got.x, want[v][0]);
+                    EXPECT_EQ(got.y, want[v][1]);
+                    EXPECT_EQ(got.z, 0.0f);
+                    EXPECT_EQ(got.u, want[v][2]);
+                    EXPECT_EQ(got.v, want[v][3]);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SymbolAtlasTextTest, CharactersOutsideTheDictionaryAreSkipped)
 {
     Text& text = load_text("<Text Font='fonts/plain.symdict' Text='1a2\xe2\x82\xac'/>");
