@@ -90,8 +90,7 @@ private:
     // Where the record's quad goes with the pen at pen_x whole pixels,
     // before the glyphs' box is moved to the origin.
     Place place(const GlyphRecord& record, long long pen_x) const;
-    // The record's quad with the pen at pen_x whole pixels.
-    // The record's quad placed at the given place.
+    // The record's quad at the given place.
     template <bool Clamp>
     AtlasQuad quad(const GlyphRecord& record, const GlyphRecords& records, Place at) const;
     template <bool Clamp, class Visit>
