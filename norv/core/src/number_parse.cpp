@@ -1,5 +1,7 @@
 #include "norv/core/number_parse.h"
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 
@@ -56,10 +58,10 @@ template <class C>
         ++first;
     if (first == last)
         return {nullptr, false};
-    // Half the numbers of a document may be negative: no branch on it.
-    const bool negative = minus_allowed && *first == '-';
-    const bool sign = negative || *first == '+';
-    first += sign;
+    // Half the numbers of a document may be negative: no branch on it (bit
+    // operations, so that the compiler does not bring one back).
+    const bool negative = (*first == '-') & minus_allowed;
+    first += negative | (*first == '+');
     if (first == last)
         return {nullptr, false};
     return {first, negative};
@@ -163,6 +165,15 @@ struct RealSteps<float> {
     static float scaled(float sum, long double factor) { return sum * static_cast<float>(factor); }
 };
 
+// The sign bit flipped when asked, without a branch.
+template <class R>
+R negated_if(R value, bool negative)
+{
+    using Bits = std::conditional_t<sizeof(R) == sizeof(std::uint32_t), std::uint32_t, std::uint64_t>;
+    static_assert(sizeof(R) == sizeof(Bits));
+    return std::bit_cast<R>(std::bit_cast<Bits>(value) ^ Bits{negative} << (sizeof(Bits) * 8 - 1));
+}
+
 template <class R, class C>
 const C* parse_real(const C* first, const C* last, R* out)
 {
@@ -201,7 +212,7 @@ const C* parse_real(const C* first, const C* last, R* out)
         if (sum != 0)
             sum = Steps::scaled(sum, power_of_ten(exponent->magnitude, exponent->negative));
     }
-    *out = start.negative ? -sum : sum;
+    *out = negated_if(sum, start.negative);
     return any_digit ? next : nullptr;
 }
 
