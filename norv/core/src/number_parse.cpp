@@ -174,6 +174,29 @@ R negated_if(R value, bool negative)
     return std::bit_cast<R>(std::bit_cast<Bits>(value) ^ Bits{negative} << (sizeof(Bits) * 8 - 1));
 }
 
+template <class R>
+struct RealDigits {
+    R sum;
+    bool negative;
+    bool any_digit;
+};
+
+// The end of a real whose digits are followed by 'e': the exponent from first
+// on. Out of line, so that reading the many reals without one needs no stack
+// frame.
+template <class R, class C>
+[[gnu::noinline]] const C* finish_with_exponent(const C* first, const C* last, RealDigits<R> digits, R* out)
+{
+    const auto exponent = read_exponent(first, last);
+    if (!exponent)
+        return nullptr;
+    // 0 stays 0 however large the factor, rather than 0 x inf = NaN.
+    if (digits.sum != 0)
+        digits.sum = RealSteps<R>::scaled(digits.sum, power_of_ten(exponent->magnitude, exponent->negative));
+    *out = negated_if(digits.sum, digits.negative);
+    return digits.any_digit ? exponent->next : nullptr;
+}
+
 template <class R, class C>
 const C* parse_real(const C* first, const C* last, R* out)
 {
@@ -202,18 +225,10 @@ const C* parse_real(const C* first, const C* last, R* out)
             any_digit = true;
         }
     }
-    const C* next = past(p, last);
-    if (p != last && (*p == 'e' || *p == 'E')) {
-        const auto exponent = read_exponent(p + 1, last);
-        if (!exponent)
-            return nullptr;
-        next = exponent->next;
-        // 0 stays 0 however large the factor, rather than 0 x inf = NaN.
-        if (sum != 0)
-            sum = Steps::scaled(sum, power_of_ten(exponent->magnitude, exponent->negative));
-    }
+    if (p != last && (*p == 'e' || *p == 'E'))
+        return finish_with_exponent(p + 1, last, {sum, start.negative, any_digit}, out);
     *out = negated_if(sum, start.negative);
-    return any_digit ? next : nullptr;
+    return any_digit ? past(p, last) : nullptr;
 }
 
 } // namespace
