@@ -33,13 +33,9 @@ LibxmlResourceReader::~LibxmlResourceReader()
     xmlFreeDoc(document_);
 }
 
-int LibxmlResourceReader::read()
+void LibxmlResourceReader::rethrow_stream_failure()
 {
-    const int result = xmlTextReaderRead(reader_);
-    node_ = result == 1 ? xmlTextReaderCurrentNode(reader_) : nullptr;
-    if (stream_failure_)
-        std::rethrow_exception(std::exchange(stream_failure_, nullptr));
-    return refusal().empty() ? result : -1;
+    std::rethrow_exception(std::exchange(stream_failure_, nullptr));
 }
 
 String LibxmlResourceReader::error_message()

@@ -4,6 +4,7 @@
 // the reader moves, a name as long as the reader.
 
 #include <exception>
+#include <utility>
 
 #include <libxml/xmlreader.h>
 
@@ -31,7 +32,14 @@ public:
     // 1: on the next node; 0: end of input; below 0: libxml2 gave up or the
     // document was refused. What the stream threw while libxml2 was reading
     // it is thrown from here.
-    int read();
+    int read()
+    {
+        const int result = xmlTextReaderRead(reader_);
+        node_ = result == 1 ? xmlTextReaderCurrentNode(reader_) : nullptr;
+        if (stream_failure_) [[unlikely]]
+            rethrow_stream_failure();
+        return refusal().empty() ? result : -1;
+    }
     // Why the screen refused the document; empty while it has not. Once
     // refused, libxml2 is handed no more bytes.
     const String& refusal() const { return screen_.refusal(); }
@@ -77,6 +85,7 @@ private:
         return text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
     static int read_stream(void* context, char* buffer, int length);
+    [[noreturn]] void rethrow_stream_failure();
     // Its address is the mark node_type() leaves.
     static inline char start_seen = 0;
     // No prefix, and the value one piece of text: the name and value are the

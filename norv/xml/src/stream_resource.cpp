@@ -112,6 +112,19 @@ bool StreamResourceImpl::read_attributes(Object& object)
     return refused == nullptr || refuse(*refused, refusals_logged_);
 }
 
+// Inlined into the child loop, as ask_attribute into the attribute loop.
+inline bool StreamResourceImpl::ask_node(const Facets& facets, const String& name)
+{
+    if (facets.unicode != nullptr && ask_unicode_node(*facets.unicode, name))
+        return true;
+    return facets.ansi != nullptr && facets.ansi->OnNode(*this, name);
+}
+
+bool StreamResourceImpl::ask_unicode_node(ObjectUnicode& object, const String& name)
+{
+    return object.OnNode(*this, widen(name));
+}
+
 bool StreamResourceImpl::read_children(Object& object)
 {
     const Facets facets{object.unicode(), object.ansi()};
@@ -136,13 +149,6 @@ bool StreamResourceImpl::read_children(Object& object)
         if (!ask_node(facets, name))
             return refuse(name, logged_before);
     }
-}
-
-bool StreamResourceImpl::ask_node(const Facets& facets, const String& name)
-{
-    if (facets.unicode != nullptr && facets.unicode->OnNode(*this, widen(name)))
-        return true;
-    return facets.ansi != nullptr && facets.ansi->OnNode(*this, name);
 }
 
 bool StreamResourceImpl::refuse(const String& name, int logged_before)

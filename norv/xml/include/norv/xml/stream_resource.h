@@ -60,6 +60,7 @@ private:
     bool ask_attribute(const Facets& facets, const String& name);
     bool ask_unicode_attribute(ObjectUnicode& object, const String& name);
     bool ask_node(const Facets& facets, const String& name);
+    bool ask_unicode_node(ObjectUnicode& object, const String& name);
     // Logs the refused name unless a nested call has logged its own since.
     bool refuse(const String& name, int logged_before);
 
