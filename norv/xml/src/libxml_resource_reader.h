@@ -4,7 +4,6 @@
 // the reader moves, a name as long as the reader.
 
 #include <exception>
-#include <utility>
 
 #include <libxml/xmlreader.h>
 
