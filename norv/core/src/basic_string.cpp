@@ -1,6 +1,7 @@
 #include "norv/core/basic_string.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <new>
 
@@ -66,7 +67,12 @@ detail::StringBuffer* BasicString<C>::allocate(size_type n)
 template <class C>
 void BasicString<C>::release(detail::StringBuffer* buffer) noexcept
 {
-    if (is_counted(buffer) && platform::interlocked_decrement(&buffer->references) == 0)
+    if (!is_counted(buffer))
+        return;
+    // A sole owner frees without the locked decrement: no other string holds
+    // the buffer, so none can take a reference to it meanwhile.
+    if (std::atomic_ref<std::int32_t>(buffer->references).load(std::memory_order_acquire) == 1 ||
+        platform::interlocked_decrement(&buffer->references) == 0)
         ::operator delete(buffer);
 }
 
