@@ -1,7 +1,6 @@
 #include "norv/lib3d/node/symbol_atlas_text_impl.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "norv/core/gluck.h"
@@ -32,6 +31,10 @@ void make_room(std::size_t quads, SimpleArray<float>& positions, SimpleArray<flo
 // same operation on one float would.
 using Lanes = float __attribute__((vector_size(16)));
 using IntLanes = int __attribute__((vector_size(16)));
+// The same, stored at any float's address. A store of floats, unlike a
+// memcpy, cannot alias the text's members, which then stay in registers
+// through the walk.
+using UnalignedLanes = float __attribute__((vector_size(16), aligned(alignof(float))));
 
 bool power_of_two(int side)
 {
@@ -77,22 +80,21 @@ void write_quad(const TrueText::AtlasQuad& quad, Lanes shift, const PageSize& pa
     const Lanes zero{};
     // Stored four floats at a time, straight into the arrays: copying out of
     // a staging array stalls on the stores that just filled it.
-    const auto store = [](float*& to, Lanes four) {
-        std::memcpy(to, &four, sizeof four);
-        to += 4;
-    };
+    const auto store = [](float* to, Lanes four) { *reinterpret_cast<UnalignedLanes*>(to) = four; };
     // Vertices (x0, y0), (x0, y1), (x1, y0), (x1, y0), (x0, y1), (x1, y1),
-    // from xy = {x0, y0, x1, y1}, uv = {left, bottom, right, top}.
+    // from xy = {x0, y0, x1, y1}, uv = {left, bottom, right, top}. The last
+    // four floats overlap the fourth four by two of the same values, rather
+    // than two floats stored alone.
     store(p, __builtin_shufflevector(xy, zero, 0, 1, 4, 0));
-    store(p, __builtin_shufflevector(xy, zero, 3, 4, 2, 1));
-    store(p, __builtin_shufflevector(xy, zero, 4, 2, 1, 4));
-    store(p, __builtin_shufflevector(xy, zero, 0, 3, 4, 2));
-    p[0] = xy[3];
-    p[1] = 0;
-    p += 2;
+    store(p + 4, __builtin_shufflevector(xy, zero, 3, 4, 2, 1));
+    store(p + 8, __builtin_shufflevector(xy, zero, 4, 2, 1, 4));
+    store(p + 12, __builtin_shufflevector(xy, zero, 0, 3, 4, 2));
+    store(p + 14, __builtin_shufflevector(xy, zero, 4, 2, 3, 4));
+    p += 18;
     store(t, __builtin_shufflevector(uv, uv, 0, 1, 0, 3));
-    store(t, __builtin_shufflevector(uv, uv, 2, 1, 2, 1));
-    store(t, __builtin_shufflevector(uv, uv, 0, 3, 2, 3));
+    store(t + 4, __builtin_shufflevector(uv, uv, 2, 1, 2, 1));
+    store(t + 8, __builtin_shufflevector(uv, uv, 0, 3, 2, 3));
+    t += 12;
 }
 
 // Moves a world matrix by (x, y, z) in the node's own space: world x
