@@ -13,6 +13,18 @@
 // BM_MovingSpriteSubmission moves every sprite by a pixel each frame, so that
 // every vertex is built and uploaded again.
 //
+// BM_HandWrittenSubmission is the floor under BM_SpriteSubmission/1: a bare
+// OpenGL 2.1 program handing the driver the same triangles.
+// Both: the same 12,000 vertices, two triangles a sprite with their corners
+// in the same order, in one buffer object of positions, colours and texture
+// coordinates; one texture; a colour and depth clear; the opaque pass's
+// states (depth tested and written, the alpha test that keeps opaque texels,
+// no blending); one draw; the rasteriser's threads, whose time is not
+// counted.
+// Only the engine: the render context and the batch, the device's states set
+// every frame, and the present (the frame flipped onto the window).
+// Only the hand-written program: a wait for the end of the frame.
+//
 // BM_EngineFrame and BM_HandWrittenFrame: a whole frame of those sprites,
 // blended at half transparency, at 960 x 640 on the headless OpenGL device,
 // waited for to the end; against a minimal OpenGL 2.1 program drawing the
@@ -26,6 +38,8 @@
 // Only the engine: the render context's culling and sorting, the sprite
 // batch's vertices and its buffer, the device's states and its depth buffer.
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -232,13 +246,13 @@ void BM_EngineFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same frame as plainly as OpenGL 2.1 draws it: an off-screen
-// framebuffer, one texture whose levels OpenGL makes, the quads of every
-// sprite in one client vertex array, half transparency through the vertex
-// colour, one draw call.
-class HandWritten {
+// A bare OpenGL 2.1 context drawing to an off-screen framebuffer of the
+// frame's size, with a depth buffer if asked: the sprites' picture bound with
+// the mip chain OpenGL makes, sampled within and between levels, and no
+// dithering.
+class BareContext {
 public:
-    HandWritten()
+    explicit BareContext(bool depth)
     {
         auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -250,10 +264,15 @@ public:
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glGenRenderbuffers(2, renderbuffers_);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame_width, frame_height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
+        if (depth) {
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frame_width, frame_height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
+        }
         glViewport(0, 0, frame_width, frame_height);
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -262,54 +281,78 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glEnable(GL_TEXTURE_2D);
         glDisable(GL_DITHER);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
         glMatrixMode(GL_PROJECTION);
         glOrtho(-frame_width / 2.0, frame_width / 2.0, -frame_height / 2.0, frame_height / 2.0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
-        glColor4f(1, 1, 1, 0.5f);
-        for (int i = 0; i < sprite_count; ++i) {
-            const float x = sprite_x(i);
-            const float y = sprite_y(i);
-            const float corners[6][4] = {{x, y, 0, 1},
-                                         {x, y + sprite_size, 0, 0},
-                                         {x + sprite_size, y, 1, 1},
-                                         {x + sprite_size, y, 1, 1},
-                                         {x, y + sprite_size, 0, 0},
-                                         {x + sprite_size, y + sprite_size, 1, 0}};
-            for (const auto& corner : corners)
-                vertices_.insert(vertices_.end(), std::begin(corner), std::end(corner));
-        }
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    ~HandWritten()
+    ~BareContext()
     {
         glDeleteTextures(1, &texture_);
-        glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(2, renderbuffers_);
         glDeleteFramebuffers(1, &framebuffer_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
+    }
+    BareContext(const BareContext&) = delete;
+    BareContext& operator=(const BareContext&) = delete;
+
+private:
+    EGLDisplay display_;
+    EGLContext context_;
+    GLuint framebuffer_ = 0;
+    GLuint renderbuffers_[2] = {};
+    GLuint texture_ = 0;
+};
+
+// Each sprite's quad as two triangles of the engine's corner order, (0, 1, 2)
+// and (2, 1, 3), the corners as sprite_quad() places them.
+template <class Vertex, class Make>
+std::vector<Vertex> sprite_triangles(Make make)
+{
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < sprite_count; ++i) {
+        const float x = sprite_x(i);
+        const float y = sprite_y(i);
+        const Vertex corners[4] = {make(x, y, 0.0f, 1.0f), make(x, y + sprite_size, 0.0f, 0.0f),
+                                   make(x + sprite_size, y, 1.0f, 1.0f),
+                                   make(x + sprite_size, y + sprite_size, 1.0f, 0.0f)};
+        for (const int corner : {0, 1, 2, 2, 1, 3})
+            vertices.push_back(corners[corner]);
+    }
+    return vertices;
+}
+
+// The same frame as plainly as OpenGL 2.1 draws it: an off-screen
+// framebuffer, one texture whose levels OpenGL makes, the quads of every
+// sprite in one client vertex array, half transparency through the vertex
+// colour, one draw call.
+class HandWritten {
+public:
+    HandWritten() : context_(false)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, 0.5f);
+        vertices_ = sprite_triangles<std::array<float, 4>>(
+            [](float x, float y, float u, float v) { return std::array<float, 4>{x, y, u, v}; });
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
 
     void frame()
     {
         glClear(GL_COLOR_BUFFER_BIT);
         glVertexPointer(2, GL_FLOAT, 16, vertices_.data());
-        glTexCoordPointer(2, GL_FLOAT, 16, vertices_.data() + 2);
+        glTexCoordPointer(2, GL_FLOAT, 16, vertices_.data()->data() + 2);
         glDrawArrays(GL_TRIANGLES, 0, sprite_count * 6);
         glFinish();
     }
 
 private:
-    EGLDisplay display_;
-    EGLContext context_;
-    GLuint framebuffer_ = 0;
-    GLuint colour_ = 0;
-    GLuint texture_ = 0;
-    std::vector<float> vertices_;
+    BareContext context_;
+    std::vector<std::array<float, 4>> vertices_;
 };
 
 void BM_HandWrittenFrame(benchmark::State& state)
@@ -320,5 +363,66 @@ void BM_HandWrittenFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HandWrittenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sprite pass of BM_SpriteSubmission as plainly as OpenGL 2.1 submits
+// it: the same 12,000 vertices in the device's layout (position, colour,
+// texture coordinates) in a buffer object filled once, a colour and depth
+// clear, depth tested and written, the alpha test that keeps opaque texels,
+// one draw. The frame is waited for, so that the CPU time is the calling
+// thread's own, as in BM_SpriteSubmission/1. Nothing of the engine is in it:
+// what is left is the driver's work for those triangles.
+class HandWrittenSubmission {
+public:
+    HandWrittenSubmission() : context_(true)
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_EQUAL, 1);
+        const std::vector<Vertex> vertices = sprite_triangles<Vertex>(
+            [](float x, float y, float u, float v) { return Vertex{x, y, 0, 0xffffffffu, u, v}; });
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex),
+                       reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    }
+    ~HandWrittenSubmission() { glDeleteBuffers(1, &buffer_); }
+    HandWrittenSubmission(const HandWrittenSubmission&) = delete;
+    HandWrittenSubmission& operator=(const HandWrittenSubmission&) = delete;
+
+    void frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, sprite_count * 6);
+        glFinish();
+    }
+
+private:
+    struct Vertex {
+        float x, y, z;
+        std::uint32_t colour;
+        float u, v;
+    };
+
+    BareContext context_;
+    GLuint buffer_ = 0;
+};
+
+void BM_HandWrittenSubmission(benchmark::State& state)
+{
+    HandWrittenSubmission program;
+    for (auto _ : state)
+        program.frame();
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandWrittenSubmission)->Unit(benchmark::kMicrosecond);
 
 } // namespace
