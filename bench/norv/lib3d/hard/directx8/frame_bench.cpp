@@ -19,11 +19,13 @@
 // in the same order, in one buffer object of positions, colours and texture
 // coordinates; one texture; a colour and depth clear; the opaque pass's
 // states (depth tested and written, the alpha test that keeps opaque texels,
-// no blending); one draw; the rasteriser's threads, whose time is not
-// counted.
+// back faces culled, source-alpha blending); one draw; the rasteriser's
+// threads, whose time is not counted.
 // Only the engine: the render context and the batch, the device's states set
-// every frame, and the present (the frame flipped onto the window).
-// Only the hand-written program: a wait for the end of the frame.
+// every frame, the present (the frame flipped onto the window), and the wait
+// for the frame before at the start of each (a triangle drawn into one
+// 2 x 2 target, the other read back).
+// Only the hand-written program: a wait for the end of its own frame.
 //
 // BM_EngineFrame and BM_HandWrittenFrame: a whole frame of those sprites,
 // blended at half transparency, at 960 x 640 on the headless OpenGL device,
@@ -367,10 +369,12 @@ BENCHMARK(BM_HandWrittenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The sprite pass of BM_SpriteSubmission as plainly as OpenGL 2.1 submits
 // it: the same 12,000 vertices in the device's layout (position, colour,
 // texture coordinates) in a buffer object filled once, a colour and depth
-// clear, depth tested and written, the alpha test that keeps opaque texels,
-// one draw. The frame is waited for, so that the CPU time is the calling
-// thread's own, as in BM_SpriteSubmission/1. Nothing of the engine is in it:
-// what is left is the driver's work for those triangles.
+// clear, depth tested and written, the alpha test that keeps opaque texels
+// as the device sets it, back faces culled and source-alpha blending (the
+// device's states, though they change no pixel here), one draw. The frame is
+// waited for, so that the CPU time is the calling thread's own, as in
+// BM_SpriteSubmission/1. Nothing of the engine is in it: what is left is the
+// driver's work for those triangles.
 class HandWrittenSubmission {
 public:
     HandWrittenSubmission() : context_(true)
@@ -378,7 +382,13 @@ public:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_EQUAL, 1);
+        glAlphaFunc(GL_GREATER, 254.0f / 255);
+        // Back faces culled, as the device culls them; the sprites' corners
+        // turn clockwise here, so none is.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const std::vector<Vertex> vertices = sprite_triangles<Vertex>(
             [](float x, float y, float u, float v) { return Vertex{x, y, 0, 0xffffffffu, u, v}; });
         glGenBuffers(1, &buffer_);
