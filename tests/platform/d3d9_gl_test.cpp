@@ -85,6 +85,19 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    // Two texels across: red, then blue.
+    std::shared_ptr<Texture> red_then_blue()
+    {
+        std::shared_ptr<Texture> texture = device->create_texture(2, 1, 0, 0, format_a8r8g8b8, pool_managed);
+        LockedRect locked;
+        if (texture == nullptr || texture->lock_rect(0, locked, lock_no_sys_lock) != ok)
+            return nullptr;
+        const std::uint32_t texels[2] = {0xffff0000u, 0xff0000ffu};
+        std::memcpy(locked.bits, texels, 8);
+        texture->unlock_rect(0);
+        return texture;
+    }
+
 protected:
     void TearDown() override
     {
@@ -306,13 +319,8 @@ TEST_F(D3d9GlTest, ResetTakesTheWindowsNewClientSize)
 
 TEST_F(D3d9GlTest, TextureCoordinatesPickTheirTexels)
 {
-    std::shared_ptr<Texture> texture = device->create_texture(2, 1, 0, 0, format_a8r8g8b8, pool_managed);
+    std::shared_ptr<Texture> texture = red_then_blue();
     ASSERT_NE(texture, nullptr);
-    LockedRect locked;
-    ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
-    const std::uint32_t texels[2] = {0xffff0000u, 0xff0000ffu};
-    std::memcpy(locked.bits, texels, 8);
-    texture->unlock_rect(0);
     device->filter_texture(texture, 0);
     device->set_texture(0, texture);
     // The scale binding gives textures: here the whole texture.
@@ -339,6 +347,48 @@ TEST_F(D3d9GlTest, TextureCoordinatesPickTheirTexels)
     ASSERT_EQ(device->draw_primitive(primitive_triangle_list, 0, 2), ok);
     EXPECT_EQ(pixel(2, 5), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixel(13, 5), (Rgba{0, 0, 255, 255}));
+}
+
+// A stage's texture sampled by a format without coordinates reads texel
+// (0, 0), before and after draws that bring their own, and in a draw larger
+// than any before it.
+TEST_F(D3d9GlTest, AbsentTextureCoordinatesReadTheFirstTexelBetweenTexturedDraws)
+{
+    std::shared_ptr<Texture> texture = red_then_blue();
+    ASSERT_NE(texture, nullptr);
+    device->set_texture(0, texture);
+    for (SamplerState state : {ss_min_filter, ss_mag_filter, ss_mip_filter})
+        device->set_sampler_state(0, state, filter_none);
+
+    struct Case {
+        bool coordinates;
+        int quads;
+        Rgba expected;
+    };
+    const Case cases[] = {{true, 1, {0, 0, 255, 255}}, {false, 1, {255, 0, 0, 255}}, {true, 1, {0, 0, 255, 255}},
+                          {false, 2, {255, 0, 0, 255}}, {true, 2, {0, 0, 255, 255}}};
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(step++);
+        // The whole target, with u in the second texel where there are
+        // coordinates.
+        const float corners[6][2] = {{-0.5f, -0.5f}, {15.5f, -0.5f}, {-0.5f, 11.5f},
+                                     {-0.5f, 11.5f}, {15.5f, -0.5f}, {15.5f, 11.5f}};
+        std::vector<float> vertices;
+        for (int quad = 0; quad < c.quads; ++quad)
+            for (const auto& corner : corners) {
+                vertices.insert(vertices.end(), {corner[0], corner[1], 0.5f});
+                if (c.coordinates)
+                    vertices.insert(vertices.end(), {0.75f, 0.0f});
+            }
+        device->set_fvf(c.coordinates ? fvf_xyz | fvf_tex1 : fvf_xyz);
+        const std::uint32_t stride = c.coordinates ? 20 : 12;
+        ASSERT_EQ(device->draw_primitive_up(primitive_triangle_list, 2 * static_cast<std::uint32_t>(c.quads),
+                                            vertices.data(), stride),
+                  ok);
+        EXPECT_EQ(pixel(2, 5), c.expected);
+        EXPECT_EQ(pixel(13, 5), c.expected);
+    }
 }
 
 TEST_F(D3d9GlTest, DepthWrittenSinceTheClearStillHidesWhatLiesBehind)

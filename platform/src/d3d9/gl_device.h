@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "d3d9/gl_resources.h"
 #include "d3d9/present_pacer.h"
@@ -90,8 +91,10 @@ private:
     void apply_viewport();
     void apply_blend();
     void apply_alpha_test();
-    // Everything a draw needs that waits for it.
-    void prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points);
+    // Everything a draw needs that waits for it. user_vertices counts the
+    // vertices of a draw from user memory; 0 for a draw from a buffer.
+    void prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points,
+                      std::uint32_t user_vertices = 0);
     void apply_matrices();
     void apply_lights();
     // The units the stages use; returns their count.
@@ -134,6 +137,9 @@ private:
     std::uint32_t stream_stride_ = 0;
     std::shared_ptr<GlIndexBuffer> indices_;
     int units_in_use_ = 0;
+    // Texture coordinates (0, 0), a pair a vertex, for draws from user memory
+    // whose format has none; grown to the largest such draw.
+    std::vector<float> zero_coordinates_;
     // Since the last full clear of depth to the far value nothing wrote depth.
     bool depth_at_far_ = false;
     // Bound where a stage takes its argument from a texture it does not have.

@@ -33,7 +33,8 @@ HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
     return ok;
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points)
+void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points,
+                            std::uint32_t user_vertices)
 {
     apply_matrices();
     const std::uint32_t cull = render_states_[rs_cull_mode];
@@ -97,7 +98,17 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     // are on, so they are on for point draws only.
     const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
     enable(GL_POINT_SPRITE, point_sprites);
-    apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
+    if ((fvf & fvf_tex1) != 0 || user_vertices == 0) {
+        apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
+        return;
+    }
+    // Absent coordinates read as (0, 0). Handed over as an array, they keep
+    // the driver's vertex program that textured draws use: a frame's small
+    // untextured draws between textured ones would otherwise switch it off
+    // and on again, which costs the driver more than these few bytes.
+    zero_coordinates_.resize(std::max<std::size_t>(zero_coordinates_.size(), 2 * std::size_t{user_vertices}));
+    apply_stages(true, reinterpret_cast<const std::uint8_t*>(zero_coordinates_.data()), 2 * sizeof(float),
+                 point_sprites);
 }
 
 HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)
@@ -161,10 +172,10 @@ HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_
     if (vertices == nullptr || stride == 0)
         return invalid_call;
     const bool points = type == primitive_point_list;
+    const std::uint32_t count = points ? primitive_count : primitive_count * 3;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    prepare_draw(fvf_, static_cast<const std::uint8_t*>(vertices), stride, points);
-    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0,
-                 static_cast<GLsizei>(points ? primitive_count : primitive_count * 3));
+    prepare_draw(fvf_, static_cast<const std::uint8_t*>(vertices), stride, points, count);
+    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     // As Direct3D does after a draw from user memory.
     stream_.reset();
     stream_stride_ = 0;
