@@ -102,10 +102,10 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
         apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
         return;
     }
-    // Absent coordinates read as (0, 0). Handed over as an array, they keep
-    // the driver's vertex program that textured draws use: a frame's small
-    // untextured draws between textured ones would otherwise switch it off
-    // and on again, which costs the driver more than these few bytes.
+    // Absent coordinates read as (0, 0). Handed over as an array, as the
+    // textured draws around them hand theirs, they spare the driver turning
+    // its coordinate input off and on again for a frame's small untextured
+    // draw, which costs it more than these few bytes.
     zero_coordinates_.resize(std::max<std::size_t>(zero_coordinates_.size(), 2 * std::size_t{user_vertices}));
     apply_stages(true, reinterpret_cast<const std::uint8_t*>(zero_coordinates_.data()), 2 * sizeof(float),
                  point_sprites);
