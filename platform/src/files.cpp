@@ -1,9 +1,14 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
+#include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -43,6 +48,47 @@ bool is_folder(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::FILE* open_regular_file(const std::string& path, std::string& why)
+{
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        why = std::error_code(errno, std::generic_category()).message();
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        close(descriptor);
+        return nullptr;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* file = flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr
+                                                                                    : fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        why = std::error_code(errno, std::generic_category()).message();
+        close(descriptor);
+    }
+    return file;
+}
+
+std::optional<std::string> write_target(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char target[PATH_MAX];
+    if (realpath(path.c_str(), target) == nullptr || stat(target, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return std::string(target);
 }
 
 bool remove_file(const std::string& path)

@@ -1,8 +1,11 @@
 #include "norv/core/file.h"
 
+#include <cerrno>
 #include <climits>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "norv/core/gluck.h"
@@ -40,11 +43,12 @@ const char* fopen_mode(int mode)
 }
 
 // Files are also written before the log exists.
-void log_failed_save(const String& path)
+void log_failed_save(const String& path, const String& why)
 {
     try {
         logs::log() << logs::error << "norv::File::close: could not save "
-                    << (path.empty() ? String("a file without a name") : path) << "\n";
+                    << (path.empty() ? String("a file without a name") : path)
+                    << (why.empty() ? String() : " (" + why + ")") << "\n";
     } catch (const Gluck&) {
     }
 }
@@ -59,24 +63,37 @@ String temporary_of(const String& path)
 File::File(const FilesystemString& path, int mode) : exceptions_at_open_(std::uncaught_exceptions())
 {
     const char* how = fopen_mode(mode);
-    String opened = path.get_text();
+    std::string name = text_of(path.get_text());
     if (mode == write_mode) {
         // Even a save that cannot start is reported by close().
         saving_ = true;
-        target_ = opened;
-        opened = temporary_of(opened);
+        target_ = path.get_text();
     }
     // An empty path (a name that failed to convert, say) names no file: not
     // even "<path>.tmp", which would be ".tmp" in the working folder.
-    if (how == nullptr || path.get_text().empty())
+    if (how == nullptr || name.empty()) {
+        failure_ = "no file named";
         return;
-    if (mode == write_mode)
+    }
+    if (mode == read_mode) {
+        std::string why;
+        file_ = platform::open_regular_file(name, why);
+        failure_ = String(why.c_str());
+        return;
+    }
+    if (mode == write_mode) {
         create_folders(path);
-    const std::string name = text_of(opened);
+        const std::optional<std::string> target = platform::write_target(name);
+        if (!target) {
+            failure_ = "a link to no regular file";
+            return;
+        }
+        target_ = String(target->c_str());
+        name = text_of(temporary_of(target_));
+    }
     file_ = std::fopen(name.c_str(), how);
-    // stdio opens a folder for reading, but it holds no bytes to read.
-    if (file_ != nullptr && mode == read_mode && platform::is_folder(name))
-        close();
+    if (file_ == nullptr)
+        failure_ = String(std::error_code(errno, std::generic_category()).message().c_str());
 }
 
 File::~File()
@@ -112,7 +129,7 @@ bool File::finish_save()
             platform::remove_file(text_of(temporary));
     }
     if (!saved)
-        log_failed_save(target_);
+        log_failed_save(target_, failure_);
     return saved;
 }
 
@@ -176,9 +193,19 @@ void File::set_position(int position)
         platform::set_file_position(file_, position < 0 ? 0 : position);
 }
 
+bool File::exists(const FilesystemString& path)
+{
+    return platform::exists(text_of(path.get_text()));
+}
+
 bool File::remove(const FilesystemString& path)
 {
     return platform::remove_file(text_of(path.get_text()));
+}
+
+bool File::rename(const FilesystemString& from, const FilesystemString& to)
+{
+    return platform::rename_file(text_of(from.get_text()), text_of(to.get_text()));
 }
 
 bool File::create_folders(const FilesystemString& path)

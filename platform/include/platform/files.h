@@ -21,6 +21,17 @@ struct FolderEntry {
 std::optional<std::vector<FolderEntry>> list_folder(const std::string& folder, const std::string& pattern);
 
 bool is_folder(const std::string& path);
+// Something of that name is there: a file, a folder, a link (also one that
+// leads nowhere), a pipe or a device.
+bool exists(const std::string& path);
+// Opens for reading ("rb") only a regular file, links followed, and never
+// waits on a pipe or a device to do so. When nothing is opened, why says
+// why: the system's words, or "not a regular file".
+std::FILE* open_regular_file(const std::string& path, std::string& why);
+// Where a file written under the path lands: the path itself, or for a link
+// the file it finally leads to. Nothing for a link that leads to no regular
+// file (nowhere, a folder, a device), whose target must not be replaced.
+std::optional<std::string> write_target(const std::string& path);
 bool remove_file(const std::string& path);
 // Replaces an existing file at the destination in one step.
 bool rename_file(const std::string& from, const std::string& to);

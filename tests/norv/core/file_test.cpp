@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "norv/core/file_output_stream.h"
 #include "norv/core/gluck.h"
@@ -85,17 +86,64 @@ TEST_F(FileTest, AppendModeMakesAMissingFileAndWritesAtTheEndOfAnOldOne)
 TEST_F(FileTest, AFileThatCannotBeReadIsClosedAndAnswersZero)
 {
     std::filesystem::create_directory(folder / "a folder");
-    for (const char* name : {"missing", "a folder"}) {
-        SCOPED_TRACE(name);
-        File file(path(name), File::read_mode);
+    // Opening these the plain way waits for a writer, or reads without end.
+    ASSERT_EQ(mkfifo((folder / "a pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "a device");
+    std::filesystem::create_symlink("missing", folder / "a link to nothing");
+    const struct {
+        const char* name;
+        const char* failure;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        {"a folder", "not a regular file"},
+        {"a pipe", "not a regular file"},
+        {"a device", "not a regular file"},
+        {"a link to nothing", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file(path(c.name), File::read_mode);
         char byte = 0;
         EXPECT_FALSE(file.is_open());
+        EXPECT_EQ(std::string(file.get_failure().begin(), file.get_failure().end()), c.failure);
         EXPECT_EQ(file.read(&byte, 1), 0);
         EXPECT_EQ(file.write(&byte, 1), 0);
         EXPECT_EQ(file.skip(1), 0);
         EXPECT_EQ(file.get_size(), 0);
         EXPECT_EQ(file.get_position(), 0);
     }
+}
+
+TEST_F(FileTest, ALinkIsReadAndSavedThroughAndOneLeadingNowhereIsNotSaved)
+{
+    const logs::Creator log("");
+    folder.write("elsewhere/real.dat", "old bytes");
+    std::filesystem::create_symlink(folder / "elsewhere/real.dat", folder / "save.dat");
+    {
+        File file(path("save.dat"), File::read_mode);
+        EXPECT_EQ(read_all(file), "old bytes");
+    }
+    {
+        File file(path("save.dat"), File::write_mode);
+        file.write("new", 3);
+        EXPECT_TRUE(file.close());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "save.dat"));
+    EXPECT_EQ(folder.read("elsewhere/real.dat"), "new");
+    EXPECT_FALSE(folder.exists("save.dat.tmp"));
+    EXPECT_FALSE(folder.exists("elsewhere/real.dat.tmp"));
+
+    std::filesystem::create_symlink(folder / "elsewhere/gone.dat", folder / "lost.dat");
+    File file(path("lost.dat"), File::write_mode);
+    file.write("new", 3);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(file.close());
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("could not save " + folder / "lost.dat" + " (a link to no regular file)"), std::string::npos)
+        << logged;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "lost.dat"));
+    EXPECT_FALSE(folder.exists("elsewhere/gone.dat"));
+    EXPECT_FALSE(folder.exists("lost.dat.tmp"));
 }
 
 TEST_F(FileTest, ASaveReplacesTheOldFileOnlyWhenClosed)

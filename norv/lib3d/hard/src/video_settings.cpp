@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "norv/core/file.h"
 #include "norv/core/file_output_stream.h"
 #include "norv/core/gluck.h"
+#include "norv/core/log.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
@@ -65,6 +67,19 @@ public:
     Hardware* current = nullptr;
 };
 
+// Missing settings are a first start; a file there that cannot be read (a
+// pipe, a folder) is worth a line.
+void log_unreadable(const FilesystemString& path)
+{
+    const File file(path, File::read_mode);
+    if (file.is_open() || !File::exists(path))
+        return;
+    try {
+        logs::log() << logs::warning << path.get_text() << " cannot be read (" << file.get_failure() << ")\n";
+    } catch (const Gluck&) {
+    }
+}
+
 } // namespace
 
 FilesystemString VideoSettings::get_path(const String& application_name)
@@ -93,8 +108,10 @@ bool VideoSettings::save(const Hardware& hardware, const FilesystemString& path)
 Hardware* VideoSettings::load(const FilesystemString& path)
 {
     const std::unique_ptr<resource::Resource> stream = xml::open_document(path);
-    if (!stream)
+    if (!stream) {
+        log_unreadable(path);
         return nullptr;
+    }
     Loader loader;
     try {
         xml::StreamResource parser(stream.get(), path);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "norv/core/log.h"
 #include "video_fixture.h"
 
 namespace norv::lib3d::hard {
@@ -91,6 +93,20 @@ TEST_F(VideoSettingsTest, MissingAndMalformedFilesLoadNothing)
     }
     write_file("");
     EXPECT_EQ(VideoSettings::load(path), nullptr);
+}
+
+// A pipe would make the start wait for a writer for ever.
+TEST_F(VideoSettingsTest, AFileThatIsNoRegularFileLoadsNothingAndIsLogged)
+{
+    const logs::Creator log("");
+    std::filesystem::create_directories(folder());
+    ASSERT_EQ(mkfifo((folder() / "videosettings.ini").c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VideoSettings::load(path), nullptr);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find((folder() / "videosettings.ini").string() + " cannot be read (not a regular file)\n"),
+              std::string::npos)
+        << logged;
 }
 
 TEST_F(VideoSettingsTest, AFailedSaveKeepsTheOldFile)

@@ -3,9 +3,14 @@
 // reports INT_MAX. A file that cannot be opened is closed and answers 0
 // everywhere; nothing here throws.
 //
+// Reading (mode 0) opens only a regular file: a folder, a pipe or a device
+// is refused at once rather than waited on.
+//
 // Writing (mode 1) goes to "<path>.tmp", which replaces the file only when
 // it is closed after every byte was written, so a crash, a full disk or an
-// exception during a save leaves the old file whole.
+// exception during a save leaves the old file whole. A link is written
+// through: the file it leads to is replaced in its own folder, so link and
+// file never part; a link to no regular file is not written.
 
 #include <cstdio>
 
@@ -29,6 +34,8 @@ public:
     File& operator=(const File&) = delete;
 
     bool is_open() const { return file_ != nullptr; }
+    // Why the file is not open, in a few words; empty once it is.
+    const String& get_failure() const { return failure_; }
     // False when a file opened for writing could not be saved, also when it
     // could not even be opened (or its path is empty): the failure is logged,
     // the temporary file removed and the old file left as it was.
@@ -45,7 +52,12 @@ public:
     int get_position();
     void set_position(int position);
 
+    // Whether anything has that name: a file, a folder, a link (also one
+    // that leads nowhere), a pipe.
+    static bool exists(const FilesystemString& path);
     static bool remove(const FilesystemString& path);
+    // Replaces anything at the destination in one step.
+    static bool rename(const FilesystemString& from, const FilesystemString& to);
     // Makes every folder of the path, outermost first: for a/b/c/file.txt the
     // folders a, a/b and a/b/c, never the last component itself. An absolute
     // path stays absolute. Existing folders are no error; answers true.
@@ -58,6 +70,7 @@ private:
     std::FILE* file_ = nullptr;
     // Where a written file goes when it is closed.
     String target_;
+    String failure_;
     // Opened for writing and not closed yet.
     bool saving_ = false;
     bool write_failed_ = false;
