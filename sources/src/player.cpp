@@ -28,7 +28,7 @@ bool read_volume(ByteStream& stream, float& volume)
 
 } // namespace
 
-Player::Player(int number) : file_path_(ProfilePath(number))
+Player::Player(int number) : file_number_(number), file_path_(ProfilePath(number))
 {
 }
 
@@ -37,6 +37,7 @@ Player::Player(const Player& other) : Player(0)
     ByteStreamMemory bytes;
     other.Save(bytes);
     Load(bytes);
+    file_number_ = other.file_number_;
     file_path_ = other.file_path_;
     loaded_ = other.loaded_;
 }
@@ -49,6 +50,7 @@ Player Player::LoadFromFile(const norv::FilesystemString& path)
     if (!file.is_open())
         throw norv::GluckBadResource("Player::LoadFromFile", "File could not be opened", path);
     Player player(0);
+    player.file_number_ = -1;
     player.file_path_ = path;
     ByteStreamFile stream(file);
     player.Load(stream);
@@ -85,12 +87,12 @@ void Player::Save(ByteStream& stream) const
     achievements_.Save(stream);
 }
 
-void Player::Load(ByteStream& stream)
+bool Player::Load(ByteStream& stream)
 {
     norv::String tag;
     norv::String name;
     if (!ReadString(stream, tag) || !ReadString(stream, name))
-        return;
+        return false;
     // An empty name keeps the default.
     if (!name.empty())
         name_ = name;
@@ -105,6 +107,7 @@ void Player::Load(ByteStream& stream)
                       ReadInt(stream, reserved_int_2_) && LoadLevels(stream) && ReadBool(stream, full_screen_);
     if (read)
         achievements_.Load(stream);
+    return read;
 }
 
 bool Player::LoadLevels(ByteStream& stream)
@@ -133,6 +136,7 @@ bool Player::SaveToFile() const
 
 void Player::SetFileNumber(int number)
 {
+    file_number_ = number;
     file_path_ = ProfilePath(number);
 }
 

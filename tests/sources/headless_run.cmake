@@ -5,11 +5,13 @@ set(scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
 # The fixture's player files: its two levels, the first one free.
 set(tree_golden ${CMAKE_CURRENT_BINARY_DIR}/tree_golden)
 add_custom_command(OUTPUT ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat
+                   ${tree_golden}/gap/profile0.dat ${tree_golden}/gap/profile2.dat
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py ${tree_golden} --locked 0,1
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py
   COMMENT "Making the fixture tree's golden player files")
 add_custom_target(quobble_tree_golden ALL
-  DEPENDS ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat)
+  DEPENDS ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat
+          ${tree_golden}/gap/profile0.dat ${tree_golden}/gap/profile2.dat)
 target_compile_definitions(quobble_game_tests PRIVATE QUOBBLE_GAME_TREE="${game_tree}")
 
 # headless_test(NAME [TREE DIR] ENV... ARGS ...): the game through
@@ -39,6 +41,15 @@ headless_test(a_fresh_run_leaves_a_fresh_player
   ARGS --desktop 1280x1024 --frames 3
   EXACT STATUS 0
   STDOUT "${begin_narrow}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\nprofile0.dat as expected\nsettings.dat as expected\n")
+
+# On a full disk the fresh player's file cannot be saved: the game says so
+# once, in a message box naming the profile folder, and ends normally.
+norv_program_test(quobble.headless.a_full_disk_tells_the_player_once
+  COMMAND ${CMAKE_COMMAND} -E env NORV_MESSAGEBOX=ok sh ${CMAKE_CURRENT_SOURCE_DIR}/full_disk_run.sh
+          $<TARGET_FILE:quobble> --app-path ${game_tree} --desktop 1280x1024 --frames 3
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 3 settings.dat\nexit 2000000000\nstatus 0\nboxes 1\nsettings.dat\n"
+  STDERR "/home/tervane/quobble.\nCheck that the folder can be written and that its disk has room.\n")
 
 # The desktop's shape picks the definition; a windowed player's window takes
 # its size, which the frames written show.

@@ -28,6 +28,8 @@ endfunction()
 # "abc" added and current, the same name refused, Player and abc chosen, abc
 # deleted; the profile list then saves both remaining files.
 menu_run(profiles ARGS --frames 80 --png-every 35 @png)
+# Player files with a gap between them (see gap.script).
+menu_run(gap ENV PROFILES=${tree_golden}/gap ARGS --frames 50)
 menu_run(exits ARGS --frames 60)
 # No keeps the game running to its last frame; Yes, to the window's close or
 # to the quit button, ends the run there, with the saves.

@@ -1,14 +1,22 @@
 #include "quobble/player_manager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "norv/core/scoped_variable.h"
 #include "profile_fixture.h"
 #include "quobble/byte_stream_memory.h"
 #include "quobble/game_events.h"
+#include "quobble/profile_files.h"
 
 namespace {
 
@@ -23,7 +31,11 @@ protected:
     {
         GameEvents::Get().file_saved = [this](const std::string& name) { saved_.push_back(name); };
     }
-    ~Players() override { GameEvents::Get().file_saved = nullptr; }
+    ~Players() override
+    {
+        GameEvents::Get().file_saved = nullptr;
+        SetProfileStepHook(nullptr);
+    }
 
     // A profile file of a player with that name and points.
     Bytes Profile(const char* name, int points = 0) const
@@ -44,7 +56,20 @@ protected:
         return names;
     }
 
+    // The manager made anew from the folder, and what its making logged.
+    std::string Reload()
+    {
+        PlayerManager::Reset();
+        testing::internal::CaptureStdout();
+        PlayerManager::Instance();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::string ProfileName(int number) const { return "profile" + std::to_string(number) + ".dat"; }
+
     std::vector<std::string> saved_;
+    // A failed save's message box is printed on standard error.
+    norv::testing_support::ScopedVariable box_{"NORV_MESSAGEBOX", "ok"};
 };
 
 using Names = std::vector<std::string>;
@@ -80,30 +105,105 @@ TEST_F(Players, AManagerWithoutFilesHoldsOneFreshPlayerWhateverTheFolderHolds)
     EXPECT_TRUE(saved_.empty());
 }
 
-TEST_F(Players, TheScanStopsAtTheFirstMissingFileAndAtFive)
+TEST_F(Players, EveryFileLoadsInNumberOrderPastGapsUpToFive)
 {
     struct Case {
         std::vector<int> files;
         Names loaded;
     };
     const Case cases[] = {
-        {{0, 1, 3}, {"p0", "p1"}},
-        {{1, 2}, {"Player"}},
+        {{0, 1, 3}, {"p0", "p1", "p3"}},
+        {{1, 2}, {"p1", "p2"}},
+        {{2, 5, 9}, {"p2", "p5", "p9"}},
         {{0, 1, 2, 3, 4, 5, 6}, {"p0", "p1", "p2", "p3", "p4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.size());
         std::filesystem::remove_all(data_ / "tervane");
-        for (const int number : c.files) {
-            const std::string name = "p" + std::to_string(number);
-            WriteProfile("profile" + std::to_string(number) + ".dat", Profile(name.c_str()));
-        }
+        for (const int number : c.files)
+            WriteProfile(ProfileName(number), Profile(("p" + std::to_string(number)).c_str()));
         PlayerManager::Reset();
         EXPECT_EQ(LoadedNames(), c.loaded);
         // Each keeps the file it came from.
-        const auto& players = PlayerManager::Instance().GetPlayers();
-        for (std::size_t i = 0; i < players.size(); ++i)
-            EXPECT_EQ(Text(players[i]->GetFilePath().get_text()), Path("profile" + std::to_string(i) + ".dat"));
+        for (const auto& player : PlayerManager::Instance().GetPlayers()) {
+            const int number = Text(player->GetName())[1] - '0';
+            EXPECT_EQ(player->GetFileNumber(), number);
+            EXPECT_EQ(Text(player->GetFilePath().get_text()), Path(ProfileName(number)));
+        }
+    }
+}
+
+// New players fill the gaps, so a later start lists them where they are now.
+TEST_F(Players, ANewPlayerTakesTheFirstFreeNumberAndNoPlayerIsSavedOver)
+{
+    WriteProfile("profile0.dat", Profile("Ada"));
+    WriteProfile("profile2.dat", Profile("Cal", 333));
+    PlayerManager& players = PlayerManager::Instance();
+    EXPECT_EQ(LoadedNames(), (Names{"Ada", "Cal"}));
+    EXPECT_EQ(players.AddPlayer("Dan"), 1);
+    EXPECT_EQ(players.GetCurrentPosition(), 1);
+    EXPECT_EQ(players.AddPlayer("Eve"), 3);
+    EXPECT_EQ(players.GetCurrentPosition(), 3);
+    EXPECT_EQ(LoadedNames(), (Names{"Ada", "Dan", "Cal", "Eve"}));
+    players.SaveAll();
+    EXPECT_EQ(ReadProfile("profile2.dat"), Profile("Cal", 333));
+
+    Reload();
+    EXPECT_EQ(LoadedNames(), (Names{"Ada", "Dan", "Cal", "Eve"}));
+    EXPECT_EQ(PlayerManager::Instance().GetCurrentPosition(), 3);
+}
+
+TEST_F(Players, AFileThatCannotBeReadIsLoggedAndNeverSavedOver)
+{
+    const Bytes hidden = Profile("Bea");
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::function<bool(const std::string& path)> unchanged;
+    } cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+         [](const std::string& path) { return std::filesystem::exists(path + "/inside"); }},
+        {"a link to nothing", [](const std::string& path) { std::filesystem::create_symlink("gone.dat", path); },
+         [](const std::string& path) {
+             return std::filesystem::is_symlink(path) && !std::filesystem::exists(path);
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+        {"a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         [](const std::string& path) { return std::filesystem::is_symlink(path); }},
+        {"a file without read permission",
+         [&hidden](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << hidden;
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         },
+         [&hidden](const std::string& path) {
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+             return ReadFileBytes(path) == hidden;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data_ / "tervane");
+        WriteProfile("profile0.dat", Profile("Ada"));
+        WriteProfile("profile2.dat", Profile("Cal", 333));
+        const std::string path = Path("profile1.dat");
+        c.make(path);
+        // Every permission is granted to some users.
+        if (std::string(c.what) == "a file without read permission" && std::ifstream(path).is_open())
+            continue;
+
+        const std::string logged = Reload();
+        EXPECT_NE(logged.find("Quobble: " + path + " cannot be read ("), std::string::npos) << logged;
+        EXPECT_EQ(LoadedNames(), (Names{"Ada", "Cal"}));
+        PlayerManager& players = PlayerManager::Instance();
+        EXPECT_EQ(players.AddPlayer("Dan"), 3);
+        EXPECT_EQ(players.AddPlayer("Eve"), 4);
+        players.SaveAll();
+        EXPECT_TRUE(c.unchanged(path));
+        EXPECT_EQ(ReadProfile("profile2.dat"), Profile("Cal", 333));
+
+        Reload();
+        EXPECT_EQ(LoadedNames(), (Names{"Ada", "Cal", "Dan", "Eve"}));
     }
 }
 
@@ -130,11 +230,18 @@ TEST_F(Players, TheSettingsFilePicksTheCurrentPlayer)
         for (int i = 0; i < 3; ++i)
             WriteProfile("profile" + std::to_string(i) + ".dat", Profile(("p" + std::to_string(i)).c_str()));
         std::filesystem::remove(Path("settings.dat"));
+        std::filesystem::remove(Path("settings.dat.damaged"));
         if (c.settings != nullptr)
             WriteProfile("settings.dat", c.bytes);
-        PlayerManager::Reset();
+        Reload();
         PlayerManager& players = PlayerManager::Instance();
         EXPECT_EQ(players.GetCurrentPosition(), c.current);
+        // Too short for a position: kept aside before it is written anew.
+        const bool short_file = c.settings != nullptr && c.bytes.size() < 4;
+        EXPECT_EQ(HasProfile("settings.dat.damaged"), short_file);
+        if (short_file) {
+            EXPECT_EQ(ReadProfile("settings.dat.damaged"), c.bytes);
+        }
         EXPECT_EQ(Text(players.GetCurrentPlayer().GetName()), "p" + std::to_string(c.current));
         // Shut-down writes the settings whole again.
         players.SaveAll();
@@ -196,16 +303,42 @@ TEST_F(Players, DeletingSavesTheRenumberedPlayersAndRemovesTheHighestFile)
     }
 }
 
-TEST_F(Players, ADeleteWhoseSavesFailKeepsTheHighestFile)
+TEST_F(Players, ADeleteWhoseSavesFailLosesNoPlayer)
 {
     for (int i = 0; i < 3; ++i)
         WriteProfile("profile" + std::to_string(i) + ".dat", Profile(("p" + std::to_string(i)).c_str()));
-    // The third player cannot be saved as profile1.dat: its only copy stays.
+    // The third player cannot be saved as profile1.dat: the file it moved
+    // into keeps it.
     std::filesystem::create_directories(Path("profile1.dat.tmp"));
+    testing::internal::CaptureStderr();
     PlayerManager::Instance().DeletePlayer(0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Your progress could not be saved"), std::string::npos);
     EXPECT_EQ(LoadedNames(), (Names{"p1", "p2"}));
     EXPECT_EQ(saved_, Names{"profile0.dat"});
-    EXPECT_EQ(ReadProfile("profile2.dat"), Profile("p2"));
+    EXPECT_EQ(ReadProfile("profile1.dat"), Profile("p2"));
+    EXPECT_FALSE(HasProfile("profile2.dat"));
+    Reload();
+    EXPECT_EQ(LoadedNames(), (Names{"p1", "p2"}));
+}
+
+// A player whose file stays cannot be deleted: it would be back at the
+// next start.
+TEST_F(Players, APlayerWhoseFileCannotBeRemovedStays)
+{
+    WriteProfile("profile0.dat", Profile("p0"));
+    WriteProfile("profile1.dat", Profile("p1"));
+    PlayerManager& players = PlayerManager::Instance();
+    // Replaced by a folder that is not empty, which unlink refuses.
+    std::filesystem::remove(Path("profile1.dat"));
+    std::filesystem::create_directories(Path("profile1.dat/inside"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    players.DeletePlayer(1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Your progress could not be saved"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(Path("profile1.dat") + " cannot be removed"),
+              std::string::npos);
+    EXPECT_EQ(LoadedNames(), (Names{"p0", "p1"}));
+    EXPECT_TRUE(saved_.empty());
 }
 
 TEST_F(Players, DeletingLeavesALonePlayerAndBadPositionsAlone)
@@ -295,27 +428,32 @@ TEST_F(Players, ShutDownSavesEveryPlayerCurrentFirst)
     EXPECT_EQ(PlayerManager::Instance().GetPlayer(2).GetPoints(), 42);
 }
 
-TEST_F(Players, HostileFilesLoadAsFarAsTheyGoAndAreWrittenWholeAgain)
+TEST_F(Players, DamagedFilesAreKeptAsideLoadAsFarAsTheyGoAndAreWrittenWholeAgain)
 {
     const Bytes good = Profile("p0", 5);
     struct Case {
         const char* what;
         Bytes bytes;
+        const char* logged;
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"cut in the name", good.substr(0, 9)},
-        {"cut in the levels", good.substr(0, 70)},
-        {"garbage", Bytes(40, '\xa5')},
-        {"huge counts", Int32Bytes(0x7fffffff) + Int32Bytes(-5) + Bytes(100, '\xff')},
+        {"empty", "", "is empty"},
+        {"cut in the name", good.substr(0, 9), "breaks off"},
+        {"cut in the levels", good.substr(0, 70), "breaks off"},
+        {"garbage", Bytes(40, '\xa5'), "breaks off"},
+        {"huge counts", Int32Bytes(0x7fffffff) + Int32Bytes(-5) + Bytes(100, '\xff'), "breaks off"},
+        {"a huge name", Int32Bytes(2) + "v3" + Int32Bytes(0x7fffffff) + "Bob", "breaks off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(data_ / "tervane");
         WriteProfile("profile0.dat", c.bytes);
         WriteProfile("profile1.dat", good);
         WriteProfile("settings.dat", Int32Bytes(9));
-        PlayerManager::Reset();
+        const std::string logged = Reload();
+        EXPECT_NE(logged.find("Quobble: " + Path("profile0.dat") + " " + c.logged), std::string::npos) << logged;
+        EXPECT_NE(logged.find("a copy is kept as profile0.dat.damaged"), std::string::npos) << logged;
+        // Only the newest damaged file is kept.
+        EXPECT_EQ(ReadProfile("profile0.dat.damaged"), c.bytes);
         PlayerManager& players = PlayerManager::Instance();
         ASSERT_EQ(players.GetCount(), 2);
         EXPECT_EQ(players.GetCurrentPosition(), 0);
@@ -325,12 +463,117 @@ TEST_F(Players, HostileFilesLoadAsFarAsTheyGoAndAreWrittenWholeAgain)
         ByteStreamMemory stream;
         players.GetPlayer(0).Save(stream);
         EXPECT_EQ(ReadProfile("profile0.dat"), Bytes(stream.GetBytes().begin(), stream.GetBytes().end()));
+        EXPECT_EQ(ReadProfile("profile0.dat.damaged"), c.bytes);
         EXPECT_EQ(ReadProfile("profile1.dat"), good);
         EXPECT_EQ(ReadProfile("settings.dat"), Int32Bytes(0));
+        EXPECT_FALSE(HasProfile("profile1.dat.damaged"));
     }
 }
 
-TEST_F(Players, ASaveThatCannotBeWrittenLeavesTheOldFileAndReportsNothing)
+TEST_F(Players, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs)
+{
+    const Bytes cut = Profile("Ada", 5).substr(0, 30);
+    WriteProfile("profile0.dat", cut);
+    WriteProfile("profile1.dat", Profile("Bea"));
+    std::filesystem::create_directories(Path("profile0.dat.damaged.tmp"));
+    const std::string logged = Reload();
+    EXPECT_NE(logged.find("Quobble: " + Path("profile0.dat") + " breaks off"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("no copy of it could be kept; it is left as it is"), std::string::npos) << logged;
+    PlayerManager& players = PlayerManager::Instance();
+    EXPECT_EQ(LoadedNames(), Names{"Bea"});
+    EXPECT_EQ(players.AddPlayer("Cal"), 2);
+    players.SaveAll();
+    EXPECT_EQ(ReadProfile("profile0.dat"), cut);
+}
+
+// A whole profile file may be followed by bytes of a later version; it is
+// no damage.
+TEST_F(Players, AWholeFileIsNeitherLoggedNorKeptAside)
+{
+    WriteProfile("profile0.dat", Profile("Ada") + "later");
+    WriteProfile("settings.dat", Int32Bytes(0));
+    EXPECT_EQ(Reload(), "");
+    EXPECT_EQ(LoadedNames(), Names{"Ada"});
+    EXPECT_FALSE(HasProfile("profile0.dat.damaged"));
+}
+
+TEST_F(Players, ASettingsFileThatCannotBeReadIsNeverSavedOver)
+{
+    WriteProfile("profile0.dat", Profile("Ada"));
+    WriteProfile("profile1.dat", Profile("Bea"));
+    std::filesystem::create_directories(Path("settings.dat/inside"));
+    const std::string logged = Reload();
+    EXPECT_NE(logged.find("Quobble: " + Path("settings.dat") + " cannot be read (not a regular file)"),
+              std::string::npos)
+        << logged;
+    PlayerManager& players = PlayerManager::Instance();
+    EXPECT_EQ(players.GetCurrentPosition(), 0);
+    players.SetCurrentPosition(1);
+    players.GetCurrentPlayer().SetPoints(7);
+    saved_.clear();
+    players.SaveAll();
+    EXPECT_EQ(saved_, (Names{"profile1.dat", "profile0.dat"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("settings.dat/inside")));
+}
+
+// Deleting the first of four players moves three files; the game stopped
+// before any one step of it leaves the players before the delete or after
+// it, never one twice or one lost.
+TEST_F(Players, ADeleteStoppedAtAnyStepLeavesTheOldListOrTheNew)
+{
+    const Names before{"Ann", "Bea", "Cal", "Dee"};
+    // Each player has its place in the first list as its points.
+    const auto points = [&before](const std::string& name) {
+        return static_cast<int>(std::find(before.begin(), before.end(), name) - before.begin());
+    };
+    for (const int deleted : {0, 2}) {
+        Names after = before;
+        after.erase(after.begin() + deleted);
+        int steps_done = 0;
+        for (int stop = 1;; ++stop) {
+            SCOPED_TRACE(::testing::Message() << "deleted " << deleted << ", stopped before step " << stop);
+            std::filesystem::remove_all(data_ / "tervane");
+            for (const std::string& name : before)
+                WriteProfile(ProfileName(points(name)), Profile(name.c_str(), points(name)));
+            PlayerManager::Reset();
+            PlayerManager::Instance();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int step = 0;
+                SetProfileStepHook([&step, stop] {
+                    if (++step == stop)
+                        _exit(1);
+                });
+                PlayerManager::Instance().DeletePlayer(deleted);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            Reload();
+            const Names loaded = LoadedNames();
+            EXPECT_TRUE(loaded == before || loaded == after) << ::testing::PrintToString(loaded);
+            // Each player whole, with its own points.
+            for (const auto& player : PlayerManager::Instance().GetPlayers())
+                EXPECT_EQ(player->GetPoints(), points(Text(player->GetName())));
+            if (WEXITSTATUS(status) == 0) {
+                // Done: the files numbered from 0 again.
+                for (int i = 0; i < 3; ++i) {
+                    const std::string& name = after[static_cast<std::size_t>(i)];
+                    EXPECT_EQ(ReadProfile(ProfileName(i)), Profile(name.c_str(), points(name)));
+                }
+                EXPECT_FALSE(HasProfile("profile3.dat"));
+                break;
+            }
+            steps_done = stop;
+        }
+        // The removal, the moves and the three saves.
+        EXPECT_EQ(steps_done, 1 + (3 - deleted) + 3);
+    }
+}
+
+TEST_F(Players, ASaveThatCannotBeWrittenLeavesTheOldFileAndTellsThePlayer)
 {
     const Bytes old = Profile("old", 3);
     WriteProfile("profile0.dat", old);
@@ -338,19 +581,49 @@ TEST_F(Players, ASaveThatCannotBeWrittenLeavesTheOldFileAndReportsNothing)
     players.GetCurrentPlayer().SetPoints(4);
     // A folder where the new file would first be written.
     std::filesystem::create_directories(Path("profile0.dat.tmp"));
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(players.GetCurrentPlayer().SaveToFile());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Your progress could not be saved"), std::string::npos);
     EXPECT_EQ(ReadProfile("profile0.dat"), old);
     EXPECT_TRUE(saved_.empty());
 }
 
-TEST_F(Players, ASaveIntoAFolderThatCannotBeMadeReportsNothing)
+// However many files fail at once, one box says so, naming the folder; the
+// game goes on.
+TEST_F(Players, FailedSavesAtOnceShowOneBoxNamingTheFolder)
 {
-    // A file where the profile folder would be made.
-    data_.write("tervane", "not a folder");
-    PlayerManager& players = PlayerManager::Instance();
-    players.SaveAll();
-    EXPECT_TRUE(saved_.empty());
-    EXPECT_EQ(data_.read("tervane"), "not a folder");
+    const std::string box = "Quobble\nYour progress could not be saved in " + data_ / "tervane/quobble" +
+                            ".\nCheck that the folder can be written and that its disk has room.\n";
+    const struct {
+        const char* what;
+        std::function<void(PlayerManager&)> saves;
+    } cases[] = {
+        {"shut-down", [](PlayerManager& players) { players.SaveAll(); }},
+        {"a level's end", [](PlayerManager& players) { players.SaveSettings(); }},
+        {"a delete", [](PlayerManager& players) { players.DeletePlayer(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data_ / "tervane");
+        PlayerManager::Reset();
+        PlayerManager& players = PlayerManager::Instance();
+        players.AddPlayer("second");
+        players.AddPlayer("third");
+        // A file where the profile folder would be made.
+        data_.write("tervane", "not a folder");
+        testing::internal::CaptureStderr();
+        c.saves(players);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), box);
+        EXPECT_TRUE(saved_.empty());
+        EXPECT_EQ(data_.read("tervane"), "not a folder");
+
+        // Saves that go through say nothing.
+        std::filesystem::remove(data_ / "tervane");
+        testing::internal::CaptureStderr();
+        players.SaveAll();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        saved_.clear();
+    }
 }
 
 } // namespace

@@ -4,8 +4,9 @@ layout alone: fresh.dat, a fresh player over a level list whose levels are
 locked as --locked says, every_field.dat, with every field away from its
 default, the reserved ones included, cut.dat, every_field.dat cut
 within the mana-danger hints, first.settings, the settings file that makes
-the first player current, and windowed/profile0.dat, a fresh player who
-plays in a window.
+the first player current, windowed/profile0.dat, a fresh player who
+plays in a window, and gap/profile0.dat and gap/profile2.dat, the players
+Ada and Cal (333 points) with no file between them.
 
 usage: profile_golden.py OUT_DIR --locked 0,1,1,0"""
 
@@ -63,10 +64,14 @@ def main():
                     levels=[(1 - flag, 1000 * (i + 1)) for i, flag in enumerate(locked)],
                     full_screen=0, achieved=("MonsterFinger", "LetemFly", "ComeThroughUnscathed"))
     windowed = profile(levels=[(flag, 0) for flag in locked], full_screen=0)
-    os.makedirs(os.path.join(arguments.out, "windowed"), exist_ok=True)
+    ada = profile(name="Ada", levels=[(flag, 0) for flag in locked])
+    cal = profile(name="Cal", ints=(0, 0, 333, 0, 0, 0), levels=[(flag, 0) for flag in locked])
+    for folder in ("windowed", "gap"):
+        os.makedirs(os.path.join(arguments.out, folder), exist_ok=True)
     for name, data in (("fresh.dat", fresh), ("every_field.dat", every), ("cut.dat", every[:40]),
                        ("first.settings", struct.pack("<i", 0)),
-                       (os.path.join("windowed", "profile0.dat"), windowed)):
+                       (os.path.join("windowed", "profile0.dat"), windowed),
+                       (os.path.join("gap", "profile0.dat"), ada), (os.path.join("gap", "profile2.dat"), cal)):
         with open(os.path.join(arguments.out, name), "wb") as out:
             out.write(data)
 

@@ -34,11 +34,14 @@ public:
     void Save(ByteStream& stream) const;
     // Reads the fields in file order until one cannot be read whole: that
     // one and the rest keep their values. Level records beyond the level
-    // list are passed over.
-    void Load(ByteStream& stream);
+    // list are passed over. Answers whether every field up to the
+    // achievements was read.
+    bool Load(ByteStream& stream);
     // Answers whether the file was written whole (see SaveProfileFile).
     bool SaveToFile() const;
     void SetFileNumber(int number);
+    // -1 for a player loaded from a file of any other name.
+    int GetFileNumber() const { return file_number_; }
     const norv::FilesystemString& GetFilePath() const { return file_path_; }
 
     // Zen levels are open once bought or once the best Standard total
@@ -86,6 +89,7 @@ private:
 
     bool loaded_ = true;
     norv::String name_ = "Player";
+    int file_number_;
     norv::FilesystemString file_path_;
     std::int32_t best_standard_total_ = 0;
     std::int32_t best_zen_total_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // The players whose profiles are in the profile folder, up to five, and the
-// current one; "settings.dat" remembers which one that is.
+// current one; "settings.dat" remembers which one that is. The list is in
+// profile number order; numbers may have gaps, which a player's file keeps
+// (see DeletePlayer), and a file the game cannot read holds its number, so
+// nothing is ever saved over it.
 
 #include <memory>
 #include <vector>
@@ -31,18 +34,23 @@ public:
     // In profile number order.
     const std::vector<std::unique_ptr<Player>>& GetPlayers() const { return players_; }
 
-    // Appends a fresh player of that name with the next profile number and
-    // makes it current; -1 when five exist. Nothing is written.
+    // Adds a fresh player of that name under the lowest number that no
+    // player and no file holds, at its place in the list, and makes it
+    // current; answers the number, or -1 when five players exist or no
+    // number is free. Nothing is written.
     int AddPlayer(const norv::String& name);
-    // With two players or more, removes the one at that position: the
-    // players after it are saved under their new numbers first, and then
-    // the highest profile file, which no player uses any more, is removed.
-    // When it was current, the first player becomes current.
+    // With two players or more, removes the one at that position: its file
+    // is removed, each later player's file moves down into the number the
+    // one before it left, and every player is saved. Each step leaves files
+    // that load as the old list or the new one, never a player twice or
+    // lost. A file that cannot be removed keeps the player. When it was
+    // current, the first player becomes current.
     void DeletePlayer(int position);
     bool HasPlayer(const norv::String& name) const;
 
-    // Writes the current position to the settings file, takes the game
-    // sound's two switches into the current player and saves it.
+    // Writes the current position to the settings file (unless the file was
+    // there and could not be read), takes the game sound's two switches into
+    // the current player and saves it.
     void SaveSettings();
     // The current player's volumes and switches into the game sound.
     void ApplySoundSettings();
@@ -52,16 +60,23 @@ public:
 private:
     friend class GameSingleton<PlayerManager>;
 
-    // Loads profile0.dat, profile1.dat, ... up to the first missing one and
-    // at most five; without any, one fresh player. The settings file picks
-    // the current one; a missing or short file, or a position outside the
-    // list, makes the first current.
+    // Loads the profile files that read, in number order, at most five;
+    // without any, one fresh player. A file that cannot be read is logged and
+    // left alone; a damaged one is logged, kept aside as "<name>.damaged",
+    // and its player starts from what it holds. The settings file picks the
+    // current one; a missing or short file, or a position outside the list,
+    // makes the first current.
     PlayerManager();
 
+    void LoadProfile(int number);
     void ReadSettings();
+    // The lowest profile number no player and no file holds; -1 when none is.
+    int FreeNumber() const;
     bool HasCurrent() const { return current_ >= 0 && current_ < GetCount(); }
 
     std::vector<std::unique_ptr<Player>> players_;
     int current_ = 0;
+    // False when a settings file is there that could not be read.
+    bool settings_saved_ = true;
     static inline bool read_files_ = true;
 };
