@@ -11,6 +11,7 @@
 #include "game/services/text_service.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/text.h"
 #include "norv/resource/resource_manager.h"
@@ -144,8 +145,9 @@ bool GameDefinition::ReadScreenFlow(norv::xml::StreamResourceImpl& parser)
             const auto stream = norv::xml::open_document(path);
             norv::xml::StreamResource flow_parser(stream.get(), path);
             loaded = flow_parser.parse(root);
-        } catch (const norv::Gluck&) {
+        } catch (const norv::Gluck& failure) {
             // Malformed: reported below like any flow that does not load.
+            norv::log_wrapped(failure);
         }
         if (!loaded)
             throw norv::GluckBadResource("game::flow::FlowDefinition::OnNode", "load() failed", path);

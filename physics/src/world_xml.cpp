@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
@@ -46,8 +47,9 @@ std::unique_ptr<World> World::CreateFromResource(const norv::FilesystemString& n
         norv::xml::StreamResource parser(stream.get(), name);
         norv::xml::Root root(*world, "World");
         loaded = parser.parse(root);
-    } catch (const norv::Gluck&) {
+    } catch (const norv::Gluck& failure) {
         // Malformed XML fails like any other part of the file.
+        norv::log_wrapped(failure);
     }
     if (!loaded)
         throw norv::GluckBadResource(where, what, name);

@@ -133,12 +133,8 @@ void AchievementColorManiac::OnTurn(Level& level, const TurnTracker&)
 
 void AchievementBillionaire::OnTurn(Level& level, const TurnTracker&)
 {
-    // Wide: a long list of high scores must not wrap.
-    std::int64_t sum = level.GetScore();
-    for (const LevelProfile& profile : PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfiles()) {
-        if (profile.mode == LevelProfile::Zen)
-            sum += profile.score;
-    }
+    std::int64_t sum = level.GetScore() +
+                       PlayerManager::Instance().GetCurrentPlayer().GetLevels().SumScores(LevelProfile::Zen);
     // The running level's best is replaced by the score it plays for now.
     if (const LevelProfile* running = level.GetProfile())
         sum -= running->score;

@@ -80,12 +80,8 @@ void FinishWindow::ShowWon(int score, Level& level)
 {
     Show(true, score, level);
     // The player's total in the level's mode, this result included.
-    int total = 0;
-    for (const LevelProfile& profile : PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfiles()) {
-        if (profile.mode == level.GetProfile()->mode)
-            total += profile.score;
-    }
-    SetNumber(total_score_, FormatNumber(total));
+    const LevelManager& levels = PlayerManager::Instance().GetCurrentPlayer().GetLevels();
+    SetNumber(total_score_, FormatNumber(levels.GetTotalScore(level.GetProfile()->mode)));
 }
 
 void FinishWindow::ShowGameOver(int score, Level& level)

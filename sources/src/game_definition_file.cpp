@@ -2,6 +2,7 @@
 
 #include "game/game_definition.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
@@ -21,8 +22,10 @@ bool Parse(game::GameDefinition& definition, const norv::FilesystemString& path)
     } catch (const norv::GluckBadResource& failure) {
         if (failure.get_resource().get_text() != path.get_text())
             throw;
+        norv::log_wrapped(failure);
         return false;
-    } catch (const norv::Gluck&) {
+    } catch (const norv::Gluck& failure) {
+        norv::log_wrapped(failure);
         return false;
     }
 }

@@ -43,6 +43,15 @@ bool IsShown(const norv::lib3d::node::Node* node)
     return true;
 }
 
+// The control's node: the one it is bound to, else the one it names in the
+// screen's scene (a control not linked to its node names it all the same).
+norv::lib3d::node::Node* ControlNode(const game::controls::ControlImpl& impl, norv::lib3d::node::Node* scene)
+{
+    if (impl.GetNode() != nullptr || impl.GetNodeName().empty() || scene == nullptr)
+        return impl.GetNode();
+    return scene->find_node(norv::Atom(impl.GetNodeName()), true);
+}
+
 struct Pixel {
     float x;
     float y;
@@ -255,12 +264,13 @@ bool HeadlessGame::Click(const std::string& name, int index)
     const norv::Atom atom(name.c_str());
     if (screen != nullptr) {
         const auto& pointer_to_world = screen->GetImpl().GetPointerInput().GetPointerToWorld();
+        norv::lib3d::node::Node* scene = screen->GetImpl().GetRootNode();
         for (const auto& control : screen->GetImpl().GetControls().GetControls()) {
             const bool named = control->GetName().get_name().empty() ? control->GetNodeName() == name.c_str()
                                                                        : control->GetName() == atom;
             // A control without an implementation has no rectangle to hit.
             game::controls::ControlImpl* impl = control->GetImpl();
-            if (!named || impl == nullptr || !control->IsEnabled() || !IsShown(impl->GetNode()))
+            if (!named || impl == nullptr || !control->IsEnabled() || !IsShown(ControlNode(*impl, scene)))
                 continue;
             Pixel pixel{};
             const game::controls::HitRect& bounds = impl->GetBounds();

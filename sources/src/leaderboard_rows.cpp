@@ -17,12 +17,8 @@ namespace {
 std::vector<LeaderboardRecord> PlayerTotals(int mode)
 {
     std::vector<LeaderboardRecord> totals;
-    for (const auto& player : PlayerManager::Instance().GetPlayers()) {
-        int total = 0;
-        for (const LevelProfile& level : player->GetLevels().GetLevelProfiles())
-            total += level.mode == mode ? level.score : 0;
-        totals.push_back({player->GetName(), total});
-    }
+    for (const auto& player : PlayerManager::Instance().GetPlayers())
+        totals.push_back({player->GetName(), player->GetLevels().GetTotalScore(mode)});
     return totals;
 }
 

@@ -13,18 +13,25 @@ namespace {
 constexpr const char* where = "LeaderboardTable::LeaderboardTable";
 constexpr const char* table_file = "data/leaderboards/leaderboards.xml";
 
-std::vector<LeaderboardRecord> ReadMode(const norv::xml::parser::Node& root, const char* element,
+std::vector<norv::xml::parser::Node> ModeRecords(const norv::xml::parser::Node& root, const char* element)
+{
+    if (!root.HasChild(element))
+        return {};
+    return root.GetChild(element).GetChildren("Record");
+}
+
+std::vector<LeaderboardRecord> ReadMode(const std::vector<norv::xml::parser::Node>& elements,
                                         const norv::FilesystemString& file)
 {
     std::vector<LeaderboardRecord> records;
-    if (!root.HasChild(element))
-        return records;
-    for (const norv::xml::parser::Node& record : root.GetChild(element).GetChildren("Record")) {
+    records.reserve(elements.size());
+    for (const norv::xml::parser::Node& record : elements) {
         const std::optional<int> score = ParseWholeInt(record.GetAttribute("Score"));
         if (!score)
             throw norv::GluckBadResource(where, "Invalid number: Score", file);
-        LeaderboardTable::Insert(records, {record.GetAttribute("Name"), *score});
+        records.push_back({record.GetAttribute("Name"), *score});
     }
+    LeaderboardTable::Sort(records);
     return records;
 }
 
@@ -41,8 +48,12 @@ LeaderboardTable::LeaderboardTable()
 {
     const norv::FilesystemString file(table_file, true);
     const auto document = LoadXmlFile(file, where);
-    standard_ = ReadMode(document->GetRoot(), "StandardMode", file);
-    zen_ = ReadMode(document->GetRoot(), "ZenMode", file);
+    const auto standard = ModeRecords(document->GetRoot(), "StandardMode");
+    const auto zen = ModeRecords(document->GetRoot(), "ZenMode");
+    if (standard.size() + zen.size() > max_records)
+        throw norv::GluckBadResource(where, norv::String::format("More than %zu records", max_records), file);
+    standard_ = ReadMode(standard, file);
+    zen_ = ReadMode(zen, file);
 }
 
 const std::vector<LeaderboardRecord>& LeaderboardTable::GetRecords(int mode) const
@@ -50,9 +61,10 @@ const std::vector<LeaderboardRecord>& LeaderboardTable::GetRecords(int mode) con
     return mode == LevelProfile::Zen ? zen_ : standard_;
 }
 
-void LeaderboardTable::Insert(std::vector<LeaderboardRecord>& records, const LeaderboardRecord& record)
+void LeaderboardTable::Sort(std::vector<LeaderboardRecord>& records)
 {
-    records.insert(FirstLower(records, record.score), record);
+    std::stable_sort(records.begin(), records.end(),
+                     [](const LeaderboardRecord& a, const LeaderboardRecord& b) { return a.score > b.score; });
 }
 
 std::vector<LeaderboardRecord> LeaderboardTable::Rank(int mode, const std::vector<LeaderboardRecord>& entries) const

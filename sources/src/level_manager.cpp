@@ -1,5 +1,6 @@
 #include "quobble/level_manager.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -48,8 +49,25 @@ LevelManager::LevelManager()
 {
     const norv::FilesystemString list(list_name, true);
     const auto document = LoadXmlFile(list, "LevelManager::LevelManager");
-    for (const norv::xml::parser::Node& level : document->GetRoot().GetAllChildren())
+    const std::vector<norv::xml::parser::Node> levels = document->GetRoot().GetAllChildren();
+    if (levels.size() > max_levels)
+        throw norv::GluckBadResource("LevelManager::LevelManager",
+                                     norv::String::format("More than %zu levels", max_levels), list);
+    profiles_.reserve(levels.size());
+    for (const norv::xml::parser::Node& level : levels)
         profiles_.push_back(read_profile(level, list));
+    MakeIndex();
+}
+
+void LevelManager::MakeIndex()
+{
+    index_.resize(profiles_.size());
+    for (std::size_t i = 0; i < index_.size(); ++i)
+        index_[i] = i;
+    // Stable: of two levels with one number and mode, the first listed is found.
+    std::stable_sort(index_.begin(), index_.end(), [this](std::size_t a, std::size_t b) {
+        return Key(profiles_[a]) < Key(profiles_[b]);
+    });
 }
 
 LevelProfile& LevelManager::GetLevelProfile(int number, int mode)
@@ -96,13 +114,28 @@ bool LevelManager::IsStandardModeComplete() const
     return true;
 }
 
+std::int64_t LevelManager::SumScores(int mode) const
+{
+    std::int64_t sum = 0;
+    for (const LevelProfile& profile : profiles_) {
+        if (profile.mode == mode)
+            sum += profile.score;
+    }
+    return sum;
+}
+
+int LevelManager::GetTotalScore(int mode) const
+{
+    return static_cast<int>(std::clamp<std::int64_t>(SumScores(mode), INT_MIN, INT_MAX));
+}
+
 const LevelProfile* LevelManager::Find(int number, int mode) const
 {
-    for (const LevelProfile& profile : profiles_) {
-        if (profile.number == number && profile.mode == mode)
-            return &profile;
-    }
-    return nullptr;
+    const std::pair key(mode, number);
+    const auto found = std::lower_bound(index_.begin(), index_.end(), key, [this](std::size_t at, const auto& sought) {
+        return Key(profiles_[at]) < sought;
+    });
+    return found != index_.end() && Key(profiles_[*found]) == key ? &profiles_[*found] : nullptr;
 }
 
 LevelProfile* LevelManager::Find(int number, int mode)

@@ -112,11 +112,7 @@ void LevelSelectScreen::OnSetup()
 void LevelSelectScreen::ShowTotalScore()
 {
     Player& player = PlayerManager::Instance().GetCurrentPlayer();
-    int total = 0;
-    for (const LevelProfile& profile : player.GetLevels().GetLevelProfiles()) {
-        if (profile.mode == mode_)
-            total += profile.score;
-    }
+    const int total = player.GetLevels().GetTotalScore(mode_);
     if (mode_ == LevelProfile::Zen)
         player.SetBestZenTotal(std::max(player.GetBestZenTotal(), total));
     else

@@ -210,9 +210,7 @@ void MainMenuScreen::RememberFirstPages() const
 void MainMenuScreen::RecordBestTotal() const
 {
     Player& player = CurrentPlayer();
-    int total = 0;
-    for (const LevelProfile& level : player.GetLevels().GetLevelProfiles())
-        total += level.mode == LevelProfile::Standard ? level.score : 0;
+    const int total = player.GetLevels().GetTotalScore(LevelProfile::Standard);
     if (total > player.GetBestStandardTotal())
         player.SetBestStandardTotal(total);
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "game/controls/control_impl.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/lib3d/node/factory.h"
 #include "quobble/animation_player.h"
 #include "quobble/fade_animation.h"
@@ -99,8 +101,12 @@ std::unique_ptr<Tutorial> Tutorial::Load(const norv::String& name, norv::lib3d::
     const std::unique_ptr<norv::xml::parser::Document> document = LoadOptionalXmlFile(file, where);
     if (!document)
         return nullptr;
+    const std::vector<norv::xml::parser::Node> hints = document->GetRoot().GetChildren("Hint");
+    // Each hint loads a scene: a script of endless hints would exhaust memory.
+    if (hints.size() > max_hints)
+        throw norv::GluckBadResource(where, norv::String::format("More than %zu hints", max_hints), file);
     auto tutorial = std::make_unique<Tutorial>(root, controls);
-    for (const norv::xml::parser::Node& element : document->GetRoot().GetChildren("Hint"))
+    for (const norv::xml::parser::Node& element : hints)
         tutorial->ReadHint(element, file);
     tutorial->current_ = tutorial->hints_.begin();
     tutorial->AddBlocker();
@@ -124,6 +130,7 @@ void Tutorial::ReadHint(const norv::xml::parser::Node& element, const norv::File
             // The frame atlas is the game's, not the script's.
             if (error.get_resource() == norv::FilesystemString(TutorialFrameAtlas::file_name, true))
                 throw;
+            norv::log_wrapped(error);
             throw norv::Gluck(where, "scene \"" + scene_name + "\" does not load: " + error.get_what());
         }
         scene->set_visible(false);

@@ -296,26 +296,36 @@ TEST_F(GameStart, TheFieldKeepsItsOffsetOnlyInAWindowTheGameScreenFits)
 
 TEST_F(GameStart, EachBrokenStartNamesItsFile)
 {
+    // What a wrapped failure logs first: the inner error's own words.
     const struct {
         const char* file;
         const char* replacement;
         const char* what;
         const char* resource;
+        const char* logged;
     } cases[] = {
-        {"data/quobble.game", nullptr, "Failed to load root game resource", "data/quobble.game"},
-        {"data/quobble.game", "<Game><Window", "Failed to load root game resource", "data/quobble.game"},
-        {"data/loading/loading.scene", nullptr, "Failed to load", "data/loading/loading.scene"},
-        {"data/loading/loading.scene", "<Scene><Node", "Parse failed", "data/loading/loading.scene"},
+        {"data/quobble.game", nullptr, "Failed to load root game resource", "data/quobble.game", ""},
+        {"data/quobble.game", "<Game><Window", "Failed to load root game resource", "data/quobble.game",
+         "Resource: data/quobble.game\n"},
+        {"data/quobble.game", "<Game><Window Width=\"800\"/></Game>", "Failed to load root game resource",
+         "data/quobble.game",
+         "In: game::GameDefinition::OnNode\n"
+         "Description: Screen node in game properties should specify both width and height\n"},
+        {"data/loading/loading.scene", nullptr, "Failed to load", "data/loading/loading.scene", ""},
+        {"data/loading/loading.scene", "<Scene><Node", "Parse failed", "data/loading/loading.scene", ""},
     };
     for (const auto& broken : cases) {
-        SCOPED_TRACE(std::string(broken.file) + (broken.replacement != nullptr ? " unparsable" : " missing"));
+        SCOPED_TRACE(std::string(broken.file) + (broken.replacement != nullptr ? broken.replacement : " missing"));
         std::filesystem::copy(QUOBBLE_GAME_TREE, app_.path(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         if (broken.replacement != nullptr)
             Write(broken.file, broken.replacement);
         else
             Remove(broken.file);
+        testing::internal::CaptureStdout();
         ExpectBadResource([&] { Start(); }, "QuobbleApplication::Initialize", broken.what, broken.resource);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_NE(logged.find(broken.logged), std::string::npos) << logged;
         game_.reset();
     }
 }

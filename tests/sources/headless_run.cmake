@@ -100,6 +100,13 @@ headless_test(a_click_on_a_missing_control_ends_the_run
   ARGS --desktop 1280x1024 --script ${scripts}/missing_control.script
   EXACT STATUS 1
   STDOUT "${begin_narrow}error 2 no control NoSuchButton\nsave 2 settings.dat\nsave 2 profile0.dat\nexit 1\n")
+# A control not linked to its node, under a node loaded hidden, is no control
+# either.
+headless_test(a_click_on_a_control_under_a_hidden_node_ends_the_run
+  ENV "EDIT=data/menu.scene s|<Plane Name=\"PlayButton\"|<Node Name=\"Hidden\" Visibility=\"0\">&|\ns|</Scene>|</Node>&|"
+  ARGS --desktop 1280x1024 --script ${scripts}/hidden_control.script
+  EXACT STATUS 1
+  STDOUT "${begin_narrow}error 2 no control PlayButton\nsave 2 settings.dat\nsave 2 profile0.dat\nexit 1\n")
 
 # What does not read ends the program before a window opens.
 headless_test(an_unreadable_script_line_ends_before_the_start

@@ -109,6 +109,49 @@ TEST_F(LeaderboardTableTest, ATableThatDoesNotReadFailsNamingItsFile)
     EXPECT_EQ(Table().GetRecords(standard), (Records{{"A", 1}}));
 }
 
+TEST_F(LeaderboardTableTest, AFileHoldsAtMostTenThousandRecords)
+{
+    // In rising order, each record read scores above all read before it.
+    const auto records = [](int first, int count) {
+        std::string text;
+        for (int score = first; score < first + count; ++score)
+            text += "<Record Name=\"R\" Score=\"" + std::to_string(score) + "\"/>";
+        return text;
+    };
+    const int most = static_cast<int>(LeaderboardTable::max_records);
+    Write("data/leaderboards/leaderboards.xml", "<Leaderboards><StandardMode>" + records(0, most - 2) +
+                                                    "</StandardMode><ZenMode>" + records(0, 2) +
+                                                    "</ZenMode></Leaderboards>");
+    EXPECT_EQ(Table().GetRecords(standard).size(), LeaderboardTable::max_records - 2);
+    EXPECT_EQ(Table().GetRecords(standard).front().score, most - 3);
+    EXPECT_EQ(Table().GetRecords(standard).back().score, 0);
+    EXPECT_EQ(Table().GetRecords(zen), (Records{{"R", 1}, {"R", 0}}));
+    LeaderboardTable::Reset();
+
+    // One more, in either mode.
+    Write("data/leaderboards/leaderboards.xml", "<Leaderboards><StandardMode>" + records(0, most - 2) +
+                                                    "</StandardMode><ZenMode>" + records(0, 3) +
+                                                    "</ZenMode></Leaderboards>");
+    ExpectBadResource([] { LeaderboardTable::Instance(); }, "LeaderboardTable::LeaderboardTable",
+                      "More than 10000 records", "data/leaderboards/leaderboards.xml");
+}
+
+TEST_F(LeaderboardTableTest, ASortOfRecordsInRisingOrderIsNoSlowerThanNLogN)
+{
+    // Sorted in one by one at the front, 400,000 records would take minutes.
+    constexpr int count = 400000;
+    Records records(count);
+    for (int i = 0; i < count; ++i)
+        records[static_cast<std::size_t>(i)].score = i / 2;
+    records[0].name = "first of a tie";
+    records[1].name = "second of a tie";
+    LeaderboardTable::Sort(records);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(records[static_cast<std::size_t>(i)].score, (count - 1 - i) / 2) << i;
+    EXPECT_EQ(records[count - 2].name, "first of a tie");
+    EXPECT_EQ(records[count - 1].name, "second of a tie");
+}
+
 TEST_F(LeaderboardTableTest, TheTableIsReadOnceForTheRun)
 {
     WriteTable({{"A", 1}}, {});

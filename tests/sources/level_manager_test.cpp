@@ -1,5 +1,6 @@
 #include "quobble/level_manager.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,57 @@ TEST_F(LevelList, TheNextLevelIsLookedUpInTheLevelsOwnMode)
         SCOPED_TRACE(c.number);
         EXPECT_EQ(levels.GetNextLevelProfile(levels.GetLevelProfile(c.number, c.mode)), c.next);
     }
+}
+
+TEST_F(LevelList, AListHoldsAtMostTenThousandLevels)
+{
+    // Numbered from the top down, so no level's place gives its number.
+    const auto levels = [](int count) {
+        std::string text;
+        for (int number = count; number >= 1; --number)
+            text += "<Level Number=\"" + std::to_string(number) + "\" Free=\"true\"/>";
+        return text;
+    };
+    const int most = static_cast<int>(LevelManager::max_levels);
+    // Both modes together.
+    LevelManager full = Load(levels(most - 1) + R"(<Zen Number="1"/>)");
+    EXPECT_EQ(full.GetLevelProfiles().size(), LevelManager::max_levels);
+    EXPECT_EQ(&full.GetLevelProfile(most - 1), &full.GetLevelProfiles().front());
+    EXPECT_EQ(full.GetNextLevelProfile(full.GetLevelProfile(1)), &full.GetLevelProfile(2));
+    EXPECT_EQ(full.GetNextLevelProfile(full.GetLevelProfile(most - 1)), nullptr);
+    EXPECT_EQ(&full.GetLevelProfile(1, LevelProfile::Zen), &full.GetLevelProfiles().back());
+
+    Write(list_name, "<Levels>" + levels(most) + R"(<Zen Number="1"/></Levels>)");
+    ExpectBadResource([] { LevelManager refused; }, "LevelManager::LevelManager", "More than 10000 levels",
+                      list_name);
+}
+
+TEST_F(LevelList, ALevelListedTwiceIsFoundAtItsFirstPlace)
+{
+    LevelManager levels = Load(R"(<Level Number="2" FileName="first"/><Level Number="1"/>
+        <Level Number="2" FileName="second"/><Zen Number="2" FileName="zen"/>)");
+    EXPECT_EQ(text(levels.GetLevelProfile(2).file_name), "first");
+    EXPECT_EQ(text(levels.GetNextLevelProfile(levels.GetLevelProfile(1))->file_name), "first");
+    EXPECT_EQ(text(levels.GetLevelProfile(2, LevelProfile::Zen).file_name), "zen");
+}
+
+TEST_F(LevelList, TotalsAreSummedWideAndClampedToInt)
+{
+    LevelManager levels = Load(R"(<Level Number="1"/><Level Number="2"/><Level Number="3"/>
+        <Zen Number="1"/><Zen Number="2"/><Zen Number="3"/>)");
+    constexpr std::int64_t most = 2147483647;
+    constexpr std::int64_t least = -most - 1;
+    for (LevelProfile& profile : levels.GetLevelProfiles())
+        profile.score = profile.mode == LevelProfile::Standard ? static_cast<int>(most) : static_cast<int>(least);
+    EXPECT_EQ(levels.SumScores(LevelProfile::Standard), 3 * most);
+    EXPECT_EQ(levels.GetTotalScore(LevelProfile::Standard), most);
+    EXPECT_EQ(levels.SumScores(LevelProfile::Zen), 3 * least);
+    EXPECT_EQ(levels.GetTotalScore(LevelProfile::Zen), least);
+
+    levels.GetLevelProfile(1).score = 5;
+    levels.GetLevelProfile(2).score = -2;
+    levels.GetLevelProfile(3).score = 0;
+    EXPECT_EQ(levels.GetTotalScore(LevelProfile::Standard), 3);
 }
 
 TEST_F(LevelList, StandardModeIsCompleteWhenEveryStandardLevelHasAScore)

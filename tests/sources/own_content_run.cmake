@@ -48,6 +48,18 @@ own_run(game_level_one_wide --desktop 1136x640 --frames 2300)
 # Its pause panel: restart and leave, each asked in the dialog.
 own_run(game_pause --desktop 960x640 --frames 920)
 
+# Level 1 won by a player whose every one of the 30 levels holds the highest
+# score a file can: each total is summed without overflow (the sanitizers
+# would end the run) and shown and kept clamped to the highest int.
+set(high_scores ${CMAKE_CURRENT_BINARY_DIR}/high_scores)
+add_custom_command(OUTPUT ${high_scores}/profile0.dat
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/high_scores_profile.py ${high_scores} 30
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/high_scores_profile.py ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py
+  COMMENT "Making the profile of the highest scores")
+add_custom_target(quobble_high_scores_profile ALL DEPENDS ${high_scores}/profile0.dat)
+own_run(high_scores --desktop 960x640 --frames 2340
+  ENV PROFILES=${high_scores} SHOW=$<TARGET_FILE:quobble-tool>)
+
 # Tutorial hints on the game's own levels, and the game-complete screen.
 # Level 1's first hint at its start: a click on its box hides it without a
 # tap on the field, and the next tap's turn brings the next hint. (The

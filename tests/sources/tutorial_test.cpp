@@ -258,6 +258,24 @@ TEST_F(TutorialScriptTest, AScriptThatDoesNotReadNamesItselfAndTheReason)
     }
 }
 
+TEST_F(TutorialScriptTest, AScriptHoldsAtMostAThousandHints)
+{
+    std::string hints;
+    for (std::size_t i = 0; i < Tutorial::max_hints; ++i)
+        hints += Hint("a", "", "", "");
+    EXPECT_EQ(Script(hints).GetHints().size(), Tutorial::max_hints);
+    tutorial_.reset();
+
+    // One more, and no hint's scene is loaded at all.
+    Write("data/tutorials/long.tutorial", "<Tutorial>" + hints + Hint("a", "", "", "") + "</Tutorial>");
+    const std::size_t children = field()->get_children().size();
+    const std::size_t controls = controls_.GetControls().size();
+    ExpectBadResource([this] { Tutorial::Load("long", field(), controls_); }, "Tutorial::Load",
+                      "More than 1000 hints", "data/tutorials/long.tutorial");
+    EXPECT_EQ(field()->get_children().size(), children);
+    EXPECT_EQ(controls_.GetControls().size(), controls);
+}
+
 } // namespace
 
 namespace {

@@ -107,6 +107,24 @@ norv_program_test(quobble_tool.levels_reports_a_missing_list
   COMMAND $<TARGET_FILE:quobble-tool> --app-path ${fixtures}/cursor levels
   STATUS 1
   STDERR "In: LevelManager::LevelManager\nDescription: Resource not found\nResource: data/levels/levels.list\n")
+# A list at its 10,000 levels, all free but the last: the first completion
+# passes over 9,998 unlocked levels and each level's next is looked up, each
+# at a binary search's cost; one level more refuses the list.
+set(long_lists ${CMAKE_CURRENT_BINARY_DIR}/long_level_lists)
+set(long_list "")
+foreach(number RANGE 1 9999)
+  string(APPEND long_list "<Level Number=\"${number}\" FileName=\"l\" Free=\"true\"/>")
+endforeach()
+file(WRITE ${long_lists}/full/data/levels/levels.list "<Levels>${long_list}<Level Number=\"10000\" FileName=\"l\"/></Levels>")
+file(WRITE ${long_lists}/over/data/levels/levels.list "<Levels>${long_list}<Level Number=\"10000\"/><Level/></Levels>")
+norv_program_test(quobble_tool.levels_walks_a_list_of_ten_thousand_levels
+  COMMAND $<TARGET_FILE:quobble-tool> --app-path ${long_lists}/full levels --record standard:1:500
+  STATUS 0
+  STDOUT "level standard 9999 l - 1 0 0 10000\nlevel standard 10000 l - 0 0 0 -\ncomplete 0\n")
+norv_program_test(quobble_tool.levels_refuses_a_list_of_more_than_ten_thousand_levels
+  COMMAND $<TARGET_FILE:quobble-tool> --app-path ${long_lists}/over levels
+  STATUS 1
+  STDERR "In: LevelManager::LevelManager\nDescription: More than 10000 levels\nResource: data/levels/levels.list\n")
 norv_program_test(quobble_tool.levels_refuses_a_malformed_record
   COMMAND $<TARGET_FILE:quobble-tool> --app-path ${levels} levels --record easy:1:1
   STATUS 1

@@ -7,6 +7,7 @@
 #include "game/controls/control_types.h"
 #include "game/resource_path_loader.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
@@ -134,6 +135,7 @@ void ControlCollectionLoaderImpl::LoadFile(const norv::FilesystemString& path)
         // Failures of what it holds keep their own words.
         if (failure.get_resource() != path)
             throw;
+        norv::log_wrapped(failure);
     }
     if (!parsed)
         throw norv::GluckBadResource(where, "load() failed", path);

@@ -5,6 +5,7 @@
 #include "game/report.h"
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -138,7 +139,8 @@ bool TextServiceImpl::Load(norv::resource::Resource* stream)
         norv::xml::StreamResource parser(stream);
         if (!parser.parse(root))
             return false;
-    } catch (const norv::Gluck&) {
+    } catch (const norv::Gluck& failure) {
+        norv::log_wrapped(failure);
         return false;
     }
     texts_ = std::move(loaded);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
 #include "norv/xml/root.h"
@@ -26,6 +27,7 @@ Animation load_animation(const FilesystemString& name)
         throw;
     } catch (const Gluck& gluck) {
         // Malformed XML: the reader's message, with the resource's name.
+        log_wrapped(gluck);
         throw GluckBadResource(where, gluck.get_what(), name);
     }
     if (!loaded)

@@ -1,6 +1,7 @@
 #include "xml_load.h"
 
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 
@@ -17,7 +18,8 @@ bool parse_document(resource::Resource& stream, xml::Object& target, const char*
         return parser.parse(root);
     } catch (const GluckBadResource&) {
         throw;
-    } catch (const Gluck&) {
+    } catch (const Gluck& failure) {
+        log_wrapped(failure);
         return false;
     }
 }

@@ -21,6 +21,8 @@ class LeaderboardTable : public GameSingleton<LeaderboardTable> {
 public:
     // The rows a mode shows at most.
     static constexpr std::size_t shown_rows = 6;
+    // The records the file holds at most, both modes together.
+    static constexpr std::size_t max_records = 10000;
 
     // LevelProfile::Standard or LevelProfile::Zen; empty when the file has
     // no element for the mode.
@@ -31,14 +33,13 @@ public:
     // no row does; then the first rows only. A short table gives fewer rows.
     std::vector<LeaderboardRecord> Rank(int mode, const std::vector<LeaderboardRecord>& entries) const;
 
-    // Before the table is ranked into: sorts a record in before the first
-    // that scores lower.
-    static void Insert(std::vector<LeaderboardRecord>& records, const LeaderboardRecord& record);
+    // From the highest score down, equal scores in their order.
+    static void Sort(std::vector<LeaderboardRecord>& records);
 
 private:
     friend class GameSingleton<LeaderboardTable>;
     // Throws norv::GluckBadResource naming the file when it cannot be read
-    // or parsed, or a score is not a whole number.
+    // or parsed, holds too many records, or a score is not a whole number.
     LeaderboardTable();
 
     std::vector<LeaderboardRecord> standard_;

@@ -40,8 +40,12 @@ public:
     Tutorial(const Tutorial&) = delete;
     Tutorial& operator=(const Tutorial&) = delete;
 
-    // Null when the script does not exist. A script that does not read, a
-    // hint without "Scene" or a scene that does not load throws
+    // The hints a script holds at most.
+    static constexpr std::size_t max_hints = 1000;
+
+    // Null when the script does not exist. A script that does not read, one
+    // of more than max_hints hints, a hint without "Scene" or a scene that
+    // does not load throws
     // norv::GluckBadResource naming the script; a scene that fails on the
     // frame atlas passes the atlas's error on. The blocker joins the controls
     // once every hint has loaded.

@@ -7,6 +7,7 @@
 
 #include "norv/animate/animation_file.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/input/hard/windows/windows_input.h"
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/hard/hardware.h"
@@ -108,7 +109,8 @@ node::Camera* Application::load_root(node::RootNode* root, animate::Animation* a
         const FilesystemString file = name + ".anim";
         try {
             *animation = animate::load_animation(file);
-        } catch (const GluckBadResource&) {
+        } catch (const GluckBadResource& failure) {
+            log_wrapped(failure);
             throw GluckBadResource(where, "load() failed", file);
         }
         animation->bind(*root, false);

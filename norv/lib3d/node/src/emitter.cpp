@@ -4,6 +4,7 @@
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/lib3d/hard/hardware.h"
 #include "norv/lib3d/particles/particle_system.h"
 #include "norv/lib3d/render_context.h"
@@ -248,7 +249,8 @@ bool Emitter::OnAttribute(xml::StreamResourceImpl& parser, const String& name, c
         bool parsed = false;
         try {
             parsed = reader.parse(root);
-        } catch (const Gluck&) {
+        } catch (const Gluck& failure) {
+            log_wrapped(failure);
             parsed = false;
         }
         if (!parsed) {

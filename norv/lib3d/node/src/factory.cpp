@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "norv/core/gluck.h"
+#include "norv/core/gluck_log.h"
 #include "norv/lib3d/node/camera_parallel.h"
 #include "norv/lib3d/node/camera_perspective.h"
 #include "norv/lib3d/node/light.h"
@@ -70,8 +71,9 @@ Node* create_from_resource(const Atom& name, Node* parent, const FilesystemStrin
         loaded = load_scene(resource, *node);
     } catch (const SceneFailure&) {
         throw;
-    } catch (const Gluck&) {
+    } catch (const Gluck& failure) {
         // Malformed XML and failures inside, reported as this load's failure.
+        log_wrapped(failure);
     }
     if (!loaded)
         throw GluckBadResource("norv::lib3d::node::create_from_resource", "error parsing resource", resource);
@@ -85,7 +87,8 @@ bool load_scene_into(Node& node, const FilesystemString& resource)
         return load_scene(resource, root);
     } catch (const SceneFailure&) {
         throw;
-    } catch (const Gluck&) {
+    } catch (const Gluck& failure) {
+        log_wrapped(failure);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "norv/core/gluck_log.h"
 #include "norv/resource/resource_manager.h"
 #include "norv/xml/open_document.h"
 
@@ -112,8 +113,9 @@ void include_scene(const char* where, const FilesystemString& resource, xml::Obj
         loaded = read(resource, object);
     } catch (const SceneFailure&) {
         throw;
-    } catch (const Gluck&) {
+    } catch (const Gluck& failure) {
         // Missing or malformed: reported below, as this scene's failure.
+        log_wrapped(failure);
     }
     if (!loaded)
         fail_in(where, "error parsing resource", resource);
