@@ -5,9 +5,10 @@
 
 The playfield of "quobble-tool level"'s tests, with a field as wide as the
 game's (960 pixels, scale 1) and three times as tall, so that a pile of 300
-monsters fits below its top, and one level: those 300 monsters of four
-colours in staggered rows, falling onto the floor, with no mana (so no
-margin at the top) and no cannons."""
+monsters fits below its top, and its levels, each with no mana (so no
+margin at the top) and no cannons: those 300 monsters of four colours in
+staggered rows, falling onto the floor; a grid of linked monsters with a
+bomb; 250 monsters on one spot."""
 
 import os
 import sys
@@ -54,6 +55,12 @@ def grid():
     return shapes
 
 
+def heap():
+    """250 red monsters on one spot, low in the field: every pair is near
+    enough to link."""
+    return [playfield.monster("red", 480, 300) for _ in range(250)]
+
+
 def world():
     return (f'<World Gravity="0 -10" PixelsInMeter="30" VelocityIterations="8" PositionIterations="3">\n'
             f'\t<Box Name="Floor" Size="{WIDTH + 200} 100">\n\t\t<Position Value="{WIDTH / 2:g} -50"/>\n\t</Box>\n'
@@ -70,8 +77,10 @@ def files():
     out["data/main.world"] = world()
     out["data/levels/pile.xml"] = playfield.level(pile(), frame_height=HEIGHT, gravity=10, levelEnergy=0)
     out["data/levels/lightning.xml"] = playfield.level(grid(), frame_height=HEIGHT, levelEnergy=0)
+    out["data/levels/heap.xml"] = playfield.level(heap(), frame_height=HEIGHT, gravity=10, levelEnergy=0)
     out["data/levels/levels.list"] = ('<Levels>\n\t<Level Number="1" FileName="pile" Free="true"/>\n'
-                                      '\t<Level Number="2" FileName="lightning" Free="true"/>\n</Levels>\n')
+                                      '\t<Level Number="2" FileName="lightning" Free="true"/>\n'
+                                      '\t<Level Number="3" FileName="heap" Free="true"/>\n</Levels>\n')
     return out
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 #include "norv/core/gluck.h"
@@ -252,11 +253,29 @@ void Level::MakeLinks()
     // Pairs in list order, each once, as a walk over every pair would take
     // them; a grid of cells the size of the reach finds the near ones.
     const std::vector<std::pair<Shape*, Shape*>> pairs = NearPairs(shapes_, reach);
+    std::vector<Shape*> linked;
     for (const auto& [first, second] : pairs) {
         if (first->CanLinkWith(*second)) {
             links_->Link(first, second);
-            first->OnLinksChanged();
+            linked.push_back(first);
         }
+    }
+    // Links only join chains here, so a chain's last new link would leave
+    // every member with the whole chain's length: grouping each chain once,
+    // after the pass, leaves the same with one walk a chain, not one a link.
+    RegroupChains(linked);
+}
+
+void Level::RegroupChains(const std::vector<Shape*>& shapes)
+{
+    // A chain is the same from each of its members.
+    std::unordered_set<const Shape*> grouped;
+    for (Shape* shape : shapes) {
+        if (grouped.contains(shape))
+            continue;
+        shape->OnLinksChanged();
+        for (const Shape* member : shape->GetChain())
+            grouped.insert(member);
     }
 }
 
@@ -264,8 +283,7 @@ void Level::CheckIdle(float dt)
 {
     idle_time_ += dt;
     if (idle_time_ > IdleLossTime) {
-        for (Shape* shape : shapes_)
-            shape->OnLinksChanged();
+        RegroupChains({shapes_.begin(), shapes_.end()});
         const bool collectable = std::any_of(shapes_.begin(), shapes_.end(), [this](const Shape* shape) {
             return shape->GetChainLength() >= parameters_.minimum_chain_length;
         });
@@ -280,10 +298,21 @@ void Level::CheckIdle(float dt)
 
 void Level::ShowHints()
 {
+    // A chain holds a starred monster or not whichever member asks: one
+    // walk a chain.
+    std::unordered_set<const Shape*> starred, plain;
     for (Shape* shape : shapes_) {
         const int length = shape->GetChainLength();
-        const bool starred_chain = shape->IsKind(Shape::CharacterKind) && shape->FindStarredInChain() != nullptr &&
-                                   length >= parameters_.minimum_chain_length;
+        bool starred_chain = false;
+        if (shape->IsKind(Shape::CharacterKind) && length >= parameters_.minimum_chain_length) {
+            if (!starred.contains(shape) && !plain.contains(shape)) {
+                const std::vector<Shape*> chain = shape->GetChain();
+                const bool holds = std::any_of(chain.begin(), chain.end(),
+                                               [](const Shape* member) { return member->GetKind() == Shape::BornKind; });
+                (holds ? starred : plain).insert(chain.begin(), chain.end());
+            }
+            starred_chain = starred.contains(shape);
+        }
         if (starred_chain || length >= parameters_.born_threshold)
             shape->Shake(false);
     }

@@ -15,6 +15,12 @@ using norv::xml::parser::Node;
 const char where[] = "LevelLoader::LevelLoader";
 // Counts beyond this are typing slips, never levels.
 constexpr int maximum_count = 1000;
+// Far beyond any level, yet a body anywhere inside, pulled or pushed by the
+// strongest gravity accepted, keeps finite numbers: Box2D caps a step's
+// move, never a force that has already overflowed.
+constexpr float maximum_coordinate = 1e6f;
+constexpr float maximum_gravity = 1000;
+constexpr int maximum_damping = 1000;
 
 std::vector<Node> items_of(const Node& layer)
 {
@@ -54,17 +60,23 @@ int read_int_or(const Node& root, const char* name, int absent)
     return ValueReader::IsCustomPropertyExist(root, name) ? ValueReader::ReadIntProperty(root, name) : absent;
 }
 
+float within(float value, float limit, const norv::String& name)
+{
+    if (!(std::fabs(value) <= limit))
+        throw norv::Gluck(where, "Value out of range: " + name);
+    return value;
+}
+
 bool read_flag(const Node& root, const char* name)
 {
     return ValueReader::ReadIntProperty(root, name) != 0;
 }
 
-// Finite editor values can still convert past a float's range.
+// Finite editor values can still convert past a float's range, or far
+// past the field.
 float checked(float value, const char* name)
 {
-    if (!std::isfinite(value))
-        throw norv::Gluck(where, norv::String("Value out of range: ") + name);
-    return value;
+    return within(value, maximum_coordinate, name);
 }
 
 } // namespace
@@ -121,7 +133,8 @@ void LevelLoader::ReadBoundaries(const std::vector<Node>& items)
         if (scale_ == 0)
             throw norv::Gluck(where, "BoundariesRectangle not found");
         parameters_.gravity_point = ReadPoint(item);
-        parameters_.gravity_point_strength = ValueReader::ReadFloatProperty(item, "gravity");
+        parameters_.gravity_point_strength =
+            within(ValueReader::ReadFloatProperty(item, "gravity"), maximum_gravity, "gravity of GravityPoint");
     }
 }
 
@@ -139,6 +152,9 @@ void LevelLoader::ReadLayer(const norv::String& name, const std::vector<Node>& i
 
 void LevelLoader::ReadShapes(const std::vector<Node>& items)
 {
+    // Every pair of shapes may link.
+    if (shapes_.size() + items.size() > static_cast<std::size_t>(maximum_count))
+        throw norv::Gluck(where, "Too many shapes");
     for (const Node& item : items) {
         const norv::math::Vector2<float> at = ReadPoint(item);
         shapes_.push_back(
@@ -195,11 +211,13 @@ void LevelLoader::ReadProperties(const Node& root)
     LevelParameters& p = parameters_;
     p.maximum_shape_count = read_count(root, "maxShapeCount");
     p.linear_damping = ReadIntProperty(root, "linearDumping");
+    if (p.linear_damping < 0 || p.linear_damping > maximum_damping)
+        throw norv::Gluck(where, "Value out of range: linearDumping");
     p.initial_drop_count = ReadIntProperty(root, "initialDropCount");
     p.parallel_star_count = ReadIntProperty(root, "parallelStarCount");
     p.star_goal = read_count(root, "starCountGoal");
     p.level_energy = read_int_or(root, "levelEnergy", 100);
-    p.gravity = static_cast<float>(read_int_or(root, "gravity", 10));
+    p.gravity = within(static_cast<float>(read_int_or(root, "gravity", 10)), maximum_gravity, "gravity");
     p.soap_bubble_probability = read_percent(root, "probabilitySoapBubblePowerup");
     p.rock_probability = read_percent(root, "probabilityRock");
     p.three_colours = read_flag(root, "threeColors");

@@ -43,7 +43,7 @@ Link::~Link()
 {
     DestroyJoint();
     if (manager_ != nullptr)
-        manager_->links_.remove(this);
+        manager_->Drop(this);
     if (AnimationPlayer::Exists())
         AnimationPlayer::Instance().RemoveTarget(this);
 }

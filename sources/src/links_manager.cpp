@@ -1,6 +1,7 @@
 #include "quobble/links_manager.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "norv/core/gluck.h"
@@ -57,7 +58,9 @@ void LinksManager::Link(Shape* a, Shape* b)
 {
     auto* link = new ::Link(a, b, world_, layer_);
     link->manager_ = this;
-    links_.push_back(link);
+    link->place_ = links_.insert(links_.end(), link);
+    link->made_ = links_made_++;
+    Index(link);
     if (Record(a, b))
         Record(b, a);
     if (LevelEvents* events = Events())
@@ -66,20 +69,15 @@ void LinksManager::Link(Shape* a, Shape* b)
 
 bool LinksManager::AreLinked(Shape* a, Shape* b) const
 {
-    // Both directions are always recorded, so one list tells.
-    const std::list<Shape*>& of_a = GetNeighbours(a);
-    return std::find(of_a.begin(), of_a.end(), b) != of_a.end();
+    // Both directions are always recorded, so one side tells.
+    const auto entry = neighbours_.find(a);
+    return entry != neighbours_.end() && entry->second.members.contains(b);
 }
 
 void LinksManager::Unlink(Shape* a, Shape* b)
 {
-    const auto found = std::find_if(links_.begin(), links_.end(), [a, b](const ::Link* link) {
-        return (link->GetFirst() == a && link->GetSecond() == b) || (link->GetFirst() == b && link->GetSecond() == a);
-    });
-    if (found != links_.end()) {
-        ::Link* link = *found;
-        links_.erase(found);
-        link->manager_ = nullptr;
+    if (::Link* link = FirstBetween(a, b)) {
+        Drop(link);
         if (LevelEvents* events = Events())
             events->OnUnlinked(*link->GetFirst(), *link->GetSecond());
         link->Die();
@@ -91,7 +89,7 @@ void LinksManager::Unlink(Shape* a, Shape* b)
 void LinksManager::RemoveShape(Shape* shape)
 {
     for (auto entry = neighbours_.find(shape); entry != neighbours_.end(); entry = neighbours_.find(shape))
-        Unlink(shape, entry->second.front());
+        Unlink(shape, entry->second.in_order.front());
 }
 
 void LinksManager::Transfer(Shape* old_shape, Shape* new_shape)
@@ -99,16 +97,13 @@ void LinksManager::Transfer(Shape* old_shape, Shape* new_shape)
     // A copy: the walk rewrites the lists.
     const std::list<Shape*> neighbours = GetNeighbours(old_shape);
     for (Shape* neighbour : neighbours) {
-        const auto found = std::find_if(links_.begin(), links_.end(), [old_shape, neighbour](const ::Link* link) {
-            return (link->GetFirst() == old_shape && link->GetSecond() == neighbour) ||
-                   (link->GetFirst() == neighbour && link->GetSecond() == old_shape);
-        });
-        if (found != links_.end()) {
-            ::Link* link = *found;
+        if (::Link* link = FirstBetween(old_shape, neighbour)) {
+            Unindex(link);
             if (link->GetFirst() == old_shape)
                 link->Rebind(new_shape, neighbour);
             else
                 link->Rebind(neighbour, new_shape);
+            Index(link);
         }
         Forget(old_shape, neighbour);
         Record(neighbour, new_shape);
@@ -119,7 +114,7 @@ void LinksManager::Transfer(Shape* old_shape, Shape* new_shape)
 const std::list<Shape*>& LinksManager::GetNeighbours(Shape* shape) const
 {
     const auto found = neighbours_.find(shape);
-    return found != neighbours_.end() ? found->second : no_neighbours_;
+    return found != neighbours_.end() ? found->second.in_order : no_neighbours_;
 }
 
 void LinksManager::Update()
@@ -128,26 +123,70 @@ void LinksManager::Update()
         link->Update();
 }
 
+std::size_t LinksManager::EndsHash::operator()(const Ends& ends) const
+{
+    const auto low = reinterpret_cast<std::uintptr_t>(ends.low);
+    const auto high = reinterpret_cast<std::uintptr_t>(ends.high);
+    return std::hash<std::uintptr_t>()(low * 0x9e3779b97f4a7c15u ^ high);
+}
+
+LinksManager::Ends LinksManager::EndsOf(Shape* a, Shape* b)
+{
+    return std::less<Shape*>()(a, b) ? Ends{a, b} : Ends{b, a};
+}
+
+::Link* LinksManager::FirstBetween(Shape* a, Shape* b) const
+{
+    const auto entry = by_ends_.find(EndsOf(a, b));
+    return entry != by_ends_.end() ? entry->second.front() : nullptr;
+}
+
+void LinksManager::Index(::Link* link)
+{
+    std::vector<::Link*>& between = by_ends_[EndsOf(link->GetFirst(), link->GetSecond())];
+    const auto older = [](const ::Link* x, const ::Link* y) { return x->made_ < y->made_; };
+    between.insert(std::upper_bound(between.begin(), between.end(), link, older), link);
+}
+
+void LinksManager::Unindex(::Link* link)
+{
+    const auto entry = by_ends_.find(EndsOf(link->GetFirst(), link->GetSecond()));
+    if (entry == by_ends_.end())
+        return;
+    std::vector<::Link*>& between = entry->second;
+    const auto at = std::find(between.begin(), between.end(), link);
+    if (at != between.end())
+        between.erase(at);
+    if (between.empty())
+        by_ends_.erase(entry);
+}
+
+void LinksManager::Drop(::Link* link)
+{
+    links_.erase(link->place_);
+    Unindex(link);
+    link->manager_ = nullptr;
+}
+
 void LinksManager::Forget(Shape* a, Shape* b)
 {
     for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
         const auto entry = neighbours_.find(from);
         if (entry == neighbours_.end())
             continue;
-        std::list<Shape*>& list = entry->second;
-        const auto at = std::find(list.begin(), list.end(), to);
-        if (at != list.end())
-            list.erase(at);
-        if (list.empty())
+        Neighbours& neighbours = entry->second;
+        if (neighbours.members.erase(to) != 0)
+            neighbours.in_order.erase(std::find(neighbours.in_order.begin(), neighbours.in_order.end(), to));
+        if (neighbours.in_order.empty())
             neighbours_.erase(entry);
     }
 }
 
 bool LinksManager::Record(Shape* a, Shape* b)
 {
-    std::list<Shape*>& list = neighbours_[a];
-    if (std::find(list.begin(), list.end(), b) != list.end())
+    Neighbours& neighbours = neighbours_[a];
+    if (!neighbours.members.insert(b).second)
         return false;
-    list.push_back(b);
+    neighbours.in_order.push_back(b);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "level_fixture.h"
 #include "norv/core/converter.h"
 #include "quobble/base_animation.h"
+#include "quobble/character.h"
 #include "quobble/sound_manager.h"
 
 namespace {
@@ -209,6 +210,35 @@ TEST_F(LevelTest, EachCloseEnoughPairLinksOnce)
     Frame(1.0f / 64, 3);
     EXPECT_EQ(level.GetLinks().GetLinkCount(), 3u);
     EXPECT_EQ(partners_.Lines("link").size(), 3u);
+}
+
+// A heap linking all at once: every member of a chain ends with the whole
+// chain's length and runs its animation as a long enough chain does; a
+// shape no link reached keeps what it had.
+TEST_F(LevelTest, AHeapLinkingAtOnceGroupsEachChainWhole)
+{
+    LevelFile file;
+    for (int i = 0; i < 6; ++i)
+        file.shapes.push_back(Monster(300 + 5 * i, 200 + 4 * i, 0));
+    for (int i = 0; i < 4; ++i)
+        file.shapes.push_back(Monster(310 + 5 * i, 190 + 6 * i, 1));
+    file.shapes.push_back({"Rock", "data/shapes/x/Normal/0/rock", 320, 210});
+    file.shapes.push_back(Monster(700, 400, 0));
+    file.shapes.push_back(Monster(600, 200, 2));
+    file.shapes.push_back(Monster(670, 200, 2));
+    file.properties = StillField();
+    Level& level = Start(file);
+    Frame();
+    const int lengths[] = {6, 6, 6, 6, 6, 6, 4, 4, 4, 4, 0, 0, 2, 2};
+    ASSERT_EQ(level.GetShapes().size(), std::size(lengths));
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        SCOPED_TRACE(i);
+        Shape* shape = ShapeAt(static_cast<int>(i));
+        EXPECT_EQ(shape->GetChainLength(), lengths[i]);
+        if (auto* monster = dynamic_cast<Character*>(shape)) {
+            EXPECT_EQ(monster->GetCreatureAnimation()->get_speed(), lengths[i] >= 2 ? 1000 : 0);
+        }
+    }
 }
 
 class ScaledLevelTest : public LevelFixture {

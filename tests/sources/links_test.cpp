@@ -306,6 +306,28 @@ TEST_F(LinksTest, ATransferHandsEveryLinkToTheNewShape)
     EXPECT_EQ(world().GetB2World().GetJointCount(), 2);
 }
 
+// Two links between one pair: the older dies first, also when a transfer
+// brought the older one there.
+TEST_F(LinksTest, TheOldestLinkOfAPairDiesFirst)
+{
+    Character* a = Monster(0, 300, 300);
+    Character* b = Monster(0, 385, 300);
+    Character* old_shape = Monster(1, 470, 300);
+    links.Link(old_shape, b);
+    links.Link(a, b);
+    links.Link(b, a);
+    Link* const moved = links.GetLinks().front();
+    Link* const younger = links.GetLinks().back();
+    links.Unlink(a, b);
+    EXPECT_EQ(links.GetLinks(), (std::list<Link*>{moved, younger}));
+
+    links.Transfer(old_shape, a);
+    ASSERT_EQ(moved->GetFirst(), a);
+    links.Unlink(b, a);
+    EXPECT_EQ(links.GetLinks(), std::list<Link*>{younger});
+    EXPECT_EQ(Joints(), 1u);
+}
+
 TEST_F(LinksTest, TheNewestManagerIsTheCurrentOne)
 {
     EXPECT_EQ(LinksManager::Current(), &links);

@@ -158,6 +158,8 @@ protected:
     // The frame's steps.
     void CheckIdle(float dt);
     void MakeLinks();
+    // Each shape's OnLinksChanged, once for each chain among them.
+    void RegroupChains(const std::vector<Shape*>& shapes);
     void DeleteDyingShapes();
 
 private:

@@ -4,6 +4,9 @@
 // "LinksLayer". The world may delete the joint first at the level's end; the
 // link then only forgets it.
 
+#include <cstdint>
+#include <list>
+
 #include "norv/core/trackable.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/math/vector3.h"
@@ -48,8 +51,11 @@ private:
     Shape* second_;
     physics::World* world_;
     norv::TrackingPointer joint_;
-    // The manager whose list holds the link, while it does.
+    // The manager whose list holds the link, while it does, the link's
+    // place there and its rank among the manager's links by age.
     LinksManager* manager_ = nullptr;
+    std::list<Link*>::iterator place_;
+    std::uint64_t made_ = 0;
     // The end points the sprite was last placed for; a settled pile leaves
     // most links where they are.
     norv::math::Vector3<float> placed_first_;

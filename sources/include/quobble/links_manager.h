@@ -3,9 +3,12 @@
 // directions. The newest manager is reachable process-wide, which is how
 // shapes reach it; destroying it clears that.
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "norv/lib3d/node/node.h"
 #include "physics/world.h"
@@ -51,13 +54,43 @@ private:
     // A dying link leaves the list itself.
     friend class ::Link;
 
+    // A link's two ends in either order.
+    struct Ends {
+        Shape* low;
+        Shape* high;
+        bool operator==(const Ends&) const = default;
+    };
+    struct EndsHash {
+        std::size_t operator()(const Ends& ends) const;
+    };
+    static Ends EndsOf(Shape* a, Shape* b);
+
+    // The oldest link between the two, or null.
+    ::Link* FirstBetween(Shape* a, Shape* b) const;
+    // The link under its present ends, among them in the order the links
+    // were made.
+    void Index(::Link* link);
+    void Unindex(::Link* link);
+    // Out of the list and the index.
+    void Drop(::Link* link);
     void Forget(Shape* a, Shape* b);
     // Records b in a's list unless it is there; answers whether it was new.
     bool Record(Shape* a, Shape* b);
 
+    // A shape's neighbours in link order, and as a set: every pair the link
+    // pass looks at asks whether it is linked.
+    struct Neighbours {
+        std::list<Shape*> in_order;
+        std::unordered_set<Shape*> members;
+    };
+
     std::list<Shape*> no_neighbours_;
-    std::unordered_map<Shape*, std::list<Shape*>> neighbours_;
+    std::unordered_map<Shape*, Neighbours> neighbours_;
     physics::World* world_ = nullptr;
     norv::lib3d::node::Node* layer_ = nullptr;
     std::list<::Link*> links_;
+    // Unlinking and transfers find the links between two shapes here rather
+    // than by a walk over every link.
+    std::unordered_map<Ends, std::vector<::Link*>, EndsHash> by_ends_;
+    std::uint64_t links_made_ = 0;
 };
