@@ -349,6 +349,59 @@ TEST_F(D3d9GlTest, TextureCoordinatesPickTheirTexels)
     EXPECT_EQ(pixel(13, 5), (Rgba{0, 0, 255, 255}));
 }
 
+// Every array of a vertex buffer's format, drawn from the buffer's start, by
+// both kinds of draw from a buffer: the right half shows the blue texel
+// times the vertex colour's half blue, which only position, normal, colour
+// and coordinates read where the format puts them give.
+TEST_F(D3d9GlTest, BufferDrawsFromOffsetZeroReadEveryArrayOfTheFormat)
+{
+    std::shared_ptr<Texture> texture = red_then_blue();
+    ASSERT_NE(texture, nullptr);
+    device->set_texture(0, texture);
+    for (SamplerState state : {ss_min_filter, ss_mag_filter, ss_mip_filter})
+        device->set_sampler_state(0, state, filter_none);
+    struct FullVertex {
+        float x, y, z, nx, ny, nz;
+        std::uint8_t bgra[4];
+        float u, v;
+    };
+    auto vertex = [](float x, float y) {
+        return FullVertex{x, y, 0.5f, 0, 0, -1, {0x80, 0xff, 0xff, 0xff}, 0.75f, 0};
+    };
+    const FullVertex vertices[] = {vertex(7.5f, -0.5f), vertex(15.5f, -0.5f), vertex(7.5f, 11.5f),
+                                   vertex(15.5f, 11.5f)};
+    const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    std::shared_ptr<VertexBuffer> buffer = device->create_vertex_buffer(sizeof vertices, 0, 0, pool_managed);
+    std::shared_ptr<IndexBuffer> index_buffer =
+        device->create_index_buffer(sizeof indices, 0, format_index16, pool_managed);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->lock(0, 0, data, 0), ok);
+    std::memcpy(data, vertices, sizeof vertices);
+    buffer->unlock();
+    ASSERT_EQ(index_buffer->lock(0, 0, data, 0), ok);
+    std::memcpy(data, indices, sizeof indices);
+    index_buffer->unlock();
+    device->set_fvf(fvf_xyz | fvf_normal | fvf_diffuse | fvf_tex1);
+
+    const Rgba expected{0, 0, 0x80, 255};
+    device->set_stream_source(0, buffer, 0, sizeof(FullVertex));
+    device->set_indices(index_buffer);
+    ASSERT_EQ(device->draw_indexed_primitive(primitive_triangle_list, 0, 0, 4, 0, 2), ok);
+    EXPECT_EQ(pixel(12, 5), expected);
+    EXPECT_EQ(pixel(3, 5), (Rgba{0, 0, 0, 255}));
+
+    device->clear(clear_target, 0xff000000u, 1, 0);
+    const FullVertex listed[] = {vertices[0], vertices[1], vertices[2], vertices[2], vertices[1], vertices[3]};
+    buffer = device->create_vertex_buffer(sizeof listed, 0, 0, pool_managed);
+    ASSERT_EQ(buffer->lock(0, 0, data, 0), ok);
+    std::memcpy(data, listed, sizeof listed);
+    buffer->unlock();
+    device->set_stream_source(0, buffer, 0, sizeof(FullVertex));
+    ASSERT_EQ(device->draw_primitive(primitive_triangle_list, 0, 2), ok);
+    EXPECT_EQ(pixel(12, 5), expected);
+    EXPECT_EQ(pixel(3, 5), (Rgba{0, 0, 0, 255}));
+}
+
 // A stage's texture sampled by a format without coordinates reads texel
 // (0, 0), before and after draws that bring their own, and in a draw larger
 // than any before it.

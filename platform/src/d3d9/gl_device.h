@@ -91,14 +91,16 @@ private:
     void apply_viewport();
     void apply_blend();
     void apply_alpha_test();
-    // Everything a draw needs that waits for it. user_vertices counts the
-    // vertices of a draw from user memory; 0 for a draw from a buffer.
-    void prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points,
+    // Everything a draw needs that waits for it. base is the first vertex's
+    // address in user memory, or its offset in the bound buffer: an integer,
+    // as an offset is no pointer. user_vertices counts the vertices of a draw
+    // from user memory; 0 for a draw from a buffer.
+    void prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points,
                       std::uint32_t user_vertices = 0);
     void apply_matrices();
     void apply_lights();
     // The units the stages use; returns their count.
-    int apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+    int apply_stages(bool has_texture_coordinates, const void* coordinates, std::uint32_t stride,
                      bool point_sprites);
     void apply_sampler(int stage, GlTextureObject& texture);
     // The stage multiplies what comes before by white in colour and alpha.

@@ -2,12 +2,23 @@
 // OpenGL arrays, and what every draw sets up before it.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "d3d9/gl_device.h"
 #include "d3d9/gl_values.h"
 
 namespace norv::platform::d3d9 {
+namespace {
+
+// What OpenGL takes as an array's pointer: an address in user memory, or an
+// offset in the bound buffer, counted as an integer either way.
+const void* gl_pointer(std::uintptr_t base, std::uint32_t offset)
+{
+    return reinterpret_cast<const void*>(base + offset);
+}
+
+} // namespace
 
 HResult GlDevice::set_fvf(std::uint32_t fvf)
 {
@@ -33,7 +44,7 @@ HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
     return ok;
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points,
+void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points,
                             std::uint32_t user_vertices)
 {
     apply_matrices();
@@ -74,11 +85,11 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
 
     std::uint32_t offset = 0;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), gl_pointer(base, 0));
     offset += 12;
     if (has_normal) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), gl_pointer(base, offset));
         offset += 12;
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -89,7 +100,7 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
         offset += 4;
     if (has_colour) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + offset);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), gl_pointer(base, offset));
         offset += 4;
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -99,7 +110,7 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
     enable(GL_POINT_SPRITE, point_sprites);
     if ((fvf & fvf_tex1) != 0 || user_vertices == 0) {
-        apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
+        apply_stages((fvf & fvf_tex1) != 0, gl_pointer(base, offset), stride, point_sprites);
         return;
     }
     // Absent coordinates read as (0, 0). Handed over as an array, as the
@@ -107,8 +118,7 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
     // its coordinate input off and on again for a frame's small untextured
     // draw, which costs it more than these few bytes.
     zero_coordinates_.resize(std::max<std::size_t>(zero_coordinates_.size(), 2 * std::size_t{user_vertices}));
-    apply_stages(true, reinterpret_cast<const std::uint8_t*>(zero_coordinates_.data()), 2 * sizeof(float),
-                 point_sprites);
+    apply_stages(true, zero_coordinates_.data(), 2 * sizeof(float), point_sprites);
 }
 
 HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)
@@ -129,8 +139,7 @@ HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex,
         glPointSize(std::max(size, 1.0f));
     }
     glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-    prepare_draw(fvf_, reinterpret_cast<const std::uint8_t*>(std::uintptr_t{stream_offset_}), stream_stride_,
-                 points);
+    prepare_draw(fvf_, stream_offset_, stream_stride_, points);
     glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, static_cast<GLint>(start_vertex),
                  static_cast<GLsizei>(vertices));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -153,10 +162,9 @@ HResult GlDevice::draw_indexed_primitive(PrimitiveType type, std::int32_t base_v
     if (primitive_count == 0 || vertex_count == 0)
         return ok;
     glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-    prepare_draw(fvf_,
-                 reinterpret_cast<const std::uint8_t*>(
-                     std::uintptr_t{stream_offset_ + static_cast<std::uint32_t>(base_vertex) * stream_stride_}),
-                 stream_stride_, false);
+    const std::uintptr_t first =
+        stream_offset_ + std::uintptr_t{static_cast<std::uint32_t>(base_vertex)} * stream_stride_;
+    prepare_draw(fvf_, first, stream_stride_, false);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name());
     glDrawRangeElements(GL_TRIANGLES, min_index, min_index + vertex_count - 1,
                         static_cast<GLsizei>(primitive_count * 3), indices_->type(),
@@ -174,7 +182,7 @@ HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_
     const bool points = type == primitive_point_list;
     const std::uint32_t count = points ? primitive_count : primitive_count * 3;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    prepare_draw(fvf_, static_cast<const std::uint8_t*>(vertices), stride, points, count);
+    prepare_draw(fvf_, reinterpret_cast<std::uintptr_t>(vertices), stride, points, count);
     glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     // As Direct3D does after a draw from user memory.
     stream_.reset();

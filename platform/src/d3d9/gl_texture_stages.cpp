@@ -152,7 +152,7 @@ bool GlDevice::is_identity(const std::array<std::uint32_t, 33>& state, const GlT
            keeps(state[tss_alpha_op], state[tss_alpha_arg1], state[tss_alpha_arg2]);
 }
 
-int GlDevice::apply_stages(bool has_texture_coordinates, const std::uint8_t* coordinates, std::uint32_t stride,
+int GlDevice::apply_stages(bool has_texture_coordinates, const void* coordinates, std::uint32_t stride,
                            bool point_sprites)
 {
     int units = 0;

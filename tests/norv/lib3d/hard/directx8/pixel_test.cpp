@@ -337,6 +337,36 @@ TEST_F(PixelTest, AResizedWindowIsDrawnAtItsNewSize)
     EXPECT_EQ(pixel(client.width() - 1, client.height() - 1), (Rgba{0, 0, 255, 255}));
 }
 
+// A window that shrinks below the back buffer, then grows, with losses
+// between: every frame waits on the targets made after the last reset and
+// every read-back has the size of the window at that time.
+TEST_F(PixelTest, FrameWaitsAndReadBacksFollowEveryResetOfTheWindowsSize)
+{
+    const int sizes[][2] = {{20, 12}, {20, 12}, {90, 70}, {7, 5}, {64, 48}};
+    ::testing::internal::CaptureStdout();
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size[0] << " x " << size[1]);
+        platform::move_window(handle, 0, 0, size[0], size[1]);
+        const platform::Rect client = platform::get_client_rect(handle);
+        for (bool lost : {false, true}) {
+            if (lost)
+                hardware->get_device()->lose_device();
+            int tries = 0;
+            while (!hardware->start_frame())
+                ASSERT_LT(++tries, 3);
+            RenderContext& scene = context();
+            scene.fog_range = 1;
+            scene.fog_colour = {0, 1, 0};
+            draw(scene);
+            hardware->end_frame();
+            ASSERT_TRUE(hardware->start_frame());
+            EXPECT_EQ(pixel(client.width() - 1, client.height() - 1), (Rgba{0, 255, 0, 255}));
+            EXPECT_EQ(pixel(client.width(), client.height() - 1), (Rgba{-1, -1, -1, -1}));
+        }
+    }
+    ::testing::internal::GetCapturedStdout();
+}
+
 TEST_F(PixelTest, ADirectionalLightAddsToTheAmbientHalfOfTheMaterial)
 {
     // Lit from the front: ambient 0.5 plus diffuse 0.5; from behind: ambient.
