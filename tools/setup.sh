@@ -24,6 +24,7 @@ packages=(
   lame mpg123 libmpg123-dev sox
   python3 python3-pil
   libxmp-dev xmp openmpt123
+  xvfb openbox
 )
 
 as_root() {

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "window_rec.h"
+
 namespace norv::platform {
 
 namespace {
@@ -29,6 +31,12 @@ MessageBoxAnswer unshown(const std::string& caption, const std::string& text, Me
     return forced != nullptr && std::strcmp(forced, "yes") == 0 ? MessageBoxAnswer::yes : MessageBoxAnswer::no;
 }
 
+SDL_Window* owner_window()
+{
+    const WindowHandle owner = message_box_owner();
+    return owner != nullptr ? owner->sdl : nullptr;
+}
+
 Uint32 icon_flags(MessageBoxIcon icon)
 {
     switch (icon) {
@@ -43,6 +51,15 @@ Uint32 icon_flags(MessageBoxIcon icon)
 
 } // namespace
 
+WindowHandle message_box_owner()
+{
+    for (int index = 0; WindowRec* window = window_at(index); ++index) {
+        if (is_window_visible(window))
+            return window;
+    }
+    return nullptr;
+}
+
 MessageBoxAnswer message_box(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
                              MessageBoxIcon icon)
 {
@@ -56,7 +73,7 @@ MessageBoxAnswer message_box(const std::string& caption, const std::string& text
     const SDL_MessageBoxButtonData yes_no[] = {{enter, static_cast<int>(MessageBoxAnswer::yes), "Yes"},
                                                {escape, static_cast<int>(MessageBoxAnswer::no), "No"}};
     const bool asks = buttons == MessageBoxButtons::yes_no;
-    const SDL_MessageBoxData box{icon_flags(icon), nullptr, caption.c_str(), text.c_str(), asks ? 2 : 1,
+    const SDL_MessageBoxData box{icon_flags(icon), owner_window(), caption.c_str(), text.c_str(), asks ? 2 : 1,
                                  asks ? yes_no : ok, nullptr};
     int answer = -1;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
@@ -101,7 +118,7 @@ std::optional<std::size_t> choice_box(const std::string& caption, const std::str
         buttons.push_back({i == selected ? Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT} : Uint32{0}, static_cast<int>(i),
                            options[i].c_str()});
     buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"});
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), text.c_str(),
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, owner_window(), caption.c_str(), text.c_str(),
                                  static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int answer = -1;
     if (SDL_ShowMessageBox(&box, &answer) != 0)

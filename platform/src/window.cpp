@@ -62,12 +62,31 @@ bool start_video()
     return true;
 }
 
-Rect frame_of(const WindowRec& window)
+Rect frame_of(WindowRec& window)
 {
-    Rect frame;
-    if (SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+    if (window.fullscreen)
         return Rect{};
-    return frame;
+    Rect frame;
+    if (SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        (frame.top | frame.left | frame.bottom | frame.right) != 0)
+        window.frame = frame;
+    return window.frame;
+}
+
+// A window out of full screen is framed again by the window manager in its
+// own time; a size or place asked for before that is off by the frame. A
+// quarter of a second is plenty; with no window manager no frame comes.
+void await_frame(WindowRec& window)
+{
+    const Uint64 end = SDL_GetTicks64() + 250;
+    while (SDL_GetTicks64() < end) {
+        Rect frame;
+        if (SDL_GetWindowBordersSize(window.sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+            (frame.top | frame.left | frame.bottom | frame.right) != 0)
+            return;
+        SDL_PumpEvents();
+        SDL_Delay(5);
+    }
 }
 
 } // namespace
@@ -114,7 +133,7 @@ WindowHandle create_window(const char* title, int client_width, int client_heigh
     window->id = SDL_GetWindowID(sdl);
     window->proc = proc;
     window->user = user;
-    window->style = WindowStyle{true, resizable, false};
+    window->resizable = resizable;
     windows.push_back(window);
     return window;
 }
@@ -192,21 +211,41 @@ bool is_window_minimized(WindowHandle window)
     return window->minimized || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-WindowStyle get_window_style(WindowHandle window)
+bool is_window_resizable(WindowHandle window)
 {
-    return window->style;
+    return window->resizable;
 }
 
-void set_window_style(WindowHandle window, const WindowStyle& style)
+void set_window_fullscreen(WindowHandle window, bool fullscreen)
 {
-    window->style = style;
-    SDL_SetWindowBordered(window->sdl, style.bordered ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(window->sdl, style.resizable ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowAlwaysOnTop(window->sdl, style.topmost ? SDL_TRUE : SDL_FALSE);
+    if (fullscreen == window->fullscreen)
+        return;
+    if (fullscreen) {
+        frame_of(*window);
+        SDL_GetWindowPosition(window->sdl, &window->windowed.x, &window->windowed.y);
+        SDL_GetWindowSize(window->sdl, &window->windowed.w, &window->windowed.h);
+    }
+    window->fullscreen = fullscreen;
+    SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Not every driver puts the window back itself.
+    if (!fullscreen) {
+        await_frame(*window);
+        SDL_SetWindowSize(window->sdl, window->windowed.w, window->windowed.h);
+        SDL_SetWindowPosition(window->sdl, window->windowed.x, window->windowed.y);
+    }
+}
+
+bool is_window_fullscreen(WindowHandle window)
+{
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 Rect get_client_rect(WindowHandle window)
 {
+    if (window->fullscreen) {
+        const Rect desktop = get_desktop_rect(window);
+        return Rect{0, 0, desktop.width(), desktop.height()};
+    }
     Rect client;
     SDL_GetWindowSize(window->sdl, &client.right, &client.bottom);
     return client;
@@ -214,6 +253,8 @@ Rect get_client_rect(WindowHandle window)
 
 Rect get_window_rect(WindowHandle window)
 {
+    if (window->fullscreen)
+        return get_desktop_rect(window);
     const Rect frame = frame_of(*window);
     int x = 0;
     int y = 0;
@@ -226,10 +267,16 @@ Rect get_window_rect(WindowHandle window)
 
 void move_window(WindowHandle window, int x, int y, int outer_width, int outer_height)
 {
-    const Rect frame = frame_of(*window);
-    SDL_SetWindowPosition(window->sdl, x + frame.left, y + frame.top);
-    SDL_SetWindowSize(window->sdl, std::max(1, outer_width - frame.left - frame.right),
-                      std::max(1, outer_height - frame.top - frame.bottom));
+    const Rect frame = window->fullscreen ? window->frame : frame_of(*window);
+    const SDL_Rect client{x + frame.left, y + frame.top, std::max(1, outer_width - frame.left - frame.right),
+                          std::max(1, outer_height - frame.top - frame.bottom)};
+    // Full screen stays; the move says where the window goes back to.
+    if (window->fullscreen) {
+        window->windowed = client;
+        return;
+    }
+    SDL_SetWindowPosition(window->sdl, client.x, client.y);
+    SDL_SetWindowSize(window->sdl, client.w, client.h);
 }
 
 Rect get_desktop_rect(WindowHandle window)

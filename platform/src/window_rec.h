@@ -15,9 +15,13 @@ struct WindowRec {
     std::uint32_t id = 0;
     WindowProc proc = nullptr;
     void* user = nullptr;
-    // SDL reports the look only on drivers that manage windows; this is what
-    // was asked for.
-    WindowStyle style;
+    bool resizable = false;
+    bool fullscreen = false;
+    // The client area in desktop coordinates before full screen.
+    SDL_Rect windowed{};
+    // The last frame the window manager drew around the window: none shows
+    // for a moment after full screen, and the window's sizes must not jump.
+    Rect frame;
     bool destroyed = false;
     // What the messages so far have told, so synthetic events and real ones
     // leave the same state.

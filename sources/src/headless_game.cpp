@@ -118,7 +118,7 @@ HeadlessGame::HeadlessGame(const DeveloperOptions& options, headless::Script scr
       norv::resource::Creator(ResourceConfiguration),
       norv::WindowCreator(512, 512, false),
       norv::input::hard::windows::Creator(true, true),
-      QuobbleApplication(title, norv::String(options.command_line.c_str())),
+      QuobbleApplication(title, norv::String(options.command_line.c_str()), true),
       script_(std::move(script)),
       log_(log),
       png_every_(options.png_every),

@@ -63,7 +63,7 @@ std::string start(QuobbleApplication& application)
     application.get_window().set_client_size(static_cast<int>(application.GetWindowWidth()),
                                              static_cast<int>(application.GetWindowHeight()));
     if (PlayerManager::Instance().GetCurrentPlayer().IsFullScreen())
-        application.get_window().toggle_fullscreen();
+        application.get_window().enter_fullscreen();
     else
         application.get_window().center();
     return text(definition.get_text());
@@ -71,7 +71,7 @@ std::string start(QuobbleApplication& application)
 
 int run(const std::string& command_line)
 {
-    QuobbleApplication application(title, norv::String(command_line.c_str()));
+    QuobbleApplication application(title, norv::String(command_line.c_str()), true);
     start(application);
     norv::logs::log() << "Quobble: main loop started; player data in "
                       << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text() << "\n";

@@ -36,14 +36,22 @@ constexpr int scenery_preload_set = 0;
 
 QuobbleApplication* application = nullptr;
 
+void TakePlayersFullScreen(norv::Window& window)
+{
+    if (PlayerManager::Instance().GetCurrentPlayer().IsFullScreen())
+        window.enter_fullscreen();
+}
+
 } // namespace
 
-QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::String& command_line)
+QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::String& command_line,
+                                       bool players_window)
     : norv::logs::Creator(title),
       norv::resource::Creator(ResourceConfiguration),
       norv::WindowCreator(512, 512, false),
       norv::input::hard::windows::Creator(true, true),
-      norv::lib3d::Application(title, command_line),
+      norv::lib3d::Application(title, command_line, nullptr,
+                               players_window ? TakePlayersFullScreen : std::function<void(norv::Window&)>()),
       loading_root_("LoadingRoot")
 {
     application = this;

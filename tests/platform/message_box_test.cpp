@@ -7,6 +7,8 @@
 
 #include "norv/core/scoped_variable.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_fixture.h"
 
 namespace norv::platform {
 namespace {
@@ -72,6 +74,20 @@ TEST(MessageBox, WithoutADisplayAChoiceIsAskedOnTheTerminal)
             ++prompts;
         EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts));
     }
+}
+
+using MessageBoxOwner = testing::WindowFixture;
+
+// A box parented to the program's window stacks above it, full screen or not.
+TEST_F(MessageBoxOwner, IsTheProgramsShownWindow)
+{
+    EXPECT_EQ(message_box_owner(), nullptr);
+    show_window(window, ShowCommand::show);
+    EXPECT_EQ(message_box_owner(), window);
+    set_window_fullscreen(window, true);
+    EXPECT_EQ(message_box_owner(), window);
+    show_window(window, ShowCommand::hide);
+    EXPECT_EQ(message_box_owner(), nullptr);
 }
 
 } // namespace

@@ -67,18 +67,38 @@ TEST_F(Windows, TheDesktopModeSizeFollowsTheOverride)
     EXPECT_EQ(height, 1200);
 }
 
-TEST_F(Windows, KeepTheStyleTheyWereGiven)
+TEST_F(Windows, FullScreenIsTheDesktopsAndGivesTheWindowBack)
 {
-    const WindowStyle created = get_window_style(window);
-    EXPECT_TRUE(created.bordered);
-    EXPECT_TRUE(created.resizable);
-    EXPECT_FALSE(created.topmost);
+    EXPECT_TRUE(is_window_resizable(window));
+    override_desktop_size(1280, 1024);
+    move_window(window, 30, 40, 320, 200);
 
-    set_window_style(window, WindowStyle{false, false, true});
-    const WindowStyle popup = get_window_style(window);
-    EXPECT_FALSE(popup.bordered);
-    EXPECT_FALSE(popup.resizable);
-    EXPECT_TRUE(popup.topmost);
+    set_window_fullscreen(window, true);
+    EXPECT_TRUE(is_window_fullscreen(window));
+    // The desktop's at once, whenever a window manager gets round to it.
+    EXPECT_EQ(get_client_rect(window).width(), 1280);
+    EXPECT_EQ(get_client_rect(window).height(), 1024);
+    EXPECT_EQ(get_window_rect(window).left, 0);
+    EXPECT_EQ(get_window_rect(window).bottom, 1024);
+
+    set_window_fullscreen(window, false);
+    EXPECT_FALSE(is_window_fullscreen(window));
+    EXPECT_EQ(get_window_rect(window).left, 30);
+    EXPECT_EQ(get_window_rect(window).top, 40);
+    EXPECT_EQ(get_client_rect(window).width(), 320);
+    EXPECT_EQ(get_client_rect(window).height(), 200);
+}
+
+TEST_F(Windows, AMoveInFullScreenSaysWhereTheWindowGoesBack)
+{
+    set_window_fullscreen(window, true);
+    move_window(window, 100, 50, 400, 300);
+    EXPECT_TRUE(is_window_fullscreen(window));
+    set_window_fullscreen(window, false);
+    EXPECT_EQ(get_window_rect(window).left, 100);
+    EXPECT_EQ(get_window_rect(window).top, 50);
+    EXPECT_EQ(get_client_rect(window).width(), 400);
+    EXPECT_EQ(get_client_rect(window).height(), 300);
 }
 
 TEST_F(Windows, ShowingNormallyActivatesTheWindow)

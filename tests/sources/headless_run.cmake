@@ -51,6 +51,15 @@ norv_program_test(quobble.headless.a_full_disk_tells_the_player_once
   STDOUT "${begin_narrow}save 3 settings.dat\nexit 2000000000\nstatus 0\nboxes 1\nsettings.dat\n"
   STDERR "/home/tervane/quobble.\nCheck that the folder can be written and that its disk has room.\n")
 
+# A new player plays full screen: the window has the desktop's size before
+# the device is made for it, so the start neither resets the device nor
+# reloads what it holds.
+headless_test(a_full_screen_start_makes_the_device_once
+  ARGS --desktop 1280x1024 --frames 3 --png-every 3 @png
+  ENV "LOG=Mode set|window size changed|restore_resources"
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\nlog Hardware::restore_resources()\nlog Mode set\nframe-000003.png 1280x1024\n")
+
 # The desktop's shape picks the definition; a windowed player's window takes
 # its size, which the frames written show.
 headless_test(a_desktop_nearer_4_3_picks_the_narrow_window

@@ -20,6 +20,8 @@
 #             folder, the achievements its "profile show" lists as achieved
 #   SETTLED   "F [F ...]": frames of the @png folder, each shown settled on a
 #             screen; says whether each has art's colours and all differ
+#   LOG       a pattern: the lines of the run's log (its standard error)
+#             that match it, each as "log LINE"
 # An argument "@png" names a folder for the frames; each frame written there
 # is listed with its size.
 set -u
@@ -47,9 +49,11 @@ done
 run() {
   "$program" "$@"
 }
-run "$@" >"$work/first"
+run "$@" >"$work/first" 2>"$work/log"
 status=$?
+cat "$work/log" >&2
 cat "$work/first"
+if [ -n "${LOG:-}" ]; then grep -E "$LOG" "$work/log" | sed 's/^/log /'; fi
 if [ -n "${TWICE:-}" ]; then
   rm -rf "$folder"/* "$PNG"
   if [ -n "${PROFILES:-}" ]; then cp "$PROFILES"/* "$folder"/; fi

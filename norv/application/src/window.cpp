@@ -26,10 +26,9 @@ void Window::set_client_size(int width, int height)
         }
     }
     const platform::Rect outer = platform::get_window_rect(handle_);
-    const platform::Rect client = platform::get_client_rect(handle_);
-    window_width_ = outer.width() - client.width() + width;
-    window_height_ = outer.height() - client.height() + height;
-    platform::move_window(handle_, outer.left, outer.top, window_width_, window_height_);
+    fitted_width_ = width;
+    fitted_height_ = height;
+    platform::move_window(handle_, outer.left, outer.top, outer_width(), outer_height());
 }
 
 void Window::enter_fullscreen()
@@ -37,11 +36,8 @@ void Window::enter_fullscreen()
     if (fullscreen_)
         return;
     fullscreen_ = true;
-    saved_style_ = platform::get_window_style(handle_);
-    platform::set_window_style(handle_, platform::WindowStyle{false, false, true});
+    platform::set_window_fullscreen(handle_, true);
     platform::show_window(handle_, platform::ShowCommand::show);
-    const platform::Rect desktop = platform::get_desktop_rect(handle_);
-    platform::move_window(handle_, 0, 0, desktop.right, desktop.bottom);
 }
 
 void Window::toggle_fullscreen()
@@ -52,7 +48,7 @@ void Window::toggle_fullscreen()
     }
     resizing_ = true;
     fullscreen_ = false;
-    platform::set_window_style(handle_, saved_style_);
+    platform::set_window_fullscreen(handle_, false);
     platform::show_window(handle_, platform::ShowCommand::show_normal);
     center();
     resizing_ = false;
@@ -63,15 +59,25 @@ void Window::center()
     if (fullscreen_)
         return;
     const platform::Rect desktop = platform::get_desktop_rect(handle_);
-    int width = window_width_;
-    int height = window_height_;
+    int width = outer_width();
+    int height = outer_height();
     // Before any set_client_size there is no size to keep: keep the present one.
-    if (width < 0 || height < 0) {
+    if (fitted_width_ < 0 || fitted_height_ < 0) {
         const platform::Rect outer = platform::get_window_rect(handle_);
         width = outer.width();
         height = outer.height();
     }
     platform::move_window(handle_, desktop.right / 2 - width / 2, desktop.bottom / 2 - height / 2, width, height);
+}
+
+int Window::outer_width() const
+{
+    return platform::get_window_rect(handle_).width() - platform::get_client_rect(handle_).width() + fitted_width_;
+}
+
+int Window::outer_height() const
+{
+    return platform::get_window_rect(handle_).height() - platform::get_client_rect(handle_).height() + fitted_height_;
 }
 
 void Window::reapply_size()

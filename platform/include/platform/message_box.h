@@ -2,12 +2,15 @@
 // Modal message boxes. Without a display, or when the environment variable
 // NORV_MESSAGEBOX is set ("ok", "yes" or "no"), the box is not shown: caption
 // and text go to standard error and the answer comes at once, so no
-// unattended run ever waits on one.
+// unattended run ever waits on one. A shown box is parented to the
+// program's window (see message_box_owner), so it stacks above it.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/window.h"
 
 namespace norv::platform {
 
@@ -15,6 +18,9 @@ enum class MessageBoxButtons { ok, yes_no };
 enum class MessageBoxIcon { none, error, warning, information, question };
 // The values of the original platform's answers.
 enum class MessageBoxAnswer { ok = 1, yes = 6, no = 7 };
+
+// The oldest live window that is shown; null with none. Window thread only.
+WindowHandle message_box_owner();
 
 // Texts in UTF-8. Unshown, a yes/no box answers yes only for
 // NORV_MESSAGEBOX=yes; an OK box always answers ok.

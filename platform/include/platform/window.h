@@ -26,14 +26,6 @@ struct Rect {
     int height() const { return bottom - top; }
 };
 
-// The parts of a window's look that full screen changes. An overlapped window
-// is bordered (and resizable when created so); a popup is neither.
-struct WindowStyle {
-    bool bordered = true;
-    bool resizable = false;
-    bool topmost = false;
-};
-
 // A hidden window at the desktop's top-left corner with a client area of the
 // given size. Null when the video system or the window cannot be made, and
 // when no display can be had and SDL_VIDEODRIVER names no driver: SDL's
@@ -61,8 +53,17 @@ void show_window(WindowHandle window, ShowCommand command);
 bool is_window_visible(WindowHandle window);
 bool is_window_minimized(WindowHandle window);
 
-WindowStyle get_window_style(WindowHandle window);
-void set_window_style(WindowHandle window, const WindowStyle& style);
+// Whether the user may resize it, as created.
+bool is_window_resizable(WindowHandle window);
+
+// Full screen as the window manager gives it: the window covers its desktop
+// unframed and stacks like any other, so a box over it shows. Its rectangles
+// are the desktop's from the call on, before the window manager answers.
+// Leaving puts back the client area it had, or where a move in full screen
+// put it.
+void set_window_fullscreen(WindowHandle window, bool fullscreen);
+// As the window system's flags tell it.
+bool is_window_fullscreen(WindowHandle window);
 
 // (0, 0, client width, client height).
 Rect get_client_rect(WindowHandle window);

@@ -43,7 +43,10 @@ class QuobbleApplication : public virtual norv::noise::hard::HardwareManager::Cr
                            public virtual norv::lib3d::node::TextLibrary,
                            public norv::lib3d::Application {
 public:
-    QuobbleApplication(const norv::String& title, const norv::String& command_line);
+    // With players_window, the players are loaded first and the window takes
+    // the current player's full screen before the device starts on it, so
+    // the start needs no reset.
+    QuobbleApplication(const norv::String& title, const norv::String& command_line, bool players_window = false);
     // Saves the settings and every loaded player first.
     ~QuobbleApplication() override;
 

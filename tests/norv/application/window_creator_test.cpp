@@ -23,8 +23,8 @@ TEST(WindowCreator, MakesTheWindowHiddenAndTitledLoading)
     creator.get_window().get_client_size(width, height);
     EXPECT_EQ(width, 512);
     EXPECT_EQ(height, 384);
-    EXPECT_TRUE(platform::get_window_style(window).resizable);
-    EXPECT_FALSE(platform::get_window_style(WindowCreator(10, 10, false).get_window().get_handle()).resizable);
+    EXPECT_TRUE(platform::is_window_resizable(window));
+    EXPECT_FALSE(platform::is_window_resizable(WindowCreator(10, 10, false).get_window().get_handle()));
 }
 
 TEST(WindowCreator, AsksHandlersInOrderAndTheFirstAnswerWins)

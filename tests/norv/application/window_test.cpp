@@ -44,35 +44,39 @@ TEST_F(WindowSizing, ClientSizeKeepsItsAspectAndFitsTheDesktop)
 TEST_F(WindowSizing, FullScreenCoversTheDesktopAndComesBackCentred)
 {
     window.set_client_size(800, 600);
-    const platform::WindowStyle windowed = platform::get_window_style(window.get_handle());
     const platform::Rect before = outer();
 
     window.enter_fullscreen();
-    // A second entry must not save the popup style over the window's own.
     window.enter_fullscreen();
     EXPECT_TRUE(window.is_fullscreen());
+    // The window manager's full screen, shown: no always-on-top popup.
+    EXPECT_TRUE(platform::is_window_fullscreen(window.get_handle()));
+    EXPECT_TRUE(platform::is_window_visible(window.get_handle()));
     EXPECT_EQ(outer().left, 0);
     EXPECT_EQ(outer().top, 0);
     EXPECT_EQ(outer().right, 1280);
     EXPECT_EQ(outer().bottom, 1024);
-    EXPECT_FALSE(platform::get_window_style(window.get_handle()).bordered);
-    EXPECT_TRUE(platform::get_window_style(window.get_handle()).topmost);
 
     // Neither centring nor reapplying moves a full-screen window.
     window.center();
     window.reapply_size();
     EXPECT_EQ(outer().right, 1280);
 
-    window.toggle_fullscreen();
-    EXPECT_FALSE(window.is_fullscreen());
-    const platform::WindowStyle restored = platform::get_window_style(window.get_handle());
-    EXPECT_EQ(restored.bordered, windowed.bordered);
-    EXPECT_EQ(restored.resizable, windowed.resizable);
-    EXPECT_FALSE(restored.topmost);
-    EXPECT_EQ(outer().width(), before.width());
-    EXPECT_EQ(outer().height(), before.height());
-    EXPECT_EQ(outer().left, 1280 / 2 - before.width() / 2);
-    EXPECT_EQ(outer().top, 1024 / 2 - before.height() / 2);
+    // Twice, as a player switches back and forth.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window.toggle_fullscreen();
+        EXPECT_FALSE(window.is_fullscreen());
+        EXPECT_FALSE(platform::is_window_fullscreen(window.get_handle()));
+        EXPECT_EQ(client().width(), 800);
+        EXPECT_EQ(client().height(), 600);
+        EXPECT_EQ(outer().width(), before.width());
+        EXPECT_EQ(outer().left, 1280 / 2 - before.width() / 2);
+        EXPECT_EQ(outer().top, 1024 / 2 - before.height() / 2);
+        window.toggle_fullscreen();
+        EXPECT_TRUE(window.is_fullscreen());
+        EXPECT_EQ(client().width(), 1280);
+    }
 }
 
 TEST_F(WindowSizing, ToggleFromAWindowEntersFullScreen)

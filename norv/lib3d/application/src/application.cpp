@@ -30,7 +30,8 @@ public:
 
 } // namespace
 
-Application::Application(const String& name, const String& command_line, hard::Chooser* chooser)
+Application::Application(const String& name, const String& command_line, hard::Chooser* chooser,
+                         const std::function<void(Window&)>& place_window)
     : logs::Creator(String()),
       WindowCreator(512, 384, true),
       norv::Application(name, command_line),
@@ -45,6 +46,8 @@ Application::Application(const String& name, const String& command_line, hard::C
         hardware_ = hard::run_settings_chooser(hard::load_starter(FilesystemString("starter.ini", true)),
                                                chooser != nullptr ? *chooser : boxes, settings);
     }
+    if (place_window)
+        place_window(get_window());
     if (hardware_ == nullptr || !hardware_->set_selected_mode(get_window()))
         hardware_ = hard::set_mode_on_first_hardware(get_window());
     if (hardware_ == nullptr)

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,7 @@ struct Stage {
     bool second_starts = true;
     // Asks the settings questions; none would open the platform's boxes.
     hard::Chooser* chooser = nullptr;
+    std::function<void(Window&)> place_window = {};
 };
 
 // Before any window: every test's windows are offscreen.
@@ -129,7 +131,7 @@ public:
           resource::Creator([files = stage.files] { return std::make_unique<GatedSource>(files, gate()); }),
           WindowCreator(512, 384, true),
           RecordingDevices(stage),
-          Application(application_name(), String(stage.command_line.c_str()), stage.chooser)
+          Application(application_name(), String(stage.command_line.c_str()), stage.chooser, stage.place_window)
     {
     }
 

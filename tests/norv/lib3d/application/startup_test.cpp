@@ -110,6 +110,22 @@ TEST(Application3DStartup, NoFullscreenAnywhereInTheCommandLineAsksForAWindow)
     }
 }
 
+TEST(Application3DStartup, TheWindowTakesItsModeBeforeTheDeviceStartsOnIt)
+{
+    int modes_when_placed = -1;
+    Window* placed = nullptr;
+    StagedApplication application({.place_window = [&](Window& window) {
+        placed = &window;
+        window.set_client_size(640, 480);
+        modes_when_placed = 0;
+        for (hard::Hardware* device : hard::Manager::get_hardwares())
+            modes_when_placed += dynamic_cast<hard::recording::Hardware&>(*device).get_mode().empty() ? 0 : 1;
+    }});
+    EXPECT_EQ(placed, &application.get_window());
+    EXPECT_EQ(modes_when_placed, 0);
+    EXPECT_EQ(application.first.get_width(), 640);
+}
+
 TEST(Application3DStartup, FallsBackToTheFirstDeviceThatStartsAMode)
 {
     StagedApplication application({.first_starts = false});

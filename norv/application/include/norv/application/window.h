@@ -15,10 +15,10 @@ public:
     // A client area of the requested size, shrunk with its aspect kept to
     // leave 100 pixels of the desktop on the side that does not fit.
     void set_client_size(int width, int height);
-    // A popup over the whole desktop; the window's own style is kept for
-    // the way back.
+    // The window manager's full screen over the window's desktop, shown;
+    // the window stays an ordinary one, so boxes parented to it show above.
     void enter_fullscreen();
-    // Out of full screen: the saved style, centred at the last outer size.
+    // Out of full screen: framed again, centred at the last size.
     void toggle_fullscreen();
     // Nothing in full screen.
     void center();
@@ -30,12 +30,18 @@ public:
     void get_client_size(int& width, int& height) const;
 
 private:
+    // The outer size around the fitted client area, with the frame the
+    // window has now: one the window manager has not drawn yet must not
+    // shrink the client area later.
+    int outer_width() const;
+    int outer_height() const;
+
     platform::WindowHandle handle_;
     bool fullscreen_ = false;
-    platform::WindowStyle saved_style_;
-    // Outer and client size of the last set_client_size; -1 before it.
-    int window_width_ = -1;
-    int window_height_ = -1;
+    // The client size the last set_client_size gave and the one it was
+    // asked for; -1 before it.
+    int fitted_width_ = -1;
+    int fitted_height_ = -1;
     int client_width_ = -1;
     int client_height_ = -1;
     bool resizing_ = false;

@@ -9,6 +9,7 @@
 // call them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "norv/animate/animation.h"
@@ -40,8 +41,11 @@ public:
     // The command line "settings" asks for the video settings through the
     // chooser, or through the platform's choice boxes when none is given.
     // Throws norv::Gluck "Could not create desired videomode" when no device
-    // starts a mode.
-    Application(const String& name, const String& command_line, hard::Chooser* chooser = nullptr);
+    // starts a mode. place_window, when given, gives the window its mode
+    // before the device starts on it: a device made for the size the window
+    // keeps needs no reset at the first frame.
+    Application(const String& name, const String& command_line, hard::Chooser* chooser = nullptr,
+                const std::function<void(Window&)>& place_window = {});
     ~Application() override;
 
     // Moves the cursor, runs the calls waiting for loaded objects, realises
