@@ -13,6 +13,7 @@
 #include "game/report.h"
 #include "headless_game.h"
 #include "norv/core/clock.h"
+#include "norv/core/data_folder.h"
 #include "norv/core/environment.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/core/gluck.h"
@@ -34,6 +35,9 @@ constexpr int exit_bad_resource = 2000000001;
 constexpr int exit_failure = 2000000002;
 
 const char title[] = "Quobble";
+// Below the data home: the players, the settings, the video settings and the
+// crash dumps, all in one place.
+const char data_folder[] = "Tervane/Quobble";
 
 std::string text(const norv::String& s)
 {
@@ -124,6 +128,7 @@ int main(int argc, char** argv)
         RunLog::PrintLine("exit", std::to_string(exit_failure));
         return exit_failure;
     }
+    norv::set_data_folder(data_folder);
     if (!options.app_path.empty())
         norv::PathMacros::set_app_folder(norv::String(options.app_path.c_str()));
     if (options.desktop_width > 0)

@@ -76,6 +76,13 @@ headless_test(a_close_answered_yes_ends_at_its_frame
   STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n"
   STDERR "Quit the fixture game?")
 
+# Video settings an earlier version kept in a folder of their own move into
+# the game's folder.
+norv_program_test(quobble.headless.earlier_video_settings_move_into_the_games_folder
+  COMMAND ${CMAKE_COMMAND} -E env EARLIER=1 sh ${CMAKE_CURRENT_SOURCE_DIR}/data_home.sh $<TARGET_FILE:quobble> ${game_tree}
+  EXACT STATUS 0
+  STDOUT "./quobble\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n./tervane/quobble/videosettings.ini\nthe earlier settings moved whole\n")
+
 # While the window is inactive the frames go on counting without steps, so
 # the focus comes back and the run ends at its last frame.
 headless_test(frames_count_on_while_the_window_is_inactive
