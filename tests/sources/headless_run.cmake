@@ -76,6 +76,17 @@ headless_test(a_close_answered_yes_ends_at_its_frame
   STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n"
   STDERR "Quit the fixture game?")
 
+# The system's request to end (a service stop, Ctrl-C, a logout) saves the
+# settings and the player and ends at once with the normal code, asking
+# nothing: a question would be answered No here and the run would go on. A
+# fresh data home gets the game's one folder and nothing beside it.
+foreach(signal IN ITEMS TERM INT HUP)
+  norv_program_test(quobble.headless.sig${signal}_saves_and_ends_without_the_question
+    COMMAND ${CMAKE_COMMAND} -E env NORV_MESSAGEBOX=no sh ${CMAKE_CURRENT_SOURCE_DIR}/end_request.sh
+            $<TARGET_FILE:quobble> ${game_tree} ${signal} "Quit the fixture game?"
+    EXACT STATUS 0
+    STDOUT "${begin_narrow}save F settings.dat\nsave F profile0.dat\nexit 2000000000\nno quit question\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n")
+endforeach()
 # Video settings an earlier version kept in a folder of their own move into
 # the game's folder.
 norv_program_test(quobble.headless.earlier_video_settings_move_into_the_games_folder

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the game until its main loop has started, then asks it to end as the
-# system does (SIGTERM), and reports what it printed; ends with its status.
+# system does (SIGTERM), which it does at once, asking nothing. Reports what
+# it printed; ends with the game's status.
 # With "second", a second start is made while the first runs: it must find
 # the first and end at once with status 0.
 # usage: run_and_close.sh PROGRAM [second]
@@ -11,7 +12,12 @@ if [ "$2" = second ]; then
   echo "second start: status $?"
 fi
 kill -TERM $pid
+# A game still running a minute later is killed (status 137).
+(sleep 60 && kill -KILL $pid) >/dev/null 2>&1 &
+watchdog=$!
 wait $pid
 status=$?
+kill $watchdog 2>/dev/null
+[ $status -eq 137 ] && echo "still running 60 seconds after SIGTERM"
 cat "$log"; rm -f "$log"
 exit $status
