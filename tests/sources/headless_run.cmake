@@ -94,6 +94,19 @@ norv_program_test(quobble.headless.earlier_video_settings_move_into_the_games_fo
   EXACT STATUS 0
   STDOUT "./quobble\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n./tervane/quobble/videosettings.ini\nthe earlier settings moved whole\n")
 
+# "--help" or "-h" alone prints the usage on standard output and ends with 0;
+# among other words it is part of the game's own command line, as before.
+foreach(help IN ITEMS --help -h)
+  norv_program_test(quobble.help${help}_prints_the_usage
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/help.sh $<TARGET_FILE:quobble> ${help}
+    EXACT STATUS 0
+    STDOUT "mentions usage: quobble\nmentions --app-path\nmentions --desktop\nmentions --script\nmentions --frames\nmentions --png-every\nmentions settings\nmentions -nofullscreen\nmentions Exit status: 0\nmentions 1 when a resource\nmentions 2 after any\nmentions tervane/quobble\nmentions crash dumps\nstandard error: 0 bytes\n")
+endforeach()
+headless_test(help_among_other_words_is_the_games_command_line
+  ARGS --desktop 1280x1024 --frames 2 --help more
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n")
+
 # While the window is inactive the frames go on counting without steps, so
 # the focus comes back and the run ends at its last frame.
 headless_test(frames_count_on_while_the_window_is_inactive
