@@ -7,6 +7,7 @@
 # files left in the data home, and ends with the game's status. A game still
 # running 60 seconds after the signal is killed and reported.
 # usage: end_request.sh PROGRAM TREE SIGNAL QUESTION
+. "$(dirname "$0")/await_end.sh"
 program=$1
 signal=$3
 question=$4
@@ -27,13 +28,7 @@ until grep -q "^start " "$work/out"; do
   sleep 0.05
 done
 kill -$signal $pid
-# A game still running a minute later is killed (status 137).
-(sleep 60 && kill -KILL $pid) >/dev/null 2>&1 &
-watchdog=$!
-wait $pid
-status=$?
-kill $watchdog 2>/dev/null
-[ $status -eq 137 ] && echo "still running 60 seconds after SIG$signal"
+await_end $signal
 sed 's/^save [0-9]* /save F /' "$work/out"
 if grep -q "$question" "$work/err"; then echo "the quit question was asked"; else echo "no quit question"; fi
 (cd "$XDG_DATA_HOME" && find . -mindepth 1 | sort)
