@@ -160,9 +160,9 @@ void translate(const SDL_Event& event)
         translate_window_event(event.window);
         break;
     case SDL_QUIT:
-        // A request to end the program is a request to close its window.
+        // The system ends the program: no window is asked whether to close.
         if (WindowRec* window = window_at(0))
-            queue(window, wm_close, 0, 0);
+            queue(window, wm_endsession, 1, 0);
         break;
     case SDL_DISPLAYEVENT:
         for (int index = 0; WindowRec* window = window_at(index); ++index) {

@@ -2,6 +2,22 @@
 
 #include <charconv>
 
+const char usage[] =
+    "usage: quobble [--app-path DIR] [--desktop WxH] [--script FILE] [--frames N]\n"
+    "               [--png-every K DIR] [settings | -nofullscreen]\n"
+    "  --app-path DIR     the content from DIR/data.pak and the files below DIR\n"
+    "  --desktop WxH      the desktop's size, in place of the real one\n"
+    "  --script FILE      a headless, repeatable run with input from FILE\n"
+    "  --frames N         a headless, repeatable run of N frames\n"
+    "  --png-every K DIR  frames K, 2K, ... written to DIR as PNG files\n"
+    "  settings           choose the graphics device and video mode first\n"
+    "  -nofullscreen      play in a window whatever the settings say\n"
+    "Exit status: 0 after a normal end (also when the system asks the game to\n"
+    "end: it saves first), 1 when a resource could not be read, 2 after any\n"
+    "other failure.\n"
+    "Players, settings, video settings and crash dumps: $XDG_DATA_HOME/tervane/quobble\n"
+    "(else ~/.local/share/tervane/quobble). The log goes to standard error.\n";
+
 namespace {
 
 // A whole decimal number of at least 1, and nothing else.

@@ -6,7 +6,8 @@
 //   --frames N         a headless run of N frames
 //   --png-every K DIR  frames K, 2K, ... written to DIR as PNG files
 // in any order, up to the first word that is none of them; that word and
-// the rest, joined by single blanks, are the game's own command line.
+// the rest, joined by single blanks, are the game's own command line. A
+// command line of exactly "--help" or "-h" asks for the usage.
 
 #include <string>
 #include <vector>
@@ -22,7 +23,12 @@ struct DeveloperOptions {
     std::string command_line;
 
     bool IsHeadless() const { return !script.empty() || frames > 0; }
+    bool AsksForHelp() const { return command_line == "--help" || command_line == "-h"; }
 };
+
+// What "--help" prints: the options, the game's own words, the exit codes
+// and where the game writes.
+extern const char usage[];
 
 // False with the reason in error when an option lacks its value or a value
 // does not read.

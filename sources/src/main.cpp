@@ -2,7 +2,8 @@
 // built, started on the definition that suits the desktop and run until its
 // window closes, and the engine's failures shown to the player. The
 // developer options in front of the command line make the run headless and
-// repeatable (see developer_options.h and headless_game.h).
+// repeatable (see developer_options.h and headless_game.h); "--help" prints
+// the usage.
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "game/report.h"
 #include "headless_game.h"
 #include "norv/core/clock.h"
+#include "norv/core/data_folder.h"
 #include "norv/core/environment.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/core/gluck.h"
@@ -23,6 +25,7 @@
 #include "platform/window.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/player_manager.h"
+#include "quobble/profile_files.h"
 #include "quobble/quobble_application.h"
 #include "run_log.h"
 
@@ -34,6 +37,9 @@ constexpr int exit_bad_resource = 2000000001;
 constexpr int exit_failure = 2000000002;
 
 const char title[] = "Quobble";
+// Below the data home: the players, the settings, the video settings and the
+// crash dumps, all in one place.
+const char data_folder[] = "Tervane/Quobble";
 
 std::string text(const norv::String& s)
 {
@@ -69,12 +75,20 @@ std::string start(QuobbleApplication& application)
     return text(definition.get_text());
 }
 
+// The log's first line says where the player's files are; the application
+// takes the log over.
+void start_log()
+{
+    const norv::logs::Creator log{norv::String(title)};
+    norv::logs::log() << "Quobble: player data in " << ProfileFolder().get_text() << "\n";
+}
+
 int run(const std::string& command_line)
 {
+    start_log();
     QuobbleApplication application(title, norv::String(command_line.c_str()), true);
     start(application);
-    norv::logs::log() << "Quobble: main loop started; player data in "
-                      << norv::FilesystemString("%local_appdata%/Tervane/Quobble/", true).get_text() << "\n";
+    norv::logs::log() << "Quobble: main loop started\n";
     application.run();
     return exit_normal;
 }
@@ -84,6 +98,7 @@ int run(const std::string& command_line)
 int run_headless(const DeveloperOptions& options, headless::Script script, HeadlessGame*& game, RunLog& log)
 {
     norv::use_fake_clock();
+    start_log();
     auto application = std::make_unique<HeadlessGame>(options, std::move(script), title, log);
     game = application.get();
     const std::string definition = start(*application);
@@ -124,6 +139,13 @@ int main(int argc, char** argv)
         RunLog::PrintLine("exit", std::to_string(exit_failure));
         return exit_failure;
     }
+    if (options.AsksForHelp()) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // Standard output is the headless run's.
+    norv::logs::write_to_standard_error();
+    norv::set_data_folder(data_folder);
     if (!options.app_path.empty())
         norv::PathMacros::set_app_folder(norv::String(options.app_path.c_str()));
     if (options.desktop_width > 0)
@@ -144,7 +166,6 @@ int main(int argc, char** argv)
             return exit_failure;
         }
         // A developer's run: it claims no single instance, so runs go side by side.
-        norv::logs::write_to_standard_error();
         game::SetReportSink([](const char* message, const char*, int) { std::fprintf(stderr, "report: %s\n", message); });
         RunLog log;
         const int code = guarded(options.command_line,

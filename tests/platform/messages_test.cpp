@@ -103,7 +103,7 @@ TEST_F(Messages, SystemEventsBecomeTheMessagesOfTheOriginalPlatform)
          {{wm_size, size_restored, make_long(640, 480)}}},
         {"exposed", [](WindowHandle w) { return synthetic::expose(w); }, {{wm_paint, 0, {}}}},
         {"close button", [](WindowHandle w) { return synthetic::close_button(w); }, {{wm_close, 0, {}}}},
-        {"quit request", [](WindowHandle) { return synthetic::quit_request(); }, {{wm_close, 0, {}}}},
+        {"quit request", [](WindowHandle) { return synthetic::quit_request(); }, {{wm_endsession, 1, {}}}},
         {"pointer enters",
          [](WindowHandle w) { return synthetic::pointer_enters(w); },
          {{wm_setcursor, 0, make_long(ht_client, wm_mousemove)}}},

@@ -96,6 +96,37 @@ headless_test(a_close_answered_yes_ends_at_its_frame
   STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n"
   STDERR "Quit the fixture game?")
 
+# The system's request to end (a service stop, Ctrl-C, a logout) saves the
+# settings and the player and ends at once with the normal code, asking
+# nothing: a question would be answered No here and the run would go on. A
+# fresh data home gets the game's one folder and nothing beside it.
+foreach(signal IN ITEMS TERM INT HUP)
+  norv_program_test(quobble.headless.sig${signal}_saves_and_ends_without_the_question
+    COMMAND ${CMAKE_COMMAND} -E env NORV_MESSAGEBOX=no sh ${CMAKE_CURRENT_SOURCE_DIR}/end_request.sh
+            $<TARGET_FILE:quobble> ${game_tree} ${signal} "Quit the fixture game?"
+    EXACT STATUS 0
+    STDOUT "${begin_narrow}save F settings.dat\nsave F profile0.dat\nexit 2000000000\nno quit question\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n")
+endforeach()
+# Video settings an earlier version kept in a folder of their own move into
+# the game's folder.
+norv_program_test(quobble.headless.earlier_video_settings_move_into_the_games_folder
+  COMMAND ${CMAKE_COMMAND} -E env EARLIER=1 sh ${CMAKE_CURRENT_SOURCE_DIR}/data_home.sh $<TARGET_FILE:quobble> ${game_tree}
+  EXACT STATUS 0
+  STDOUT "./quobble\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n./tervane/quobble/videosettings.ini\nthe earlier settings moved whole\n")
+
+# "--help" or "-h" alone prints the usage on standard output and ends with 0;
+# among other words it is part of the game's own command line, as before.
+foreach(help IN ITEMS --help -h)
+  norv_program_test(quobble.help${help}_prints_the_usage
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/help.sh $<TARGET_FILE:quobble> ${help}
+    EXACT STATUS 0
+    STDOUT "mentions usage: quobble\nmentions --app-path\nmentions --desktop\nmentions --script\nmentions --frames\nmentions --png-every\nmentions settings\nmentions -nofullscreen\nmentions Exit status: 0\nmentions 1 when a resource\nmentions 2 after any\nmentions tervane/quobble\nmentions crash dumps\nstandard error: 0 bytes\n")
+endforeach()
+headless_test(help_among_other_words_is_the_games_command_line
+  ARGS --desktop 1280x1024 --frames 2 --help more
+  EXACT STATUS 0
+  STDOUT "${begin_narrow}save 2 settings.dat\nsave 2 profile0.dat\nexit 2000000000\n")
+
 # While the window is inactive the frames go on counting without steps, so
 # the focus comes back and the run ends at its last frame.
 headless_test(frames_count_on_while_the_window_is_inactive

@@ -27,7 +27,7 @@ sleep 4
 after=$(ticks)
 kill -TERM $pid
 wait $pid
-rm -f "$log"
+rm -f "$out" "$log"
 share=$(( (after - before) * 100 / ($(getconf CLK_TCK) * 4) ))
 echo "processor share ${share}%"
 if [ $share -gt 33 ]; then

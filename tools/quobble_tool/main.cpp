@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands.h"
+#include "norv/core/data_folder.h"
 #include "norv/core/environment.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
@@ -216,6 +217,8 @@ int run(Command command, const quobble_tool::Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    // The game's data folder, where its dumps go too.
+    norv::set_data_folder("Tervane/Quobble");
     int next = 1;
     if (next + 1 < argc && std::strcmp(argv[next], "--app-path") == 0) {
         norv::PathMacros::set_app_folder(norv::String(argv[next + 1]));

@@ -6,6 +6,7 @@
 #include "norv/core/clock.h"
 #include "norv/core/crash.h"
 #include "norv/input/hard/windows/windows_input.h"
+#include "platform/end_request.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -54,6 +55,7 @@ Application::Application(const String& name, const String&)
       name_(name)
 {
     crash::install(name_);
+    platform::watch_end_requests();
     platform::set_window_title(get_window().get_handle(), std::string(name_.data(), name_.size()).c_str());
 }
 
@@ -65,6 +67,7 @@ Application::~Application()
         taking_calls_ = false;
     }
     run_queued_calls();
+    platform::stop_watching_end_requests();
     crash::unload();
 }
 
@@ -206,6 +209,10 @@ std::intptr_t Application::handle_message(unsigned message, std::uintptr_t wpara
         break;
     case platform::wm_close:
         platform::post_message(window, platform::wm_quit, 0, 0);
+        break;
+    case platform::wm_endsession:
+        // The system ends the program: the loop ends now, asking nothing.
+        quit_ = true;
         break;
     case platform::wm_setcursor:
         if (platform::low_word(position) == platform::ht_client && !show_system_cursor_) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "norv/core/code_page.h"
+#include "norv/core/data_folder.h"
 #include "norv/core/file.h"
 #include "norv/core/filesystem_string.h"
 #include "norv/core/system_folders.h"
@@ -57,9 +58,9 @@ void install(const String& application_folder_name)
     unload();
     if (get_special_folder(static_cast<int>(platform::SpecialFolder::app_data)).empty())
         return;
-    // The folder name is lower-cased as every engine path is, so the dumps
-    // land beside the application's other data.
-    const FilesystemString folder("%local_appdata%/" + application_folder_name + "/", true);
+    // Lower-cased as every engine path is, the dumps land with the
+    // application's other data.
+    const FilesystemString folder = get_data_folder(application_folder_name);
     const String stamp = utc_stamp();
     const FilesystemString minidump = folder + ("minidump" + stamp);
     const FilesystemString fulldump = folder + ("fulldump" + stamp);

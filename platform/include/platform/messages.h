@@ -13,8 +13,10 @@
 //   WM_SETCURSOR   lparam low word ht_client while the pointer is over the
 //                  client area
 //   WM_SYSCOMMAND  wparam sc_minimize when the user minimises the window
-// SDL's quit request (SIGINT, SIGTERM) and the window's close button both
-// become one WM_CLOSE, so a close always passes the window procedure.
+//   WM_ENDSESSION  wparam 1: the system asks the program to end (SDL's quit
+//                  request, and the signals of end_request.h)
+// The window's close button becomes one WM_CLOSE, so a close always passes
+// the window procedure.
 //
 // The queue belongs to the window thread; post_message and post_quit_message
 // may be called from any thread.
@@ -31,6 +33,7 @@ inline constexpr unsigned wm_activate = 0x0006;
 inline constexpr unsigned wm_paint = 0x000f;
 inline constexpr unsigned wm_close = 0x0010;
 inline constexpr unsigned wm_quit = 0x0012;
+inline constexpr unsigned wm_endsession = 0x0016;
 inline constexpr unsigned wm_setcursor = 0x0020;
 inline constexpr unsigned wm_displaychange = 0x007e;
 inline constexpr unsigned wm_keydown = 0x0100;

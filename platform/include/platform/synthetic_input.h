@@ -22,7 +22,7 @@ bool mouse_button(WindowHandle window, int button, bool down, int x, int y);
 bool pointer_enters(WindowHandle window);
 // The window's close button.
 bool close_button(WindowHandle window);
-// The system's request to quit (as on SIGINT or SIGTERM).
+// The system's request to end the program (as on SIGTERM, SIGINT or SIGHUP).
 bool quit_request();
 bool focus(WindowHandle window, bool gained);
 bool expose(WindowHandle window);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -48,18 +49,45 @@ TEST(Application, AStepThatAnswersFalseClosesTheWindowOnce)
     EXPECT_TRUE(platform::is_window_destroyed(application.window()));
 }
 
-TEST(Application, TheSystemsCloseRequestsPassTheHandlers)
+TEST(Application, TheCloseButtonPassesTheHandlers)
 {
-    for (const bool quit_request : {false, true}) {
-        SCOPED_TRACE(quit_request ? "quit request" : "close button");
+    ScriptedApplication application;
+    application.last_frame = 0;
+    application.script[2] = [&] { platform::synthetic::close_button(application.window()); };
+    EXPECT_EQ(application.run_guarded(), run_result);
+    EXPECT_FALSE(application.timed_out);
+    EXPECT_EQ(std::count(application.log.begin(), application.log.end(), "close"), 1);
+    EXPECT_EQ(application.frames, 2);
+}
+
+// The system's request to end asks no handler whether to close: a refusing
+// one does not keep the program, and the frame after it never runs.
+TEST(Application, TheSystemsRequestToEndEndsTheLoopAskingNothing)
+{
+    ScriptedApplication application;
+    application.last_frame = 0;
+    application.refusals = 1;
+    application.script[2] = [] { platform::synthetic::quit_request(); };
+    EXPECT_EQ(application.run_guarded(), run_result);
+    EXPECT_FALSE(application.timed_out);
+    EXPECT_EQ(std::count(application.log.begin(), application.log.end(), "close"), 0);
+    EXPECT_EQ(application.frames, 2);
+}
+
+// A signal wakes a loop that waits for messages (an inactive, paused window)
+// and ends it.
+TEST(Application, EachEndSignalEndsAWaitingLoop)
+{
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(number);
         ScriptedApplication application;
         application.last_frame = 0;
         application.script[2] = [&] {
-            quit_request ? platform::synthetic::quit_request() : platform::synthetic::close_button(application.window());
+            platform::synthetic::focus(application.window(), false);
+            std::raise(number);
         };
         EXPECT_EQ(application.run_guarded(), run_result);
         EXPECT_FALSE(application.timed_out);
-        EXPECT_EQ(std::count(application.log.begin(), application.log.end(), "close"), 1);
         EXPECT_EQ(application.frames, 2);
     }
 }

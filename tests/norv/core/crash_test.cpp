@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "norv/core/data_folder.h"
 #include "norv/core/scoped_variable.h"
 #include "norv/core/temp_folder.h"
 
@@ -167,6 +168,25 @@ TEST(Crash, UnloadForgetsTheInstalledName)
 
     EXPECT_THAT(std::string(name.begin(), name.end()), ::testing::StartsWith(root.path() + "/quobble/minidump-"));
     EXPECT_TRUE(get_minidump_name().empty());
+}
+
+// A program that names its data folder keeps its dumps there, and no folder
+// named after the application is made.
+TEST(Crash, DumpsGoToTheDataFolderTheProgramNames)
+{
+    const TempFolder root;
+    const ScopedVariable data_home("XDG_DATA_HOME", root.path().c_str());
+    struct DataFolder {
+        DataFolder() { set_data_folder("Tervane/Quobble"); }
+        ~DataFolder() { set_data_folder(String()); }
+    } const data_folder;
+    install("Quobble");
+    const String name = get_minidump_name();
+    unload();
+
+    EXPECT_THAT(std::string(name.begin(), name.end()),
+                ::testing::StartsWith(root.path() + "/tervane/quobble/minidump-"));
+    EXPECT_EQ(files_in(root.path()), std::vector<std::string>{"tervane"});
 }
 
 } // namespace

@@ -39,6 +39,7 @@ Application::Application(const String& name, const String& command_line, hard::C
       cursor_context_(std::make_unique<RenderContext>())
 {
     hard::apply_nofullscreen(command_line);
+    hard::VideoSettings::move_earlier(name);
     const FilesystemString settings = hard::VideoSettings::get_path(name);
     hardware_ = hard::VideoSettings::load(settings);
     if (hard::opens_settings(command_line)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "norv/core/data_folder.h"
 #include "norv/core/file.h"
 #include "norv/core/file_output_stream.h"
 #include "norv/core/gluck.h"
@@ -12,11 +13,13 @@
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "norv/xml/stream_writer.h"
+#include "platform/files.h"
 
 namespace norv::lib3d::hard {
 namespace {
 
 const char* const root_name = "VideoSettings";
+const char* const file_name = "videosettings.ini";
 const char* const adapter = "Adapter";
 
 // The whole text is made before the file is touched, so a value the writer
@@ -84,7 +87,21 @@ void log_unreadable(const FilesystemString& path)
 
 FilesystemString VideoSettings::get_path(const String& application_name)
 {
-    return FilesystemString("%local_appdata%/" + application_name + "/videosettings.ini", true);
+    return get_data_folder(application_name) + file_name;
+}
+
+void VideoSettings::move_earlier(const String& application_name)
+{
+    const FilesystemString path = get_path(application_name);
+    const FilesystemString earlier("%local_appdata%/" + application_name + "/" + file_name, true);
+    const std::string from(earlier.get_text().data(), earlier.get_text().size());
+    const std::string to(path.get_text().data(), path.get_text().size());
+    if (earlier == path || File(path, File::read_mode).is_open() || platform::is_folder(from) ||
+        !File(earlier, File::read_mode).is_open())
+        return;
+    File::create_folders(path);
+    if (!platform::rename_file(from, to))
+        logs::log() << logs::warning << "Could not move " << earlier.get_text() << " to " << path.get_text() << "\n";
 }
 
 bool VideoSettings::save(const Hardware& hardware, const FilesystemString& path)

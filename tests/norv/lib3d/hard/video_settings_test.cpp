@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "norv/core/data_folder.h"
 #include "norv/core/log.h"
 #include "video_fixture.h"
 
@@ -124,6 +125,42 @@ TEST_F(VideoSettingsTest, AFailedSaveKeepsTheOldFile)
                                         false);
     EXPECT_FALSE(VideoSettings::save(first, below_a_file));
     EXPECT_EQ(file_text(), saved);
+}
+
+// With a data folder of its own, settings an earlier version left in the
+// application's folder move there once, and load from there.
+TEST_F(VideoSettingsTest, EarlierSettingsMoveToTheDataFolderOnce)
+{
+    struct DataFolder {
+        explicit DataFolder(const std::string& folder) { set_data_folder(folder.c_str()); }
+        ~DataFolder() { set_data_folder(String()); }
+    } const data_folder(application() + "/Data");
+    const std::filesystem::path earlier = folder() / "videosettings.ini";
+    const std::filesystem::path moved = folder() / "data" / "videosettings.ini";
+    const FilesystemString new_path = VideoSettings::get_path(application().c_str());
+    ASSERT_EQ(text(new_path.get_text()), moved.string());
+
+    // Nothing to move makes nothing.
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder()));
+
+    write_file("Adapter=\"Recording on second adapter\"");
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+    EXPECT_EQ(VideoSettings::load(new_path), &second);
+
+    // Settings in the data folder win: the earlier ones stay where they are.
+    write_file("Adapter=\"Recording on first adapter\"");
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_TRUE(std::filesystem::exists(earlier));
+    EXPECT_EQ(VideoSettings::load(new_path), &second);
+
+    // A folder of that name is no settings.
+    std::filesystem::remove(earlier);
+    std::filesystem::remove(moved);
+    std::filesystem::create_directory(earlier);
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_FALSE(std::filesystem::exists(moved));
 }
 
 TEST_F(VideoSettingsTest, NoFullscreenAnywhereOnTheCommandLineSelectsWindowModeOnEveryDevice)

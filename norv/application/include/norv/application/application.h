@@ -36,7 +36,9 @@ public:
     Application(const String& name, const String& command_line);
     ~Application() override;
 
-    // Shows the window and runs frames until WM_QUIT; returns 190106783.
+    // Shows the window and runs frames until WM_QUIT, or until the system
+    // asks the program to end (WM_ENDSESSION: SIGTERM, SIGINT, SIGHUP),
+    // which asks no window; returns 190106783.
     int run();
 
     // False hides the cursor over the client area; takes effect at once.

@@ -8,9 +8,9 @@
 namespace norv::crash {
 
 // Fixes the dump names from the current UTC time (so they carry the start of
-// the program, not the time of the crash): "%local_appdata%/" + the folder
-// name in lower case + "/" + "minidump" or "fulldump" + "-%y%m%d-%H%M%S.dmp",
-// and makes the folder. NORV_MESSAGEBOX, as it is now, answers whether the
+// the program, not the time of the crash): the data folder (data_folder.h;
+// without one set, "%local_appdata%/" + the folder name in lower case + "/")
+// + "minidump" or "fulldump" + "-%y%m%d-%H%M%S.dmp", and makes the folder. NORV_MESSAGEBOX, as it is now, answers whether the
 // full dump is written ("yes" writes it, any other value does not); without
 // it a question box asks after the crash, which with no display answers No
 // at once.

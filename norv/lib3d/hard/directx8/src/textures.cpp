@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
@@ -28,10 +31,17 @@ int stored_kind(d3d::Format format, int kind)
     return format == d3d::format_unknown ? kind : Hardware::remap_pictureformat(format);
 }
 
+// Once per size: the same picture made again and again would fill the log.
 void warn_if_not_power_of_two(const TextureBase& texture)
 {
-    if (texture.get_width_pow2() != static_cast<int>(texture.get_width()) ||
-        texture.get_height_pow2() != static_cast<int>(texture.get_height()))
+    const int width = static_cast<int>(texture.get_width());
+    const int height = static_cast<int>(texture.get_height());
+    if (texture.get_width_pow2() == width && texture.get_height_pow2() == height)
+        return;
+    static std::mutex lock;
+    static std::set<std::pair<int, int>> warned;
+    const std::lock_guard guard(lock);
+    if (warned.emplace(width, height).second)
         logs::log() << "WARNING: used non power-of-two texture!\n";
 }
 

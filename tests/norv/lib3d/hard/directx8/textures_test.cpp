@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,16 @@ TEST_F(TexturesTest, NonPowerOfTwoSizesAreRoundedScaledAndPaddedFromTheirLastTex
     EXPECT_EQ(pixel(bits, pitch, 40, 63), 59u * 1000 + 40);
     EXPECT_EQ(pixel(bits, pitch, 127, 63), 59u * 1000 + 99);
     EXPECT_EQ(pixel(bits, pitch, 99, 59), 59u * 1000 + 99);
+}
+
+// Sizes no other test makes, so the first of each warns here.
+TEST_F(TexturesTest, ANonPowerOfTwoSizeWarnsOncePerSize)
+{
+    ::testing::internal::CaptureStdout();
+    for (const auto& [width, height] : {std::pair{33, 7}, {33, 7}, {7, 33}, {33, 7}, {7, 33}})
+        EXPECT_NE(hardware->create_texture(1, 0, width, height), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "WARNING: used non power-of-two texture!\nWARNING: used non power-of-two texture!\n");
 }
 
 TEST_F(TexturesTest, PowerOfTwoSizesNeitherWarnNorPad)

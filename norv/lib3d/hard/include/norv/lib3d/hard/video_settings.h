@@ -13,8 +13,12 @@ namespace norv::lib3d::hard {
 
 class VideoSettings {
 public:
-    // "%local_appdata%/<application name>/videosettings.ini".
+    // "videosettings.ini" in the data folder (norv/core/data_folder.h).
     static FilesystemString get_path(const String& application_name);
+    // Settings an earlier version kept in "%local_appdata%/<application
+    // name>/" move to get_path, unless a file is there already; a move that
+    // fails is logged and leaves them where they were.
+    static void move_earlier(const String& application_name);
 
     // False when the file could not be written whole; the old file then
     // stays as it was.
