@@ -32,7 +32,14 @@ bool MatchesLevel(const AchievementDescription& description, const Level& level)
 AchievementCollection::AchievementCollection()
 {
     const AchievementDocument document;
-    RegisterAchievements(*this, document);
+    try {
+        RegisterAchievements(*this, document);
+    } catch (...) {
+        // No destructor runs for a collection that fails here: the codes it
+        // gave out would unlock achievements already gone.
+        RemoveCheats();
+        throw;
+    }
 }
 
 AchievementCollection::AchievementCollection(AchievementCollection&& other) noexcept
@@ -49,6 +56,11 @@ AchievementCollection::~AchievementCollection()
 {
     // Left in the manager, the codes would pile up with every profile
     // loaded or copied, and unlock achievements that no longer exist.
+    RemoveCheats();
+}
+
+void AchievementCollection::RemoveCheats()
+{
     if (!CheatManager::Exists() || CheatManager::Instance().GetSerial() != cheat_manager_serial_)
         return;
     CheatManager& cheats = CheatManager::Instance();

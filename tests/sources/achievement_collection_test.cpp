@@ -7,6 +7,7 @@
 
 #include "profile_fixture.h"
 #include "quobble/byte_stream_memory.h"
+#include "quobble/cheat_manager.h"
 
 namespace {
 
@@ -165,6 +166,16 @@ TEST_F(Achievements, ABadDescriptionFileNamesItself)
             Write(description_file, c.content);
         ExpectBadResource([] { AchievementCollection collection; }, c.where, c.what, description_file);
     }
+}
+
+TEST_F(Achievements, ACollectionThatFailsToReadTakesBackTheCodesItGaveOut)
+{
+    // Zebra comes after twenty-one others: their codes would unlock
+    // achievements that are gone.
+    Describe(R"(<Achievement Name="Zebra"><Description>d</Description><LevelType Value="Dusk"/></Achievement>)");
+    const int codes = CheatManager::Instance().GetCount();
+    EXPECT_THROW(AchievementCollection collection, norv::GluckBadResource);
+    EXPECT_EQ(CheatManager::Instance().GetCount(), codes);
 }
 
 TEST_F(Achievements, RecordsLoadInAnyOrderAndABadOneEndsTheBlock)

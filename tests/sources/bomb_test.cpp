@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,6 +73,21 @@ TEST_F(BombTest, TheLightningPowerUpIsAShakingBombOnAMonster)
     EXPECT_LE(std::abs(at.x - 300), 5.0f);
     EXPECT_LE(std::abs(at.y - 300), 5.0f);
     EXPECT_NE(at, (norv::math::Vector3<float>{300, 300, 10}));
+}
+
+TEST_F(BombTest, TheBombShakesOverItsWholeFivePixels)
+{
+    Play(Still({Bomb(300, 300, 2)}));
+    const Shape* bomb = ShapeAt(0);
+    // Uniform draws: in 256 frames some come within a tenth of the edge.
+    float reach = 0;
+    for (int frame = 0; frame < 256; ++frame) {
+        Frame();
+        const norv::math::Vector3<float> at = bomb->GetPicture()->get_position();
+        reach = std::max({reach, std::abs(at.x - 300), std::abs(at.y - 300)});
+    }
+    EXPECT_LE(reach, 5.0f);
+    EXPECT_GT(reach, 4.9f);
 }
 
 TEST_F(BombTest, AMonsterBecomesABombThatKeepsItsLinks)

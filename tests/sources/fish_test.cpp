@@ -8,7 +8,9 @@
 #include "level_fixture.h"
 #include "platform/random.h"
 #include "quobble/animation_player.h"
+#include "quobble/blink_animation.h"
 #include "quobble/fish.h"
+#include "quobble/sequence_animation.h"
 #include "quobble/sound_manager.h"
 
 namespace {
@@ -335,7 +337,11 @@ TEST_F(FishTest, ATapOnAFishCostsManaAndTakesItAway)
             // A copy of the picture blinks for 0.5 s, fades for 0.1 s and goes.
             norv::lib3d::node::Node* copy = field()->find_node(norv::Atom("Fish"), false);
             ASSERT_NE(copy, nullptr);
-            EXPECT_NE(AnimationPlayer::Instance().Find(copy, norv::Atom("dyingFish")), nullptr);
+            const auto* dying =
+                dynamic_cast<const SequenceAnimation*>(AnimationPlayer::Instance().Find(copy, norv::Atom("dyingFish")));
+            ASSERT_NE(dying, nullptr);
+            ASSERT_NE(dynamic_cast<const BlinkAnimation*>(dying->GetFront()), nullptr);
+            EXPECT_EQ(dying->GetFront()->GetDuration(), 0.5f);
             Frame(1.0f / 64, 45);
             EXPECT_EQ(field()->find_node(norv::Atom("Fish"), false), nullptr);
         } else {

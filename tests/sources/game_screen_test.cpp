@@ -358,6 +358,46 @@ TEST_F(GameScreenTest, BackFromTheStoreThePointsAreFreshAndPlayGoesOnUnlessPause
     }
 }
 
+// Level 1's script: the box shows at the start and hides only on its
+// action.
+const char hinted_file[] = "data/tutorials/win.tutorial";
+
+std::string HintedScript(const std::string& hide)
+{
+    return "<Tutorial><Hint Scene=\"data/tutorials/boxed.scene\"><ShowAction Value=\"StartLevel\"/><HideAction " +
+           hide + "/></Hint></Tutorial>";
+}
+
+TEST_F(GameScreenTest, BackFromTheStoreTheShownHintHidesAndTheLevelPlaysOn)
+{
+    Write(hinted_file, HintedScript("Value=\"AfterStepsCount\" StepsCount=\"99\""));
+    GameScreen& screen = Play(1);
+    LevelTutorial* tutorial = screen.GetLevel()->GetTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->IsHintShown());
+    ThePlayer().SetPoints(0);
+    Click("ManaButton");
+    ASSERT_EQ(Entry(), "Store");
+    EXPECT_TRUE(tutorial->IsHintShown());
+    Manager().Exit("#Pop");
+    Run(1);
+    EXPECT_FALSE(tutorial->IsHintShown());
+    EXPECT_TRUE(TheLevel().IsRunning());
+}
+
+TEST_F(GameScreenTest, TheBottleTellsTheTutorialItWasClicked)
+{
+    Write(hinted_file, HintedScript("Value=\"OnClickBottle\""));
+    GameScreen& screen = Play(1);
+    LevelTutorial* tutorial = screen.GetLevel()->GetTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->IsHintShown());
+    ThePlayer().SetPoints(40);
+    Click("ManaButton");
+    EXPECT_EQ(Entry(), "Game");
+    EXPECT_FALSE(tutorial->IsHintShown());
+}
+
 // A control that takes a release keeps it from the field: the bottle's
 // button laid over a chain pours, and the chain stays.
 TEST_F(GameScreenTest, AClickOnAHudButtonOverAChainDoesNotCollectIt)

@@ -106,6 +106,20 @@ TEST_F(LevelChainTest, ATurnWithoutStarredMonstersEndsTheRun)
     EXPECT_EQ(partners_.Lines("hud combo "), (Log{"hud combo 3 at 0 0", "hud combo 3 at 0 0", "hud combo 4 at 0 0"}));
 }
 
+TEST_F(LevelChainTest, AComboOfTwoIsShownAndOneIsNot)
+{
+    Level& level = Play(Row(2));
+    TurnTracker& turns = level.GetTurns();
+    turns.GetCurrent().press_position = {100, 200};
+    turns.GetCurrent().monsters_collected = 1;
+    turns.EndTurn();
+    EXPECT_EQ(partners_.Lines("hud combo "), Log{});
+    turns.GetCurrent().press_position = {140, 220};
+    turns.GetCurrent().monsters_collected = 1;
+    turns.EndTurn();
+    EXPECT_EQ(partners_.Lines("hud combo "), Log{"hud combo 2 at 140 220"});
+}
+
 TEST_F(LevelChainTest, ACollectedTurnRecordsEachShapeAndClosesTheTurn)
 {
     LevelFile file = Row(2, 100, 3);

@@ -290,6 +290,19 @@ TEST_F(LevelTest, AnEmptyFieldIsLostAfterThreeAndAHalfIdleSeconds)
     ExpectIdleLoss({});
 }
 
+TEST_F(LevelTest, AFieldWhoseOnlyChainIsAPairIsNotLostAsIdle)
+{
+    LevelFile file;
+    file.shapes = {Monster(600, 150, 2), Monster(680, 150, 2), Monster(850, 450, 1)};
+    file.properties = StillField();
+    Level& level = Start(file);
+    // Past 3.5 s, before the hints at 5 s.
+    Frame(1.0f / 64, 240);
+    EXPECT_TRUE(level.IsRunning());
+    EXPECT_FALSE(level.IsFinished());
+    EXPECT_EQ(partners_.Lines("end "), Log{});
+}
+
 TEST_F(LevelTest, AFieldWithAChainIsNotLostAndHintsAfterFiveIdleSeconds)
 {
     LevelFile file;

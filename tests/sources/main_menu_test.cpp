@@ -398,7 +398,8 @@ TEST_F(MainMenuTest, TheFirstMenuOfARunRemembersTheMapsPageOfTheFirstOpenUnscore
         int done;
         int page;
     };
-    const Case cases[] = {{"1-25 done, 26 open", 25, 1}, {"all done", 30, 0}, {"none done", 0, 0}};
+    const Case cases[] = {{"1-23 done, 24 open", 23, 0}, {"1-24 done, 25 open", 24, 1}, {"1-25 done, 26 open", 25, 1},
+                          {"all done", 30, 0},           {"none done", 0, 0}};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         StartMenu();

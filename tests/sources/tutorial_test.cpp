@@ -222,6 +222,29 @@ TEST_F(TutorialScriptTest, EveryConditionKindHoldsWhenItsTurnSaysSo)
     }
 }
 
+// Blue (2) went first, then red (0): the turn is the blue one's.
+TEST_F(TutorialScriptTest, ACollectMonsterColourIsTheTurnsFirstRemovedShapes)
+{
+    TurnTracker turns(nullptr);
+    TurnRecord& record = turns.GetCurrent();
+    record.monsters_collected = 1;
+    for (int colour : {2, 0}) {
+        RemovedShapeEntry removed;
+        removed.colour_index = colour;
+        record.removed_shapes.push_back(removed);
+    }
+    const struct {
+        const char* colour;
+        bool holds;
+    } cases[] = {{"2", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const std::string xml = std::string("<ShowAction Value=\"CollectMonster\" Color=\"") + c.colour + "\"/>";
+        const norv::xml::parser::Document document(xml.data(), static_cast<int>(xml.size()));
+        EXPECT_EQ(MakeTutorialCondition(document.GetRoot())->Check(turns, {}), c.holds);
+    }
+}
+
 TEST_F(TutorialScriptTest, AScriptThatDoesNotReadNamesItselfAndTheReason)
 {
     const std::string file = "data/tutorials/bad.tutorial";

@@ -103,6 +103,8 @@ private:
     static int NextTypeNumber();
 
     void Add(int number, std::unique_ptr<AchievementBase> achievement, const AchievementDocument& document);
+    // Takes this collection's codes out of the CheatManager that holds them.
+    void RemoveCheats();
     AchievementBase* FindType(int number) const;
     // Calls the hook on each achievement taking part in the level.
     template <class Hook>

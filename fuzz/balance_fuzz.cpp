@@ -1,0 +1,22 @@
+// Reads any bytes as "data/balance.xml". The file is optional: whatever it
+// holds, the tuning values read without an exception.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game_files_fuzz.h"
+#include "quobble/balance.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static fuzz_support::GameFiles files("data/balance.xml", {});
+    files.SetInput(data, size);
+    Balance::Reset();
+    const Balance& balance = Balance::Instance();
+    volatile int sum = balance.GetManaPerMonsterTap() + balance.GetManaPerMonsterTapInRedZone() +
+                       balance.GetManaPerFishTap() + balance.GetMoneybagsScore() + balance.GetEpicfailScore() +
+                       balance.GetZenPrice();
+    static_cast<void>(sum);
+    Balance::Reset();
+    return 0;
+}
