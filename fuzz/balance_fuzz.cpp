@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.SetInput(data, size);
     Balance::Reset();
     const Balance& balance = Balance::Instance();
-    volatile int sum = balance.GetManaPerMonsterTap() + balance.GetManaPerMonsterTapInRedZone() +
-                       balance.GetManaPerFishTap() + balance.GetMoneybagsScore() + balance.GetEpicfailScore() +
-                       balance.GetZenPrice();
-    static_cast<void>(sum);
+    // Kept, not added up: the values may be anything within int.
+    volatile int values[] = {balance.GetManaPerMonsterTap(), balance.GetManaPerMonsterTapInRedZone(),
+                             balance.GetManaPerFishTap(),    balance.GetMoneybagsScore(),
+                             balance.GetEpicfailScore(),     balance.GetZenPrice()};
+    static_cast<void>(values);
     Balance::Reset();
     return 0;
 }
