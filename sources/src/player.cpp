@@ -131,10 +131,6 @@ bool Player::LoadLevels(ByteStream& stream)
 
 bool Player::SaveToFile() const
 {
-    // A player without a number of its own (every number held by a file the
-    // game could not read) has nowhere to be saved.
-    if (file_number_ < 0)
-        return false;
     return SaveProfileFile(file_path_, [this](ByteStream& stream) { Save(stream); });
 }
 

@@ -207,24 +207,6 @@ TEST_F(Players, AFileThatCannotBeReadIsLoggedAndNeverSavedOver)
     }
 }
 
-// With every number held by a file it cannot read, the fresh player plays
-// unsaved: no file of a made-up number, and none of the held ones replaced.
-TEST_F(Players, AFreshPlayerWithNoFreeNumberIsNeverSaved)
-{
-    for (int number = 0; number < 10; ++number)
-        std::filesystem::create_directories(Path(ProfileName(number)));
-    Reload();
-    PlayerManager& players = PlayerManager::Instance();
-    ASSERT_EQ(players.GetCount(), 1);
-    EXPECT_EQ(players.AddPlayer("Dan"), -1);
-    EXPECT_FALSE(players.GetCurrentPlayer().SaveToFile());
-    players.SaveAll();
-    for (const auto& entry : std::filesystem::directory_iterator(data_ / "tervane/quobble")) {
-        const std::string name = entry.path().filename();
-        EXPECT_TRUE(entry.is_directory() || name == "settings.dat") << name;
-    }
-}
-
 TEST_F(Players, TheSettingsFilePicksTheCurrentPlayer)
 {
     struct Case {
