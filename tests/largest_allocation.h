@@ -49,6 +49,22 @@ void* operator new[](std::size_t size)
     return norv::testing_support::watched_allocate(size);
 }
 
+// The standard library's temporary buffers (stable sorts) come from here;
+// left to the sanitizer's own they would be freed by the delete below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return norv::testing_support::watched_allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
