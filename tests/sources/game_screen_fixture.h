@@ -5,6 +5,7 @@
 // map, and the mouse driven through the window's own messages. A fresh
 // player in a data home of the test's own; what the game reports is logged.
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -261,11 +262,15 @@ protected:
     }
 
     // A click of the left button at a field point (y up), through the
-    // window's messages, and the frame that takes it.
+    // window's messages, and the frame that takes it. The pointer spans the
+    // client, which full screen makes the desktop's size.
     void ClickAt(float x, float y)
     {
-        const int px = static_cast<int>(x + 0.5f);
-        const int py = window_height - static_cast<int>(y + 0.5f);
+        int width = 0;
+        int height = 0;
+        game_->get_window().get_client_size(width, height);
+        const int px = static_cast<int>(std::lround(x * width / window_width));
+        const int py = height - static_cast<int>(std::lround(y * height / window_height));
         // A screen's input sees the pointer only once it moves.
         game_->MoveTo(px > 0 ? 0 : 1, py);
         game_->MoveTo(px, py);
