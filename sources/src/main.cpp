@@ -24,7 +24,6 @@
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "quobble/game_environment_provider.h"
-#include "quobble/player_manager.h"
 #include "quobble/profile_files.h"
 #include "quobble/quobble_application.h"
 #include "run_log.h"
@@ -59,19 +58,13 @@ void report(const std::string& command_line, const char* caption, const norv::Gl
                                 norv::platform::MessageBoxIcon::none);
 }
 
-// Initialises the game on the definition the desktop's shape picks, sizes
-// the window to it and puts it in full screen when the player asks for that;
-// answers the definition's name.
+// Initialises the game on the definition the desktop's shape picks, which
+// the application placed its window for as it was made; answers the
+// definition's name.
 std::string start(QuobbleApplication& application)
 {
     const norv::FilesystemString definition = PickGameDefinition();
     application.Initialize(definition);
-    application.get_window().set_client_size(static_cast<int>(application.GetWindowWidth()),
-                                             static_cast<int>(application.GetWindowHeight()));
-    if (PlayerManager::Instance().GetCurrentPlayer().IsFullScreen())
-        application.get_window().enter_fullscreen();
-    else
-        application.get_window().center();
     return text(definition.get_text());
 }
 
@@ -102,8 +95,6 @@ int run_headless(const DeveloperOptions& options, headless::Script script, Headl
     auto application = std::make_unique<HeadlessGame>(options, std::move(script), title, log);
     game = application.get();
     const std::string definition = start(*application);
-    // The device takes the window's new size now, not by refusing frame 1.
-    application->render();
     application->ReportScreen();
     RunLog::PrintLine("start", definition + " " + std::to_string(application->GetWindowWidth()) + " " +
                            std::to_string(application->GetWindowHeight()));

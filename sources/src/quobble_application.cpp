@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/game_definition.h"
 #include "game/root.h"
@@ -18,6 +19,7 @@
 #include "platform/window.h"
 #include "quobble/balance.h"
 #include "quobble/game_definition_file.h"
+#include "quobble/game_environment_provider.h"
 #include "quobble/game_screen.h"
 #include "quobble/player_manager.h"
 #include "quobble/preloader.h"
@@ -36,22 +38,50 @@ constexpr int scenery_preload_set = 0;
 
 QuobbleApplication* application = nullptr;
 
-void TakePlayersFullScreen(norv::Window& window)
+// The definition with the game's screens. Throws norv::GluckBadResource.
+std::unique_ptr<game::GameDefinition> ReadDefinition(QuobbleApplication& application,
+                                                     const norv::FilesystemString& path)
 {
+    auto definition = std::make_unique<game::GameDefinition>();
+    RegisterScreenBackends(definition->GetBackendFactory(), application);
+    ReadGameDefinition(*definition, path);
+    return definition;
+}
+
+// Runs while the engine's application is being made, before the device: the
+// application is not whole yet, so only its finished parts are touched. A
+// definition that fails is Initialize's failure, at its place in the start;
+// the window then stays as it is.
+void PlaceStartWindow(StartDefinition& start, QuobbleApplication& application, norv::Window& window)
+{
+    start.start_path = PickGameDefinition();
+    try {
+        start.start_definition = ReadDefinition(application, start.start_path);
+    } catch (const norv::Gluck&) {
+        start.start_failure = std::current_exception();
+        return;
+    }
+    window.set_client_size(static_cast<int>(start.start_definition->GetWindowWidth()),
+                           static_cast<int>(start.start_definition->GetWindowHeight()));
     if (PlayerManager::Instance().GetCurrentPlayer().IsFullScreen())
         window.enter_fullscreen();
+    else
+        window.center();
 }
 
 } // namespace
 
 QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::String& command_line,
-                                       bool players_window)
+                                       bool place_window)
     : norv::logs::Creator(title),
       norv::resource::Creator(ResourceConfiguration),
       norv::WindowCreator(512, 512, false),
       norv::input::hard::windows::Creator(true, true),
       norv::lib3d::Application(title, command_line, nullptr,
-                               players_window ? TakePlayersFullScreen : std::function<void(norv::Window&)>()),
+                               [this, place_window](norv::Window& window) {
+                                   if (place_window)
+                                       PlaceStartWindow(*this, *this, window);
+                               }),
       loading_root_("LoadingRoot")
 {
     application = this;
@@ -60,7 +90,8 @@ QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::St
 
 QuobbleApplication::~QuobbleApplication()
 {
-    // Players are loaded by Initialize; without them there is nothing to keep.
+    // Players are loaded by the start or Initialize; without them there is
+    // nothing to keep.
     if (PlayerManager::Exists()) {
         PlayerManager::Instance().SaveAll();
         PlayerManager::Reset();
@@ -69,6 +100,7 @@ QuobbleApplication::~QuobbleApplication()
     // The screens die before the definition that made them.
     root_.reset();
     definition_.reset();
+    start_definition.reset();
     // The game's node types go with the application, as the engine's do.
     UnregisterTutorialNodeTypes();
     if (application == this)
@@ -88,9 +120,9 @@ void QuobbleApplication::Initialize(const norv::FilesystemString& path)
     norv::platform::srand15(static_cast<std::uint32_t>(norv::get_ticks()));
     preloader_ = std::make_unique<Preloader>(scenery_preload_set);
 
-    auto definition = std::make_unique<game::GameDefinition>();
-    RegisterScreenBackends(definition->GetBackendFactory(), *this);
-    ReadGameDefinition(*definition, path);
+    std::unique_ptr<game::GameDefinition> definition = TakeStartDefinition(path);
+    if (definition == nullptr)
+        definition = ReadDefinition(*this, path);
     root_.reset();
     definition_ = std::move(definition);
     root_ = definition_->CreateRoot(this);
@@ -104,6 +136,17 @@ void QuobbleApplication::Initialize(const norv::FilesystemString& path)
 
     Balance::Instance();
     SetSystemCursor(PlayerManager::Instance().GetCurrentPlayer().IsSystemCursor());
+}
+
+std::unique_ptr<game::GameDefinition> QuobbleApplication::TakeStartDefinition(const norv::FilesystemString& path)
+{
+    std::unique_ptr<game::GameDefinition> definition = std::move(start_definition);
+    const std::exception_ptr failure = std::exchange(start_failure, nullptr);
+    if (start_path != path)
+        return nullptr;
+    if (failure != nullptr)
+        std::rethrow_exception(failure);
+    return definition;
 }
 
 unsigned QuobbleApplication::GetWindowWidth() const

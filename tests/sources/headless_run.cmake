@@ -51,14 +51,20 @@ norv_program_test(quobble.headless.a_full_disk_tells_the_player_once
   STDOUT "${begin_narrow}save 3 settings.dat\nexit 2000000000\nstatus 0\nboxes 1\nsettings.dat\n"
   STDERR "/home/tervane/quobble.\nCheck that the folder can be written and that its disk has room.\n")
 
-# A new player plays full screen: the window has the desktop's size before
-# the device is made for it, so the start neither resets the device nor
-# reloads what it holds.
+# The window has its size and mode before the device is made for it, so the
+# start neither resets the device nor reloads what it holds: a new player
+# plays full screen, a windowed one in the definition's window.
+set(device_once "log Hardware::restore_resources()\nlog Mode set\n")
 headless_test(a_full_screen_start_makes_the_device_once
   ARGS --desktop 1280x1024 --frames 3 --png-every 3 @png
   ENV "LOG=Mode set|window size changed|restore_resources"
   EXACT STATUS 0
-  STDOUT "${begin_narrow}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\nlog Hardware::restore_resources()\nlog Mode set\nframe-000003.png 1280x1024\n")
+  STDOUT "${begin_narrow}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\n${device_once}frame-000003.png 1280x1024\n")
+headless_test(a_windowed_start_makes_the_device_once
+  ENV PROFILES=${tree_golden}/windowed "LOG=Mode set|window size changed|restore_resources"
+  ARGS --desktop 1920x1200 --frames 3 --png-every 3 @png
+  EXACT STATUS 0
+  STDOUT "${begin_wide}save 3 settings.dat\nsave 3 profile0.dat\nexit 2000000000\n${device_once}frame-000003.png 1024x576\n")
 
 # The desktop's shape picks the definition; a windowed player's window takes
 # its size, which the frames written show.
@@ -165,11 +171,21 @@ headless_test(a_missing_loading_scene_is_a_bad_resource
   ARGS --frames 2
   STATUS 1 STDOUT "exit 2000000001\n"
   STDERR "catch( const GluckBadResource & gluck )\nIn: QuobbleApplication::Initialize\nDescription: Failed to load\nResource: data/loading/loading.scene\n")
-headless_test(a_missing_definition_is_a_bad_resource
-  ENV BREAK=data/quobble.game NORV_MESSAGEBOX=ok
-  ARGS --desktop 1280x1024 --frames 2
-  STATUS 1 STDOUT "exit 2000000001\n"
-  STDERR "In: QuobbleApplication::Initialize\nDescription: Failed to load root game resource\nResource: data/quobble.game\n")
+# The definition, read for the window as the application is made, fails
+# where the start reads it: after the players and the music, and before
+# their saves. Missing, cut short or no XML at all.
+foreach(broken IN ITEMS "missing|BREAK=data/quobble.game" "truncated|EDIT=data/quobble.game 2q"
+                        "garbled|EDIT=data/quobble.game s/</#/g")
+  string(REPLACE "|" ";" broken "${broken}")
+  list(GET broken 0 label)
+  list(GET broken 1 change)
+  headless_test(a_${label}_definition_is_a_bad_resource
+    ENV "${change}" NORV_MESSAGEBOX=ok
+    ARGS --desktop 1280x1024 --frames 2
+    EXACT STATUS 1
+    STDOUT "music 0 data/music/main_theme\nsave 0 settings.dat\nsave 0 profile0.dat\nexit 2000000001\n"
+    STDERR "In: QuobbleApplication::Initialize\nDescription: Failed to load root game resource\nResource: data/quobble.game\n")
+endforeach()
 headless_test(a_screen_of_an_unknown_class_names_its_file
   ENV "EDIT=data/menu.screen s/<Screen>/<Screen BackendClass=\"NoSuchScreen\">/" NORV_MESSAGEBOX=ok
   ARGS --desktop 1280x1024 --frames 2

@@ -3,8 +3,10 @@
 // definition with its screens, and drives one frame at a time from the main
 // loop. Game code reaches it through Get().
 
+#include <exception>
 #include <memory>
 
+#include "norv/core/filesystem_string.h"
 #include "norv/input/hard/windows/creator.h"
 #include "norv/lib3d/application.h"
 #include "norv/lib3d/hard/directx8/creator.h"
@@ -21,6 +23,16 @@ namespace game {
 class GameDefinition;
 class Root;
 } // namespace game
+
+// The game definition a start reads for the window before the device is
+// made, or its read's failure, until Initialize takes it over. A base of the
+// application, so it is there while the engine's application makes the
+// device, and gone before the engine's services it was read with.
+struct StartDefinition {
+    norv::FilesystemString start_path;
+    std::unique_ptr<game::GameDefinition> start_definition;
+    std::exception_ptr start_failure;
+};
 
 // The engine services are virtual bases, listed so they are made in this
 // order and destroyed in the reverse one.
@@ -41,12 +53,15 @@ class QuobbleApplication : public virtual norv::noise::hard::HardwareManager::Cr
                            public virtual norv::noise::hard::directx8::Creator,
                            public virtual norv::lib3d::NodeTypes,
                            public virtual norv::lib3d::node::TextLibrary,
+                           private StartDefinition,
                            public norv::lib3d::Application {
 public:
-    // With players_window, the players are loaded first and the window takes
-    // the current player's full screen before the device starts on it, so
-    // the start needs no reset.
-    QuobbleApplication(const norv::String& title, const norv::String& command_line, bool players_window = false);
+    // With place_window, the game definition the desktop's shape picks is
+    // read and the players are loaded first, and the window takes the
+    // definition's size and the current player's full screen (else the
+    // desktop's centre) before the device starts on it, so the start needs
+    // no reset.
+    QuobbleApplication(const norv::String& title, const norv::String& command_line, bool place_window = false);
     // Saves the settings and every loaded player first.
     ~QuobbleApplication() override;
 
@@ -54,8 +69,9 @@ public:
     static QuobbleApplication* Get();
 
     // Loads the players and starts the music, keeps the scenery's pictures
-    // loaded, reads the game definition at path with the game's screens,
-    // builds the start screen, the cursor and the loading scene. Throws
+    // loaded, reads the game definition at path with the game's screens (or
+    // takes the one the start read there, or throws its failure), builds the
+    // start screen, the cursor and the loading scene. Throws
     // norv::GluckBadResource.
     void Initialize(const norv::FilesystemString& path);
 
@@ -110,6 +126,9 @@ protected:
 
 private:
     void SetCursorVisible(bool visible);
+    // The definition the start read at path, or its failure thrown; null
+    // when it read none there. The start's is dropped either way.
+    std::unique_ptr<game::GameDefinition> TakeStartDefinition(const norv::FilesystemString& path);
 
     std::unique_ptr<game::GameDefinition> definition_;
     std::unique_ptr<game::Root> root_;
