@@ -58,7 +58,7 @@ void AchievementsScreen::OnSetup()
     dots_.emplace(site, *scroll_, pages, where);
     if (pages >= 2) {
         scroll_->SetPageCallback([this](const game::controls::ScrollImpl::Page& page) { OnPageChanged(page.x); });
-        dots_->GetActive().set_position(dots_->GetPosition(0));
+        dots_->PlaceActive(0);
         scroll_->SetPage({0, 0}, false);
     }
     MakeBlocks(shown);

@@ -101,7 +101,7 @@ void LevelSelectScreen::OnSetup()
         // A page remembered from a longer list shows this list's last page.
         int& remembered = RememberedLevelPage(mode_);
         remembered = std::clamp(remembered, 0, page_count_ - 1);
-        dots_->GetActive().set_position(GetDotPosition(remembered));
+        dots_->PlaceActive(remembered);
         scroll_->SetPage({remembered, 0}, false);
     }
     set_up_ = true;

@@ -21,6 +21,9 @@ using Vector3 = norv::math::Vector3<float>;
 
 constexpr float dot_spacing = 60.0f;
 constexpr float arrow_distance = 100.0f;
+// "DotActive" lies this far in front of its dot: at one depth the two would
+// be drawn in an order of the textures' making, not the marker over the dot.
+constexpr float active_lead = 0.1f;
 
 void PlaceX(Node& node, float x)
 {
@@ -65,6 +68,18 @@ norv::math::Vector3<float> PageDots::GetPosition(int page) const
     return dots_.at(static_cast<std::size_t>(page))->get_position();
 }
 
+norv::math::Vector3<float> PageDots::GetActivePosition(int page) const
+{
+    Vector3 position = GetPosition(page);
+    position.z -= active_lead;
+    return position;
+}
+
+void PageDots::PlaceActive(int page)
+{
+    active_->set_position(GetActivePosition(page));
+}
+
 void PageDots::Previous()
 {
     const int page = scroll_.GetCurrentPage().x;
@@ -84,8 +99,7 @@ void PageDots::MoveActive(int page)
     if (page < 0 || page >= static_cast<int>(dots_.size()))
         return;
     static const norv::Atom name("DotAnimation");
-    Vector3 target = GetPosition(page);
-    target.z -= 0.1f;
+    const Vector3 target = GetActivePosition(page);
     const Vector3 small{0.4f, 0.4f, 1.0f};
     auto animation = std::make_unique<SequenceAnimation>(
         std::make_unique<ScaleAnimation>(active_, 0.1f, active_->get_scale(), small),

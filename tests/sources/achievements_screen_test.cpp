@@ -238,6 +238,7 @@ TEST_F(AchievementsScreenTest, ItOpensOnTheFirstPageEveryTimeAndTheArrowsStopAtT
     EXPECT_EQ(page(), 0);
     EXPECT_FLOAT_EQ(Scroll().GetOffset().x, 0.0f);
     EXPECT_FLOAT_EQ(Node("DotActive").get_position().x, screen->GetDotPosition(0).x);
+    EXPECT_NEAR(Node("DotActive").get_position().z, screen->GetDotPosition(0).z - 0.1f, 1e-5);
     Click("ButtonLeft");
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"effect 0", "page 0"}));

@@ -385,6 +385,17 @@ TEST_F(LevelSelectTest, ARememberedPageBeyondTheListShowsItsLastPage)
     EXPECT_EQ(RememberedLevelPage(standard), 1);
 }
 
+// Over its dot from the first frame drawn: at the dot's own depth the two
+// would be drawn in the order their textures were made.
+TEST_F(LevelSelectTest, TheActiveDotStartsInFrontOfTheRememberedPagesDot)
+{
+    UseList(25);
+    RememberedLevelPage(standard) = 1;
+    LevelSelectScreen& map = OpenMap();
+    EXPECT_FLOAT_EQ(Node("DotActive").get_position().x, map.GetDotPosition(1).x);
+    EXPECT_NEAR(Node("DotActive").get_position().z, map.GetDotPosition(1).z - 0.1f, 1e-5);
+}
+
 TEST_F(LevelSelectTest, TheActiveDotShrinksMovesAndGrows)
 {
     UseList(25);

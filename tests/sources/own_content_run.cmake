@@ -89,3 +89,15 @@ own_run(road --desktop 1280x1024 --frames 3202 --png-every 32 @png -nofullscreen
       "SETTLED=256 544 672 768 928 1088 1248 1376 1568 1696 2400 3040")
 # The wide window: its main menu and level map drawn whole, each with art.
 own_run(wide --desktop 1920x1080 --frames 226 --png-every 32 @png ENV "SETTLED=128 224")
+
+# Three runs of one script, each from another working folder and with its
+# memory filled with another byte, print the same lines and write the same
+# frames byte for byte: the level map's first frame, and level 1 with its
+# hint, its taps and the mana bar counting down.
+set(expected ${own_scripts}/expected/repeatable.out)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expected})
+file(READ ${expected} output)
+norv_program_test(quobble.own.three_runs_are_alike
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/repeat_run.sh $<TARGET_FILE:quobble> --desktop 960x640
+          --script ${own_scripts}/repeatable.script --frames 160 --png-every 8 @png
+  EXACT STATUS 0 STDOUT "${output}")

@@ -28,6 +28,10 @@ public:
     // Where the page's dot lies (x from the camera's centre).
     norv::math::Vector3<float> GetPosition(int page) const;
     norv::lib3d::node::Node& GetActive() const { return *active_; }
+    // Where "DotActive" marks the page: on its dot, in front of it.
+    norv::math::Vector3<float> GetActivePosition(int page) const;
+    // "DotActive" at once where it marks the page.
+    void PlaceActive(int page);
 
     // The scroll a page back or on, animated; nothing past the ends.
     void Previous();

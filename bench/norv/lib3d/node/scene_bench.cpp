@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "norv/animate/soul.h"
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/camera_parallel.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
@@ -31,8 +33,20 @@ constexpr int groups = 100;
 constexpr int drawing_per_group = 50;
 constexpr int plain_per_group = 49;
 
-// Keys the sort groups by; never followed.
-alignas(8) char key_storage[8][8];
+// The textures and vertex buffers the sort groups by.
+struct Keys {
+    Keys()
+    {
+        for (int i = 0; i < 8; ++i) {
+            textures.push_back(hardware.create_texture(1, 0, 1, 1));
+            buffers.push_back(hardware.create_vertex_buffer(false));
+        }
+    }
+    norv::lib3d::hard::Manager::Creator devices;
+    norv::lib3d::hard::recording::Hardware hardware{"bench adapter"};
+    std::vector<std::unique_ptr<norv::lib3d::hard::Texture>> textures;
+    std::vector<std::unique_ptr<norv::lib3d::hard::VertexBuffer>> buffers;
+};
 
 // A node type that draws one item under its world matrix.
 class ItemNode : public Node {
@@ -50,14 +64,13 @@ private:
     RenderItem item_;
 };
 
-RenderItem item_for(int i)
+RenderItem item_for(int i, const Keys& keys)
 {
     RenderItem item;
     item.bounds.radius = 5;
     item.transparency = i % 3 == 0 ? 0.5 : 0.0;
-    item.textures[RenderItem::diffuse_slot].texture =
-        reinterpret_cast<norv::lib3d::hard::Texture*>(&key_storage[i % 8]);
-    item.vertex_buffer = reinterpret_cast<norv::lib3d::hard::VertexBuffer*>(&key_storage[i % 4]);
+    item.textures[RenderItem::diffuse_slot].texture = keys.textures[static_cast<std::size_t>(i % 8)].get();
+    item.vertex_buffer = keys.buffers[static_cast<std::size_t>(i % 4)].get();
     item.primitive_count = 2;
     return item;
 }
@@ -86,6 +99,7 @@ void BM_SceneFrame(benchmark::State& state)
     camera->change_attribute(Atom("NearPlane"), 1.0);
     camera->change_attribute(Atom("FarPlane"), 1000.0);
 
+    const Keys keys;
     std::vector<Node*> nodes;
     int drawing = 0;
     for (int g = 0; g < groups; ++g) {
@@ -93,7 +107,7 @@ void BM_SceneFrame(benchmark::State& state)
         group->set_position(group_position(g));
         nodes.push_back(group);
         for (int leaf = 0; leaf < drawing_per_group + plain_per_group; ++leaf) {
-            Node* node = leaf % 2 == 0 ? new ItemNode(Atom("item"), group, item_for(drawing++))
+            Node* node = leaf % 2 == 0 ? new ItemNode(Atom("item"), group, item_for(drawing++, keys))
                                        : new Node(Atom("node"), group);
             node->set_position(leaf_position(leaf));
             nodes.push_back(node);

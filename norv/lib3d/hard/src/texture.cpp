@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "norv/core/gluck.h"
+#include "norv/lib3d/hard/creation_order.h"
 
 namespace norv::lib3d::hard {
 namespace {
@@ -32,7 +33,8 @@ TextureBase::TextureBase(int level_count, int format, int width, int height)
       u_scale_(scale(width, width_pow2_)),
       v_scale_(scale(height, height_pow2_)),
       width_(static_cast<float>(width)),
-      height_(static_cast<float>(height))
+      height_(static_cast<float>(height)),
+      creation_order_(next_creation_order())
 {
 }
 

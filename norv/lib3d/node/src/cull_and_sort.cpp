@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "norv/lib3d/hard/creation_order.h"
 #include "norv/lib3d/node/camera.h"
 #include "norv/lib3d/render_context.h"
 
@@ -48,17 +49,18 @@ math::Vector3<float> translation(const Matrix& m)
     return {m(0, 3), m(1, 3), m(2, 3)};
 }
 
-// Farther (smaller priority) first; then the greater texture, then the
-// greater vertex buffer, both as addresses.
+// Farther (smaller priority) first; then the later made texture, then the
+// later made vertex buffer. Their addresses would group them as well, but
+// in another order each run, and items at one depth overlap.
 bool precedes(const SortEntry& a, const SortEntry& b)
 {
     if (a.priority != b.priority)
         return a.priority < b.priority;
-    const auto a_texture = reinterpret_cast<std::uintptr_t>(a.texture);
-    const auto b_texture = reinterpret_cast<std::uintptr_t>(b.texture);
+    const std::uint64_t a_texture = hard::creation_order_of(a.texture);
+    const std::uint64_t b_texture = hard::creation_order_of(b.texture);
     if (a_texture != b_texture)
         return a_texture > b_texture;
-    return reinterpret_cast<std::uintptr_t>(a.vertex_buffer) > reinterpret_cast<std::uintptr_t>(b.vertex_buffer);
+    return hard::creation_order_of(a.vertex_buffer) > hard::creation_order_of(b.vertex_buffer);
 }
 
 // Bottom-up merge sort, stable because a merge takes from the left run on

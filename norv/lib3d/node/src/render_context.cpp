@@ -1,5 +1,6 @@
 #include "norv/lib3d/render_context.h"
 
+#include "norv/lib3d/hard/creation_order.h"
 #include "norv/lib3d/render_sprite_batch.h"
 
 namespace norv::lib3d {
@@ -42,11 +43,12 @@ void RenderContext::reset()
 
 void RenderContext::add_sprite(RenderSprite* sprite)
 {
-    const auto found = sprite_batches_.find(sprite->texture.texture);
+    const std::uint64_t key = hard::creation_order_of(sprite->texture.texture);
+    const auto found = sprite_batches_.find(key);
     if (found != sprite_batches_.end())
         found->second->add_sprite(sprite);
     else
-        sprite_batches_.emplace(sprite->texture.texture, std::make_unique<hard::RenderSpriteBatch>(*this, sprite));
+        sprite_batches_.emplace(key, std::make_unique<hard::RenderSpriteBatch>(*this, sprite));
 }
 
 void RenderContext::render_sprite_batches(hard::Hardware* hardware)

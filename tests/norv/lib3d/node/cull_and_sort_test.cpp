@@ -2,10 +2,13 @@
 // items survive and the order they are drawn in.
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "norv/lib3d/hard/manager.h"
+#include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/node/camera_parallel.h"
 #include "norv/lib3d/node/camera_perspective.h"
 #include "norv/lib3d/render_context.h"
@@ -17,20 +20,6 @@ namespace {
 using node::testing_support::expect_near;
 using Matrix = math::Matrix4<float>;
 using Vector = math::Vector3<float>;
-
-// Sorting compares keys as addresses and never follows them, so tests choose
-// the keys' order instead of leaving it to the allocator.
-alignas(8) char key_storage[8][8];
-
-hard::Texture* texture(int i)
-{
-    return reinterpret_cast<hard::Texture*>(&key_storage[i]);
-}
-
-hard::VertexBuffer* buffer(int i)
-{
-    return reinterpret_cast<hard::VertexBuffer*>(&key_storage[i]);
-}
 
 RenderItem at(const Vector& position, double transparency = 0, float radius = 0)
 {
@@ -55,7 +44,20 @@ std::vector<int> order(const RenderContext& context)
 
 class CullAndSortTest : public node::testing_support::SceneTest {
 protected:
+    // Sorting compares textures and vertex buffers by the order they were
+    // made: key i is made before key i + 1.
+    CullAndSortTest()
+    {
+        for (int i = 0; i < 8; ++i) {
+            textures.push_back(hardware.create_texture(1, 0, 1, 1));
+            buffers.push_back(hardware.create_vertex_buffer(false));
+        }
+    }
+
     void SetUp() override { ASSERT_EQ(node::Camera::get_current(), nullptr); }
+
+    hard::Texture* texture(int i) const { return textures.at(static_cast<std::size_t>(i)).get(); }
+    hard::VertexBuffer* buffer(int i) const { return buffers.at(static_cast<std::size_t>(i)).get(); }
 
     // A box camera at the origin seeing |x|, |y| <= 10 and 1 <= z <= 100.
     void box_camera_is_current()
@@ -69,6 +71,10 @@ protected:
     }
 
     std::unique_ptr<node::Camera> camera;
+    hard::Manager::Creator devices;
+    hard::recording::Hardware hardware{"sort adapter"};
+    std::vector<std::unique_ptr<hard::Texture>> textures;
+    std::vector<std::unique_ptr<hard::VertexBuffer>> buffers;
     RenderContext context;
 };
 
@@ -160,7 +166,7 @@ TEST_F(CullAndSortTest, AnAlphaTextureInEitherColourSlotMakesAnItemTransparent)
     EXPECT_EQ(context.get_items()[0].priority, 1 / 6.0);
 }
 
-TEST_F(CullAndSortTest, OpaqueItemsAreGroupedByTextureThenVertexBufferGreatestFirst)
+TEST_F(CullAndSortTest, OpaqueItemsAreGroupedByTextureThenVertexBufferLatestMadeFirst)
 {
     const struct {
         int texture;

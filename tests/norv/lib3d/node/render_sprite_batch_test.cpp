@@ -53,7 +53,7 @@ protected:
     }
     const recording::VertexBuffer& buffer_of(Texture* key) const
     {
-        RenderSpriteBatch& batch = *context.get_sprite_batches().at(key);
+        RenderSpriteBatch& batch = *context.get_sprite_batches().at(key->get_creation_order());
         return static_cast<const recording::VertexBuffer&>(*batch.find_data(&hardware));
     }
     // The first texture coordinate's u of each drawn quad: the sprite's x.
@@ -295,7 +295,7 @@ TEST_F(RenderSpriteBatchTest, ContextsKeepOneBatchPerTextureAcrossResets)
     for (RenderSprite* s : {&a, &b, &c})
         context.add_sprite(s);
     ASSERT_EQ(context.get_sprite_batches().size(), 2u);
-    const RenderSpriteBatch* first = context.get_sprite_batches().at(texture.get()).get();
+    const RenderSpriteBatch* first = context.get_sprite_batches().at(texture->get_creation_order()).get();
     EXPECT_EQ(first->get_sprite_count(), 2u);
     EXPECT_EQ(first->get_texture(), texture.get());
     EXPECT_EQ(&first->get_context(), &context);
@@ -309,7 +309,7 @@ TEST_F(RenderSpriteBatchTest, ContextsKeepOneBatchPerTextureAcrossResets)
 
     context.add_sprite(&c);
     EXPECT_EQ(context.get_sprite_batches().size(), 2u);
-    EXPECT_EQ(context.get_sprite_batches().at(texture.get()).get(), first);
+    EXPECT_EQ(context.get_sprite_batches().at(texture->get_creation_order()).get(), first);
     EXPECT_EQ(render().size(), 1u);
     EXPECT_EQ(drawn_sprites(texture.get()), (std::vector<float>{3}));
 }
@@ -318,7 +318,7 @@ TEST_F(RenderSpriteBatchTest, EachDeviceHasItsBufferWhileItIsPresent)
 {
     RenderSprite s = sprite(texture.get(), 1);
     context.add_sprite(&s);
-    const RenderSpriteBatch& batch = *context.get_sprite_batches().at(texture.get());
+    const RenderSpriteBatch& batch = *context.get_sprite_batches().at(texture->get_creation_order());
     ASSERT_EQ(batch.get_pairs().size(), 1u);
 
     recording::Hardware late("late adapter");
@@ -428,7 +428,7 @@ TEST_F(RenderSpriteBatchTest, ALaterFrameDrawsWhatItsSpritesAreNow)
         fresh.render_sprite_batches(&hardware);
         const auto buffer = [this](const RenderContext& context) -> const recording::VertexBuffer& {
             return static_cast<const recording::VertexBuffer&>(
-                *context.get_sprite_batches().at(texture.get())->find_data(&hardware));
+                *context.get_sprite_batches().at(texture->get_creation_order())->find_data(&hardware));
         };
         EXPECT_EQ(buffer(drawn).get_positions(), buffer(fresh).get_positions());
         EXPECT_EQ(buffer(drawn).get_texture_coordinates(), buffer(fresh).get_texture_coordinates());

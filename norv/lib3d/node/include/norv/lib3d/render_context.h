@@ -79,7 +79,8 @@ public:
     // sprite joins the batch of its hardware texture, made for the first
     // sprite of that texture; batches need the hardware manager.
     void add_sprite(RenderSprite* sprite);
-    // Each batch, in texture key order, appends its items for the device.
+    // Each batch, in the order its texture was made (no texture first),
+    // appends its items for the device.
     // The device calls it first when it draws the context.
     void render_sprite_batches(hard::Hardware* hardware);
 
@@ -89,7 +90,8 @@ public:
     // The first get_opaque_count() entries are the opaque items.
     const std::vector<SortEntry>& get_sort_entries() const { return sort_entries_; }
     std::int32_t get_opaque_count() const { return opaque_count_; }
-    const std::map<const hard::Texture*, std::unique_ptr<hard::RenderSpriteBatch>>& get_sprite_batches() const
+    // Keyed by the texture's creation order (hard/creation_order.h).
+    const std::map<std::uint64_t, std::unique_ptr<hard::RenderSpriteBatch>>& get_sprite_batches() const
     {
         return sprite_batches_;
     }
@@ -100,7 +102,9 @@ public:
     // the rest into the sort entries: opaque items first, grouped by texture
     // and then vertex buffer, then the transparent ones from the farthest to
     // the nearest. Distance is along z alone when the current camera is
-    // orthographic. Ties keep the order the items were added in.
+    // orthographic. Textures and vertex buffers are compared by the order
+    // they were made, so a run draws alike every time. Ties keep the order
+    // the items were added in.
     void cull_and_sort();
 
     // The values of the pass, set by the camera that fills the context.
@@ -134,7 +138,7 @@ private:
     std::int32_t opaque_count_ = 0;
     std::vector<RenderItem> shadow_items_;
     std::vector<SortEntry> sort_entries_;
-    std::map<const hard::Texture*, std::unique_ptr<hard::RenderSpriteBatch>> sprite_batches_;
+    std::map<std::uint64_t, std::unique_ptr<hard::RenderSpriteBatch>> sprite_batches_;
     // Working room of cull_and_sort, reserved like the lists it sorts.
     std::vector<SortEntry> transparent_entries_;
     std::vector<SortEntry> sort_scratch_;

@@ -28,6 +28,9 @@ public:
     float get_width() const { return width_; }
     float get_height() const { return height_; }
 
+    // When the texture was made among the device objects; see creation_order.h.
+    std::uint64_t get_creation_order() const { return creation_order_; }
+
     // The content is on the device: an uploader that finds true uploads nothing.
     virtual bool is_loaded() const = 0;
     // Selects the texture for a texture stage of the device.
@@ -48,6 +51,7 @@ private:
     float v_scale_;
     float width_;
     float height_;
+    std::uint64_t creation_order_;
 };
 
 class Texture : public TextureBase {

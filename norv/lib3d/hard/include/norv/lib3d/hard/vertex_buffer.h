@@ -3,7 +3,10 @@
 // triangle lists. Positions are x, y, z triples; a position count that is
 // not a multiple of 3 is refused.
 
+#include <cstdint>
+
 #include "norv/core/simple_array.h"
+#include "norv/lib3d/hard/creation_order.h"
 #include "norv/lib3d/hard/hardware_dependent_object.h"
 #include "norv/lib3d/hard/index_buffer.h"
 
@@ -14,10 +17,13 @@ public:
     using Floats = SimpleArray<float>;
     using Ints = SimpleArray<int>;
 
-    VertexBuffer() = default;
+    VertexBuffer() : creation_order_(next_creation_order()) {}
     virtual ~VertexBuffer() = default;
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    // When the buffer was made among the device objects; see creation_order.h.
+    std::uint64_t get_creation_order() const { return creation_order_; }
 
     // Holds data on the device; false asks the owner to fill it again.
     virtual bool is_operational() const = 0;
@@ -44,6 +50,9 @@ public:
                       int vertex_count) = 0;
     // False, drawing nothing, when the range runs past the vertices.
     virtual bool draw_triangles(int first_vertex, int triangle_count) = 0;
+
+private:
+    std::uint64_t creation_order_;
 };
 
 } // namespace norv::lib3d::hard
