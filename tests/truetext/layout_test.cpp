@@ -1,7 +1,10 @@
 // Layout: tokens of both policies, measuring with kerning, line filling and
 // alignment, checked against widths computed here from the words.
 
+#include <algorithm>
+
 #include "bare_freetype.h"
+#include "truetext/layout.h"
 #include "truetext/layouter.h"
 #include "truetext_test_support.h"
 
@@ -68,6 +71,7 @@ protected:
     }
     TrueText::Layouter layouter() const { return TrueText::Layouter(DefaultBreakPolicy::instance(), font_); }
     int width_of(const std::u16string& word) const { return layouter().measure_word(word).width; }
+    int advance_of(const std::u16string& word) const { return layouter().measure_word(word).advance; }
     int space() const { return layouter().space_advance().advance; }
 
     TrueText::Font font_;
@@ -77,13 +81,13 @@ using Lines = std::vector<std::vector<std::u16string>>;
 
 TEST_F(LayoutTest, LinesBreakWhereTheRulesSay)
 {
-    const int aaa = width_of(u"aaa");
-    const int bbb = width_of(u"bbb");
+    const int aaa = advance_of(u"aaa");
+    const int bbb = advance_of(u"bbb");
     const int s = space();
-    const int wide = width_of(u"wwwwwwww");
+    const int wide = advance_of(u"wwwwwwww");
     ASSERT_GT(wide, 40);
     ASSERT_LT(bbb, aaa + s);
-    ASSERT_LT(s + width_of(u"b"), aaa);
+    ASSERT_LT(s + advance_of(u"b"), aaa);
     const struct {
         std::u16string text;
         int width;
@@ -168,7 +172,7 @@ TEST_F(LayoutTest, SoftHyphensTakeNoWidthAndTabsOneSpace)
     const auto hyphen = layout(u"ab\u00ADcd", -1);
     ASSERT_EQ(hyphen->lines[0].words.size(), 3u);
     EXPECT_EQ(hyphen->lines[0].words[1].width, 0);
-    EXPECT_EQ(hyphen->lines[0].width, width_of(u"ab") + width_of(u"cd"));
+    EXPECT_EQ(hyphen->lines[0].width, advance_of(u"ab") + advance_of(u"cd"));
     const auto tab = layout(u"ab\tcd", -1);
     EXPECT_EQ(tab->lines[0].words[1].width, space());
     EXPECT_EQ(layout(u"ab  cd", -1)->lines[0].words[1].width, 2 * space());
@@ -192,14 +196,56 @@ TEST_F(LayoutTest, AlignmentShiftsEveryGlyphOfALine)
     }
 }
 
+// Texts of the credits and the main menu in the fonts that show them: from
+// the origin of the glyph before a run of spaces to the origin of the glyph
+// after it is that glyph's advance and the run's spaces, whatever the side
+// bearings of the words around it.
+TEST_F(LayoutTest, EverySpaceAdvancesThePenFromTheGlyphBeforeIt)
+{
+    const struct {
+        std::string face;
+        float size;
+        std::u16string text;
+    } cases[] = {
+        {sans, 20, u"DejaVu Sans and DejaVu Sans Bold, by the DejaVu team"},
+        {sans, 20, u"DejaVu changes are in the public domain."},
+        {sans, 20, u"Copyright \u00A9 2003 Bitstream, Inc."},
+        {sans, 20, u"Reach a total score of 500,000 to open Zen"},
+        {sans_bold, 26, u"Art and  Sound\nGame Design"},
+        {sans_bold, 48, u"jump over it"},
+    };
+    for (const auto& c : cases) {
+        const BareFreeType bare(read_file(c.face), c.size);
+        const TrueText::Layouter layouter(DefaultBreakPolicy::instance(), font_of(c.face, c.size));
+        const int space = layouter.space_advance().advance;
+        std::vector<TrueText::GlyphPlace> places;
+        TrueText::for_each_glyph_place(*layouter.layout(c.text, -1, 0),
+                                       [&](const TrueText::GlyphPlace& place) { places.push_back(place); });
+        int spaces = 0;
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            const std::size_t before = places[i - 1].index;
+            const std::size_t after = places[i].index;
+            if (places[i].baseline != places[i - 1].baseline || after == before + 1)
+                continue;
+            ++spaces;
+            const double expected = bare.advance(c.text[before]) / 64.0 + static_cast<double>(after - before - 1) * space;
+            EXPECT_NEAR(static_cast<double>(places[i].x - places[i - 1].x), expected, 0.999)
+                << narrow(c.text) << ": the space after \"" << narrow(c.text.substr(0, before + 1)) << "\"";
+        }
+        const std::vector<TrueText::Token> tokens = DefaultBreakPolicy::instance().tokenize(c.text);
+        EXPECT_EQ(spaces, std::count_if(tokens.begin(), tokens.end(), [](const auto& token) { return token.space; }))
+            << narrow(c.text);
+    }
+}
+
 TEST_F(LayoutTest, TheJapanesePolicyNeverSeparatesOneClosingMark)
 {
     const TrueText::Font font = font_of(cjk, 20);
     const TrueText::Layouter japanese(JapaneseBreakPolicy::instance(), font);
-    const int one = japanese.measure_word(u"あ").width;
-    const int pair = japanese.measure_word(u"う。").width;
-    // Room for "あい" and a bit: "う。" does not fit after them and moves on whole.
-    const auto result = japanese.layout(u"あいう。。え", 2 * one + pair / 2, 0);
+    const int one = japanese.measure_word(u"あ").advance;
+    ASSERT_EQ(japanese.measure_word(u"う。").advance, 2 * one);
+    // Room for three characters: "う。" does not fit after "あい" and moves on whole.
+    const auto result = japanese.layout(u"あいう。。え", 3 * one + 1, 0);
     EXPECT_EQ(lines_of(*result), (Lines{{u"あ", u"い"}, {u"う。", u"。"}, {u"え"}}));
 }
 

@@ -39,14 +39,9 @@ std::vector<Placed> placements(const TrueText::Layout& layout)
         for (std::size_t k = 0; k < layout.token_lines[i].size(); ++k) {
             const TrueText::Token& token = layout.token_lines[i][k];
             const TrueText::WordMetrics& word = layout.lines[i].words[k];
-            if (token.space) {
-                pen += word.width;
-                continue;
-            }
-            const int word_x = pen + word.left;
-            for (std::size_t j = 0; j < token.length; ++j)
-                result.push_back({layout.text[token.start + j], word_x + word.positions[j], baseline});
-            pen = word_x + word.width;
+            for (std::size_t j = 0; !token.space && j < token.length; ++j)
+                result.push_back({layout.text[token.start + j], pen + word.positions[j], baseline});
+            pen += word.advance;
         }
     }
     return result;

@@ -29,12 +29,11 @@ void print_lines(const TrueText::Layout& layout, const TrueText::TextMetrics& me
             const TrueText::Token& token = layout.token_lines[i][k];
             const TrueText::WordMetrics& word = layout.lines[i].words[k];
             if (!token.space) {
-                const int x = pen + word.left + (word.positions.empty() ? 0 : word.positions[0]);
+                const int x = pen + (word.positions.empty() ? 0 : word.positions[0]);
                 const std::string text = text::narrow(layout.text.substr(token.start, token.length));
                 std::printf(", \"%s\" at %d", text.c_str(), x + metrics.origin_x);
-                pen += word.left;
             }
-            pen += word.width;
+            pen += word.advance;
         }
         std::printf("\n");
     }

@@ -64,7 +64,9 @@ AtlasResult pack(const Font& font, const std::u16string& text, int page_width, c
         metrics.width = saturating_add(shift6(box.xMax), 1);
         metrics.left = shift6(-box.xMin);
         metrics.descent = shift6(-box.yMin);
-        metrics.positions = {0};
+        // Each glyph's box starts at its pen place.
+        metrics.positions = {metrics.left};
+        metrics.advance = saturating_add(metrics.left, metrics.width);
         LineRecord& line = layout.lines.back();
         line.width = saturating_add(line.width, metrics.width);
         line.words.push_back(std::move(metrics));

@@ -17,18 +17,13 @@ void for_each_glyph_place(const Layout& layout, const std::function<void(const G
         for (std::size_t k = 0; k < tokens.size() && k < words.size(); ++k) {
             const Token& token = tokens[k];
             const WordMetrics& word = words[k];
-            if (token.space || token.length == 0) {
-                pen_x += word.width;
-                continue;
-            }
-            const long long word_x = pen_x + word.left;
             std::size_t drawn = 0;
             for (std::size_t j = token.start; j < token.start + token.length && j < layout.text.size(); ++j) {
-                if (is_newline(layout.text[j]) || drawn >= word.positions.size())
+                if (token.space || is_newline(layout.text[j]) || drawn >= word.positions.size())
                     continue;
-                visit({j, word_x + word.positions[drawn++], baseline});
+                visit({j, pen_x + word.positions[drawn++], baseline});
             }
-            pen_x = word_x + word.width;
+            pen_x += word.advance;
         }
     }
 }

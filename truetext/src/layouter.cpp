@@ -80,6 +80,7 @@ WordMetrics Layouter::measure_word(const std::u16string& text, std::size_t start
     }
     if (!measured)
         return metrics;
+    metrics.advance = pixels(pen_x);
     metrics.width = pixels(box.xMax - box.xMin);
     metrics.height = pixels(box.yMax - box.yMin);
     metrics.descent = pixels(-descent);
@@ -96,18 +97,19 @@ SpaceAdvance Layouter::space_advance() const
     return {pixels(glyph->advance.x / 1024), line_height_of(font_)};
 }
 
-int Layouter::token_width(const std::u16string& text, const Token& token, int space_width,
-                          WordMetrics& metrics) const
+int Layouter::token_advance(const std::u16string& text, const Token& token, int space_width,
+                            WordMetrics& metrics) const
 {
     if (!token.space) {
         metrics = measure_word(text, token.start, token.length);
-        return metrics.width;
+        return metrics.advance;
     }
     if (text[token.start] == u'\u00AD')
         metrics.width = 0;
     else
         metrics.width = truncate_to_int(static_cast<double>(token.length) * space_width);
-    return metrics.width;
+    metrics.advance = metrics.width;
+    return metrics.advance;
 }
 
 std::shared_ptr<Layout> Layouter::layout(const std::u16string& text, int max_width, int alignment) const
@@ -135,13 +137,13 @@ std::shared_ptr<Layout> Layouter::layout(const std::u16string& text, int max_wid
             continue;
         }
         WordMetrics metrics;
-        const int width = token_width(result->text, token, space_width, metrics);
+        const int advance = token_advance(result->text, token, space_width, metrics);
         LineRecord& line = result->lines.back();
-        const bool fits = max_width < 0 || static_cast<long long>(line.width) + width < max_width;
+        const bool fits = max_width < 0 || static_cast<long long>(line.width) + advance < max_width;
         if (fits || line.width == 0) {
             result->token_lines.back().push_back(token);
             line.words.push_back(std::move(metrics));
-            line.width = saturating_add(line.width, width);
+            line.width = saturating_add(line.width, advance);
             if (!fits)
                 new_line();
             continue;

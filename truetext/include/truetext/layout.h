@@ -15,18 +15,20 @@ struct Token {
     std::size_t length = 0;
 };
 
-// Pixels; y grows upwards from the baseline. Spaces set only width.
+// Pixels; y grows upwards from the baseline. Spaces set only width and
+// advance.
 struct WordMetrics {
-    int width = 0;
+    int width = 0; // of the glyphs' boxes
     int height = 0;
     int descent = 0;
     int ascent = 0;
     int left = 0;
+    int advance = 0; // pen x after the last glyph, from the word's pen start
     std::vector<int> positions; // pen x of each drawn glyph from the word's pen start
 };
 
 struct LineRecord {
-    int width = 0;
+    int width = 0; // the sum of its tokens' advances
     std::vector<WordMetrics> words; // one per token of the line
 };
 
@@ -48,8 +50,8 @@ struct GlyphPlace {
 };
 
 // Line i has its baseline at row (i + 1) x line height; a word's glyph j sits
-// at pen + left + positions[j]; the pen grows by left + width after a word
-// and by width after a space.
+// at pen + positions[j] and the pen grows by each token's advance, so a space
+// keeps its width whatever the side bearings of the words around it.
 void for_each_glyph_place(const Layout& layout, const std::function<void(const GlyphPlace&)>& visit);
 
 } // namespace TrueText

@@ -28,7 +28,7 @@ public:
     SpaceAdvance space_advance() const;
 
 private:
-    int token_width(const std::u16string& text, const Token& token, int space_width, WordMetrics& metrics) const;
+    int token_advance(const std::u16string& text, const Token& token, int space_width, WordMetrics& metrics) const;
 
     const BreakPolicy& policy_;
     Font font_;
