@@ -1,5 +1,6 @@
 // The main menu's profile windows: the list to choose from, the creation
-// window with its typed name, the delete dialog, and the welcome text.
+// window with its typed name, the delete dialog, and the phrases filled in
+// for the current player: the welcome and the Zen lock.
 #include <string>
 
 #include "game/screen_site.h"
@@ -7,6 +8,8 @@
 #include "game/services/text_service.h"
 #include "norv/core/code_page.h"
 #include "norv/input/event.h"
+#include "quobble/balance.h"
+#include "quobble/format_number.h"
 #include "quobble/main_menu_screen.h"
 #include "quobble/player_manager.h"
 
@@ -24,14 +27,14 @@ norv::WString Widen(const norv::String& text)
     return wide;
 }
 
-// The phrase with its first "%s" replaced by the player's name, taken as
-// plain text; null when the phrase has none.
-bool FillName(norv::WString& phrase, const norv::String& name)
+// The phrase with its first "%s" replaced by the text, taken as plain text;
+// false when the phrase has none.
+bool FillIn(norv::WString& phrase, const norv::String& text)
 {
     const std::size_t at = phrase.find(u"%s");
     if (at == norv::WString::npos)
         return false;
-    phrase = phrase.substr(0, at) + Widen(name) + phrase.substr(at + 2);
+    phrase = phrase.substr(0, at) + Widen(text) + phrase.substr(at + 2);
     return true;
 }
 
@@ -63,8 +66,15 @@ void MainMenuScreen::RefreshProfiles() const
 void MainMenuScreen::ShowWelcome() const
 {
     norv::WString welcome = Phrase(*GetSite(), "welcome");
-    if (FillName(welcome, PlayerManager::Instance().GetCurrentPlayer().GetName()))
+    if (FillIn(welcome, PlayerManager::Instance().GetCurrentPlayer().GetName()))
         welcome_->set_text(welcome, false);
+}
+
+void MainMenuScreen::ShowZenPrice() const
+{
+    norv::WString lock = Phrase(*GetSite(), "menu_zen_locked");
+    if (FillIn(lock, FormatNumber(Balance::Instance().GetZenPrice())))
+        unlock_message_->set_text(lock, false);
 }
 
 void MainMenuScreen::OnProfile(int position)
@@ -86,7 +96,7 @@ void MainMenuScreen::OnDeleteProfile()
     if (PlayerManager::Instance().GetCount() < 2)
         return;
     norv::WString question = Phrase(*GetSite(), "delete_player");
-    FillName(question, PlayerManager::Instance().GetCurrentPlayer().GetName());
+    FillIn(question, PlayerManager::Instance().GetCurrentPlayer().GetName());
     dialog_text_->set_text(question, false);
     dialog_->set_visible(true);
     OpenWindow(DeleteDialog);

@@ -146,7 +146,7 @@ void MainMenuScreen::FindNodes()
     welcome_ = &FindText(root, "Welcome", true, where);
     fullscreen_button_ = &FindSprite(root, "FullscreenButton", true, where);
     zen_button_ = &FindSprite(root, "ZenButton", true, where);
-    unlock_message_ = &Find(root, "UnlockMessage");
+    unlock_message_ = &FindText(root, "UnlockMessage", true, where);
     close_button_ = &Find(root, "CloseButton");
     norv::lib3d::node::Node& profile_menu = Find(root, "ProfileMenu");
     select_window_ = &Find(profile_menu, "SelectWindow");
@@ -242,6 +242,7 @@ void MainMenuScreen::OnActivated()
     const bool zen = player.IsZenAvailable();
     zen_button_->set_frame(norv::Atom(zen ? "button_zen" : "button_zen_off"));
     unlock_message_->set_visible(!zen);
+    ShowZenPrice();
     if (application_.get_window().is_fullscreen() != player.IsFullScreen()) {
         application_.get_window().toggle_fullscreen();
         ShowFullScreenFrame();

@@ -10,6 +10,7 @@
 #include "menu_fixture.h"
 #include "norv/core/scoped_variable.h"
 #include "norv/lib3d/material/texture_handle.h"
+#include "quobble/balance.h"
 #include "quobble/level_pages.h"
 #include "quobble/zen_mode.h"
 
@@ -47,6 +48,16 @@ protected:
         for (const char16_t c : characters)
             game_->handle_message(norv::platform::wm_char, c, 0);
         game_->Step();
+    }
+    // A new run of the menu after the phrase's value lost its "%s"; answers
+    // the text the node then shows.
+    std::string TextWithoutPlaceholder(const char* node, const std::string& value)
+    {
+        std::string strings = app_.read("data/strings.xml");
+        strings.replace(strings.find(value), value.size(), "Plain words");
+        Write("data/strings.xml", strings);
+        StartMenu();
+        return Text(node);
     }
     void Enter() { Key(norv::platform::wm_keydown, 13); }
     void BackSpace() { Key(norv::platform::wm_keydown, 8); }
@@ -333,6 +344,32 @@ TEST_F(MainMenuTest, TheZenButtonShowsWhetherZenIsOpenByPurchaseOrByTheBestTotal
     }
 }
 
+TEST_F(MainMenuTest, TheZenLockNamesThePriceTheBalanceGives)
+{
+    struct Case {
+        const char* balance;
+        int best;
+        const char* lock;
+    };
+    const Case cases[] = {{nullptr, 0, "Reach 500,000 to open Zen"},
+                          {"750000", 749999, "Reach 750,000 to open Zen"},
+                          {"1234567", 0, "Reach 1,234,567 to open Zen"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.lock);
+        if (each.balance != nullptr)
+            Write("data/balance.xml",
+                  std::string("<Balance><Property Name=\"ZenPrice\" Value=\"") + each.balance + "\"/></Balance>");
+        Balance::Reset();
+        StartMenu();
+        ThePlayer().SetBestStandardTotal(each.best);
+        Menu().OnActivated();
+        EXPECT_TRUE(Shown("UnlockMessage"));
+        EXPECT_EQ(Text("UnlockMessage"), each.lock);
+    }
+    // Without a placeholder the node keeps its own text.
+    EXPECT_EQ(TextWithoutPlaceholder("UnlockMessage", "Reach %s to open Zen"), "Locked");
+}
+
 TEST_F(MainMenuTest, TheFullScreenAndCursorSwitchesShowAndKeepTheirState)
 {
     StartMenu();
@@ -384,11 +421,7 @@ TEST_F(MainMenuTest, TheWelcomeReplacesTheFirstPlaceholderByTheNameAsText)
         EXPECT_EQ(Text("Welcome"), each.welcome);
     }
     // Without a placeholder the node keeps its own text.
-    std::string strings = app_.read("data/strings.xml");
-    strings.replace(strings.find("Welcome, %s!"), 12, "Hello");
-    Write("data/strings.xml", strings);
-    StartMenu();
-    EXPECT_EQ(Text("Welcome"), "Welcome");
+    EXPECT_EQ(TextWithoutPlaceholder("Welcome", "Welcome, %s!"), "Welcome");
 }
 
 TEST_F(MainMenuTest, TheFirstMenuOfARunRemembersTheMapsPageOfTheFirstOpenUnscoredLevel)

@@ -71,6 +71,8 @@ private:
     void OpenWindow(int window);
     void RefreshProfiles() const;
     void ShowWelcome() const;
+    // The Zen lock's phrase with the total that opens Zen.
+    void ShowZenPrice() const;
     void ShowFullScreenFrame() const;
     void ShowTypedName() const;
     // The "CreateProfileOk" and "NameWarning" looks for the typed name.
@@ -113,7 +115,7 @@ private:
     norv::lib3d::node::Text* dialog_text_ = nullptr;
     norv::lib3d::node::Sprite* fullscreen_button_ = nullptr;
     norv::lib3d::node::Sprite* zen_button_ = nullptr;
-    norv::lib3d::node::Node* unlock_message_ = nullptr;
+    norv::lib3d::node::Text* unlock_message_ = nullptr;
     norv::lib3d::node::Node* close_button_ = nullptr;
     norv::lib3d::node::Node* select_window_ = nullptr;
     norv::lib3d::node::Node* create_window_ = nullptr;
