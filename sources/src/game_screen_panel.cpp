@@ -37,6 +37,8 @@ void GameScreen::SetPaused(bool paused)
     if (HasManaBar())
         mana_button_->SetEnabledFlag(!paused);
     SetPausePanelButtonsEnabled(paused);
+    if (LevelTutorial* tutorial = level_->GetTutorial())
+        tutorial->SetPaused(paused);
     if (paused) {
         level_->SetRunning(false);
         SetPauseSettled(false);

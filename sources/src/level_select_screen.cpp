@@ -89,6 +89,7 @@ void LevelSelectScreen::OnSetup()
     page_count_ = std::min(std::max(highest - 1, 0) / levels_per_page + 1, std::max(count, 1));
     dots_.emplace(site, *scroll_, page_count_, where);
     MakeLevelButtons(templet, template_node, buttons_root, offset);
+    PlaceSign(root, buttons_root, offset, highest);
     scroll_->AddNode(root.find_node(norv::Atom("MoreLevels"), true), {});
     scroll_->AddNode(root.find_node(norv::Atom("MoreLevelsPicture"), true), {});
     templet.SetEnabledFlag(false);
@@ -137,20 +138,14 @@ void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& 
                 shown.end());
 
     const Vector3 step = offset.get_position();
-    const float screen_width = Sizes::Instance().GetGameScreenWidth();
     const Vector3 origin = root.get_position();
     const game::controls::ControlStatesImpl& templet_states = *templet.GetButtonImpl().GetStates();
     const game::controls::CullRect cull{origin.x - step.x * 0.5f, origin.y - 10.0f, step.x, 20.0f};
     for (LevelProfile* profile : shown) {
-        const int place = profile->number - 1;
-        const int page = place / levels_per_page;
-        const int row = place % levels_per_page / columns;
-        const int column = place % columns;
         Node& node = *template_node.duplicate();
         if (node.get_parent() != &root)
             root.add_child(&node, true);
-        node.set_position({screen_width * static_cast<float>(page) + static_cast<float>(column) * step.x,
-                           -static_cast<float>(row) * step.y, 0.0f});
+        node.set_position(PlacePosition(profile->number - 1, step));
         const LevelEntry entry{nullptr, &node, profile};
         ShowLevel(entry);
 
@@ -162,6 +157,34 @@ void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& 
         levels_.push_back({&button, &node, profile});
         scroll_->AddControl(&button, cull);
     }
+}
+
+Vector3 LevelSelectScreen::PlacePosition(int place, const Vector3& step) const
+{
+    const int page = place / levels_per_page;
+    const int row = place % levels_per_page / columns;
+    const int column = place % columns;
+    return {Sizes::Instance().GetGameScreenWidth() * static_cast<float>(page) + static_cast<float>(column) * step.x,
+            -static_cast<float>(row) * step.y, 0.0f};
+}
+
+void LevelSelectScreen::PlaceSign(Node& root, const Node& buttons_root, const Node& offset, int highest)
+{
+    Node* picture = root.find_node(norv::Atom("MoreLevelsPicture"), true);
+    Node* words = root.find_node(norv::Atom("MoreLevels"), true);
+    if (picture == nullptr || words == nullptr)
+        return;
+    if (highest / levels_per_page >= page_count_) {
+        picture->set_visible(false);
+        words->set_visible(false);
+        return;
+    }
+    // Both are the root's children: the words keep their place on the sign.
+    const Vector3 place = buttons_root.get_position() + PlacePosition(highest, offset.get_position());
+    const Vector3 from = picture->get_position();
+    const Vector3 move{place.x - from.x, place.y - from.y, 0.0f};
+    picture->set_position(from + move);
+    words->set_position(words->get_position() + move);
 }
 
 void LevelSelectScreen::ShowLevel(const LevelEntry& entry)

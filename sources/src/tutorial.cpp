@@ -262,6 +262,14 @@ void Tutorial::HideHint(TutorialHint& hint)
         fade(hint.GetScene(), FadeAnimation::FadeOut, "HideTutorialHint");
     DisableBlocker();
     hint_shown_ = false;
+    ReportHidden(hint);
+}
+
+void Tutorial::ReportHidden(TutorialHint& hint)
+{
+    if (hint.pending || hint.hidden)
+        return;
+    hint.hidden = true;
     if (watch_.hidden)
         watch_.hidden(hint.GetIndex());
 }
@@ -278,7 +286,16 @@ void Tutorial::PlaceBlocker(TutorialHint& hint)
         blocker_->GetButtonImpl().Click.disconnect(click_connection_);
     click_connection_ =
         blocker_->GetButtonImpl().Click.connect([this, &hint](game::controls::Control*) { HideHint(hint); });
-    blocker_->GetButtonImpl().SetEnabled(true);
+    blocker_->GetButtonImpl().SetEnabled(!paused_);
+}
+
+void Tutorial::SetPaused(bool paused)
+{
+    paused_ = paused;
+    // A connected click means a shown hint's box: it takes clicks again once
+    // the game goes on.
+    if (click_connection_ >= 0)
+        blocker_->GetButtonImpl().SetEnabled(!paused);
 }
 
 void Tutorial::DisableBlocker()

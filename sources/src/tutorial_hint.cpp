@@ -49,7 +49,6 @@ void TutorialHint::ShowAndHidePrevious(Tutorial& tutorial, TutorialHint& next)
     }
     // This hint's box is gone: its blocker would swallow clicks on nothing.
     tutorial.DisableBlocker();
-    if (tutorial.watch_.hidden)
-        tutorial.watch_.hidden(index_);
+    tutorial.ReportHidden(*this);
     tutorial.ShowHint(next, false);
 }

@@ -13,6 +13,8 @@ PLACED = ["land", "indestructible", "rock", "IceCubePowerup", "DoubleIceCubePowe
 PICTURES = [(re.compile(r"TreeSymbol([0-9]+)$"), "data/decorations/tree{}.png"),
             (re.compile(r"SkyIslandSymbol([0-9]+)$"), "data/decorations/sky_island{}.png"),
             (re.compile(r"(?<!Sky)IslandSymbol([0-9]+)$"), "data/decorations/island{}.png")]
+# The decorations that belong to the sky.
+SKY = re.compile(r"^(?:SkyIslandSymbol[0-9]+|Sun|Moon)$")
 
 
 def has_water(level):
@@ -127,6 +129,16 @@ def scenery(standard, tool):
     return faults
 
 
+def underwater_sky(levels):
+    """Under the sea there is no sky: no sky island, sun or moon."""
+    faults = []
+    for level in levels:
+        if level.param("background") == UNDERWATER:
+            sky = [asset for asset in level.decorations if SKY.match(asset.split("/")[-1])]
+            need(faults, not sky, f"{level.label}: an underwater level with sky decorations: {', '.join(sky)}")
+    return faults
+
+
 def zen_levels(zen):
     faults = []
     for level in zen:
@@ -138,4 +150,4 @@ def zen_levels(zen):
 
 def design_faults(standard, zen, tool):
     return (count_and_list(standard, zen) + backgrounds(standard) + water_and_fish(standard) + shapes(standard)
-            + physics(standard + zen) + scenery(standard, tool) + zen_levels(zen))
+            + physics(standard + zen) + scenery(standard, tool) + underwater_sky(standard + zen) + zen_levels(zen))

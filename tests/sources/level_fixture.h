@@ -179,6 +179,7 @@ public:
     }
     bool IsFinished() const override { return finished; }
     void OnEvent(const norv::String& name) override { log_.push_back("tutorial event " + text(name)); }
+    void SetPaused(bool paused) override { log_.push_back(paused ? "tutorial paused" : "tutorial resumed"); }
 
     bool hint_shown = false;
     bool hint_blocks = false;

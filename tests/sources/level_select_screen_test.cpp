@@ -471,6 +471,46 @@ TEST_F(LevelSelectTest, BackAndStoreLeaveByTheirExits)
     EXPECT_EQ(Manager().GetHistory().size(), 0u);
 }
 
+// The sign stands in the place after the last level of the mode, its words
+// 20 above it; a full last page leaves it no place.
+TEST_F(LevelSelectTest, TheSignStandsAfterTheLastLevelOnTheLastPage)
+{
+    struct Case {
+        int list;
+        int mode;
+        bool shown;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        // Level 25 at 180 on the second page; the sign one column on.
+        {25, standard, true, 180 + page_width + 120, 500},
+        // Zen levels 1 to 3: the fourth place.
+        {25, zen, true, 180 + 3 * 120, 500},
+        {24, standard, false, 0, 0},
+        {120, standard, false, 0, 0},
+        // Levels 1 to 24 of the Zen list fill its first page.
+        {120, zen, false, 0, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::to_string(each.list) + (each.mode == zen ? " zen" : " standard"));
+        UseList(each.list);
+        Stop();
+        OpenMap(each.mode);
+        Scene& sign = Node("MoreLevelsPicture");
+        Scene& words = Node("MoreLevels");
+        EXPECT_EQ(sign.is_visible(), each.shown);
+        EXPECT_EQ(words.is_visible(), each.shown);
+        if (!each.shown)
+            continue;
+        EXPECT_FLOAT_EQ(sign.get_position().x, each.x);
+        EXPECT_FLOAT_EQ(sign.get_position().y, each.y);
+        EXPECT_FLOAT_EQ(sign.get_position().z, -0.4f);
+        EXPECT_FLOAT_EQ(words.get_position().x, each.x);
+        EXPECT_FLOAT_EQ(words.get_position().y, each.y + 20);
+    }
+}
+
 TEST_F(LevelSelectTest, EachModeHasItsOwnDecorations)
 {
     UseList(25);

@@ -37,6 +37,9 @@ own_run(menu_quit_no --desktop 960x640 --frames 300 ENV NORV_MESSAGEBOX=no)
 own_run(map_pages --desktop 960x640 --frames 660 ENV SHOW=$<TARGET_FILE:quobble-tool>)
 own_run(map_stores --desktop 960x640 --frames 700 ENV SHOW=$<TARGET_FILE:quobble-tool>)
 own_run(map_wide --desktop 1920x1080 --frames 620 --png-every 64 @png)
+# The sign: not on the first page (frame 240: the tree where it stood), on
+# the second beside level 25 (frame 360: its board).
+own_run(map_sign --desktop 960x640 --frames 360 --png-every 120 @png ENV PIXEL=30\ 560\ 285\ 166)
 
 # The game screen: Standard level 1 reached from the main menu and the level
 # map, played by the greedy tap to its won window, and back; in both windows.
@@ -65,6 +68,13 @@ own_run(high_scores --desktop 960x640 --frames 2340
 # tap on the field, and the next tap's turn brings the next hint. (The
 # game-complete screen: game_level_one_wide above.)
 own_run(tutorial_blocker --desktop 960x640 --frames 250)
+# Level 1's first hint under the pause: the shade and panel cover it (frame
+# 400: the panel's cream where the hint's words were), then the dialog
+# (frame 500); the panel's button over the hint's box does not hide it.
+own_run(hint_pause --desktop 960x640 --frames 500 --png-every 100 @png ENV PIXEL=340\ 271)
+# Level 9's spotlight on its bombs once the hint has faded in (frame 270: a
+# bomb's yellow ring lit, the sky where the light once pointed dark).
+own_run(level9_spotlight --desktop 960x640 --frames 270 --png-every 270 @png ENV PIXEL=356\ 600\ 340\ 240)
 
 # Achievements: codes, popups and their screen.
 # The screen in the wide window: its pages by the arrows and a dot, and back

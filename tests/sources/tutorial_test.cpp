@@ -156,8 +156,9 @@ TEST_F(TutorialScriptTest, TheStoresReturnHidesTheCurrentHintWhichIsNotShownAgai
     Check();
     EXPECT_EQ(Lines(), (Log{"shown 0 data/tutorials/a.scene", "hidden 0"}));
     EXPECT_FALSE(tutorial.IsHintShown());
+    // Gone already, it is not reported hidden again.
     tutorial.OnEvent("OnClickBottle");
-    EXPECT_EQ(Lines(), (Log{"current end", "hidden 0"}));
+    EXPECT_EQ(Lines(), (Log{"current end"}));
 }
 
 // Each kind, in a turn the case sets up; (facts) the level's.
@@ -339,7 +340,46 @@ TEST_F(TutorialBlockerTest, TheBlockerCoversTheBoxAndItsClickHidesTheHintWithout
     Check();
     EXPECT_EQ(Lines(), Log{});
     tutorial.OnEvent("OnClickBottle");
-    EXPECT_EQ(Lines(), (Log{"current 1", "hidden 0"}));
+    EXPECT_EQ(Lines(), (Log{"current 1"}));
+}
+
+TEST_F(TutorialBlockerTest, AHintHiddenByAClickIsReportedHiddenOnceWhenTheNextOneReplacesIt)
+{
+    Script(Hint("boxed", "", "Value=\"Any\"", "Value=\"Any\"") + Hint("a", "", "Value=\"Any\"", ""));
+    Check();
+    ClickBlocker();
+    EXPECT_EQ(Lines(), (Log{"shown 0 data/tutorials/boxed.scene", "blocker 100 200 32 28", "hidden 0"}));
+    Check();
+    EXPECT_EQ(Lines(), (Log{"current 1", "shown 1 data/tutorials/a.scene"}));
+}
+
+// The pause panel and its dialog lie over the box: while paused the blocker
+// takes no clicks, a box shown then included, and it takes them again after.
+TEST_F(TutorialBlockerTest, ThePauseTurnsTheBlockerOffUntilTheGameGoesOn)
+{
+    Tutorial& tutorial = Script(Hint("boxed", "", "Value=\"Any\"", "Value=\"OnClickBottle\"") +
+                                Hint("boxed", "", "Value=\"OnClickBottle\"", ""));
+    const game::controls::Button& blocker = tutorial.GetBlocker();
+    Check();
+    tutorial.SetPaused(true);
+    EXPECT_FALSE(blocker.IsEnabled());
+    EXPECT_TRUE(tutorial.IsHintShown());
+    tutorial.SetPaused(false);
+    EXPECT_TRUE(blocker.IsEnabled());
+
+    tutorial.SetPaused(true);
+    tutorial.OnEvent("OnClickBottle");
+    EXPECT_EQ(tutorial.GetCurrent(), &HintAt(1));
+    EXPECT_TRUE(tutorial.IsHintShown());
+    EXPECT_FALSE(blocker.IsEnabled());
+    tutorial.SetPaused(false);
+    EXPECT_TRUE(blocker.IsEnabled());
+
+    // A hidden hint leaves it off after the pause.
+    ClickBlocker();
+    tutorial.SetPaused(true);
+    tutorial.SetPaused(false);
+    EXPECT_FALSE(blocker.IsEnabled());
 }
 
 TEST_F(TutorialBlockerTest, ABoxlessHintAfterABoxedOneLeavesTheBlockerOff)

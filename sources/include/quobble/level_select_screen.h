@@ -66,6 +66,13 @@ private:
     void ShowLevel(const LevelEntry& entry);
     void ShowScore(const LevelEntry& entry);
     void ShowUnlocked(const LevelEntry& entry);
+    // Where the grid's place (from 0) lies under "ButtonsRoot", step being
+    // the column and row steps.
+    norv::math::Vector3<float> PlacePosition(int place, const norv::math::Vector3<float>& step) const;
+    // The sign and its words in the place after the highest level, on the
+    // last page; a full last page leaves no place for them.
+    void PlaceSign(norv::lib3d::node::Node& root, const norv::lib3d::node::Node& buttons_root,
+                   const norv::lib3d::node::Node& offset, int highest);
 
     int mode_;
     int page_count_ = 1;

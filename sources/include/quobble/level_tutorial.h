@@ -18,6 +18,9 @@ public:
     virtual void MarkFinished() = 0;
     virtual bool IsFinished() const = 0;
     virtual void OnEvent(const norv::String& name) = 0;
+    // While the game is paused the pause panel and its dialog lie over the
+    // hint: the hint's box takes none of their clicks.
+    virtual void SetPaused(bool paused) = 0;
 
     // The script the mana danger loaded.
     bool IsManaDanger() const { return mana_danger_; }

@@ -64,6 +64,7 @@ public:
     // The current hint, when there is one.
     void HideHint() override;
     void MarkFinished() override { SetFinished(); }
+    void SetPaused(bool paused) override;
     bool IsFinished() const override { return finished_; }
 
     void ShowHint(TutorialHint& hint, bool animated);
@@ -94,6 +95,8 @@ private:
     // blocker stays off.
     void PlaceBlocker(TutorialHint& hint);
     void DisableBlocker();
+    // Tells the watch once per hint, and only of a hint that was shown.
+    void ReportHidden(TutorialHint& hint);
 
     friend class TutorialHint;
 
@@ -106,6 +109,7 @@ private:
     int click_connection_ = -1;
     bool finished_ = false;
     bool hint_shown_ = false;
+    bool paused_ = false;
     float clock_ = 0;
     TutorialWatch watch_;
 };

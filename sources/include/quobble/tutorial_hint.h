@@ -30,6 +30,9 @@ public:
     std::unique_ptr<TutorialCondition> hide_condition;
     // Until first shown.
     bool pending = true;
+    // Once gone from the screen after being shown: a click on its box hides
+    // it before its hide condition moves the script past it.
+    bool hidden = false;
     // The tutorial clock when shown.
     float show_time = 0;
     bool fast_appear = false;

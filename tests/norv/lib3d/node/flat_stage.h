@@ -37,8 +37,8 @@ namespace norv::lib3d::node::testing_support {
 
 using Files = std::map<std::string, std::string>;
 
-// Equal within 2 a channel: sprites drawn opaque keep a transparency of
-// 0.0001, which takes white to 254.
+// Equal within 2 a channel: a driver may round a blended channel by one or
+// two.
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return std::abs(r - o.r) <= 2 && std::abs(g - o.g) <= 2 && std::abs(b - o.b) <= 2; }

@@ -3,6 +3,7 @@
 // pass without depth writes.
 
 #include <algorithm>
+#include <cmath>
 
 #include "device_objects.h"
 #include "norv/core/log.h"
@@ -35,6 +36,13 @@ std::uint32_t channel(double value)
 std::uint32_t argb(double a, double r, double g, double b)
 {
     return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+// An item drawn opaque keeps a transparency of 0.0001: truncated, its alpha
+// would be 254 and let what lies behind it show through. Rounded, it is 255.
+std::uint32_t item_alpha(double transparency)
+{
+    return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::lround((1 - transparency) * 255)), 0, 255));
 }
 
 } // namespace
@@ -179,8 +187,9 @@ void Hardware::item_textures_and_draw(const RenderItem& item)
     const TextureSlot& emissive = item.textures[RenderItem::emissive_slot];
     if (driver_class_ == 1) {
         device_->set_texture_stage_state(1, d3d::tss_tex_coord_index, 0);
-        device_->set_render_state(d3d::rs_texture_factor, argb(1 - item.transparency, item.emissive.x,
-                                                               item.emissive.y, item.emissive.z));
+        device_->set_render_state(d3d::rs_texture_factor, item_alpha(item.transparency) << 24 |
+                                                              (argb(0, item.emissive.x, item.emissive.y,
+                                                                    item.emissive.z)));
         bind_or_white(diffuse, 0);
         bind_or_white(emissive, 1);
         bind_or_white({}, 2);

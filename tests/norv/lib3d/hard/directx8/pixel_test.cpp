@@ -215,6 +215,19 @@ TEST_F(PixelTest, HalfTransparencyOverBlackIsHalfAndAddAdds)
     EXPECT_EQ(sum.b, 200);
 }
 
+// A sprite drawn opaque keeps a transparency of 0.0001: nothing of the white
+// behind it may show through.
+TEST_F(PixelTest, ASpriteDrawnOpaqueHidesWhatLiesBehindIt)
+{
+    RenderContext& scene = context();
+    scene.add_item(quad(-32, -24, 32, 24, plain(0xffffffffu)));
+    RenderSprite black = sprite(-32, -24, 32, 24, plain(0xff000000u));
+    black.transparency = 0.0001;
+    scene.add_sprite(&black);
+    draw(scene);
+    EXPECT_EQ(pixel(10, 10), (Rgba{0, 0, 0, 255}));
+}
+
 // Add with alpha over grey 100: the background plus the colour times the
 // alpha that a transparency of 0.5 leaves.
 TEST_F(PixelTest, AddWithAlphaAddsTheColourTimesAlpha)

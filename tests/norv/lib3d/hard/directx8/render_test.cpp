@@ -135,7 +135,8 @@ TEST_F(RenderTest, OpaqueItemsPassTheExactAlphaTestThenTransparentOnesBlendWitho
     EXPECT_EQ(passes[2], "SetRenderState(ZWRITEENABLE, 0)");
     EXPECT_TRUE(has_line(calls(), "SetMaterial(0.5 0.5 0.5 1, 0.5 0.5 0.5 0, 0 0 0 0, 0 0 0 0, 0)"));
     EXPECT_TRUE(has_line(passes, "SetMaterial(0.25 0.25 0.25 0.25, 0.25 0.25 0.25 0, 0 0 0 0, 0 0 0 0, 0)"));
-    EXPECT_TRUE(has_line(passes, "SetRenderState(TEXTUREFACTOR, 2147483647)"));
+    // Its alpha of 127.5 rounds up.
+    EXPECT_TRUE(has_line(passes, "SetRenderState(TEXTUREFACTOR, 2164260863)"));
     EXPECT_EQ(calls().back(), "EndScene");
 }
 
