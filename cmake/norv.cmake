@@ -77,6 +77,25 @@ set(NORV_TEST_ENVIRONMENT
   ASAN_OPTIONS=intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
+# norv_files_of_suites(<out> "<suites>" <sources>...): the sources that define
+# tests of the given suites. The list is made when cmake runs, so an edit of
+# any of the sources runs it again.
+function(norv_files_of_suites out suites)
+  set(kept)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(READ ${path} text)
+    foreach(suite IN LISTS suites)
+      if(text MATCHES "[(][ \n]*${suite}[ \n]*,")
+        list(APPEND kept ${source})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # norv_test(<name> SOURCES ... DEPS ...)
 # One test executable per library; each test suite becomes a ctest test. The
 # test environment is set by the binaries' own main (tests/test_main.cpp).
@@ -90,7 +109,12 @@ function(norv_test name)
       NORV_TEST_HOME="${NORV_TEST_HOME}"
       NORV_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  # The ThreadSanitizer build compiles only the files of the suites it runs.
+  set(sources ${ARG_SOURCES})
+  if(NORV_TSAN AND NORV_TSAN_SUITES_${name})
+    norv_files_of_suites(sources "${NORV_TSAN_SUITES_${name}}" ${ARG_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)
