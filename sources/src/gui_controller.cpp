@@ -7,11 +7,9 @@
 #include "norv/core/string_table.h"
 #include "norv/lib3d/node/text_layout_params.h"
 #include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
 #include "quobble/fade_animation.h"
 #include "quobble/format_number.h"
 #include "quobble/instance_registry.h"
-#include "quobble/keyframe_animation.h"
 #include "quobble/mana_bar.h"
 #include "quobble/monsters_bar.h"
 #include "quobble/move_animation.h"
@@ -20,7 +18,6 @@
 #include "quobble/scale_animation.h"
 #include "quobble/sequence_animation.h"
 #include "quobble/shape.h"
-#include "quobble/sine_in_easing.h"
 #include "quobble/sine_out_easing.h"
 
 namespace {
@@ -50,6 +47,10 @@ float PointsScale(int points)
     return std::min(scale, 2.3f);
 }
 
+// The points and "Lightning!" labels rise by this much, the combo's by more.
+constexpr float ScoreRise = 20;
+constexpr float ComboRise = 80;
+
 // After rising, the label swells to the scale and fades out.
 std::unique_ptr<BaseAnimation> SwellAndFade(Text& label, float time, const Vector3& scale)
 {
@@ -57,6 +58,15 @@ std::unique_ptr<BaseAnimation> SwellAndFade(Text& label, float time, const Vecto
     swell->Add(std::make_unique<ScaleAnimation>(&label, time, label.get_scale(), scale));
     swell->Add(std::make_unique<FadeAnimation>(&label, time, FadeAnimation::FadeOut));
     return swell;
+}
+
+// Rises for the time, then leaves as told; the label is deleted at the end.
+std::unique_ptr<BaseAnimation> RiseAndLeave(Text& label, float time, std::unique_ptr<BaseAnimation> leave)
+{
+    auto show = std::make_unique<ParallelAnimation>(&label, true);
+    show->Add(
+        std::make_unique<SequenceAnimation>(MoveAnimation::MoveBy(&label, {0, ScoreRise, 0}, time), std::move(leave)));
+    return show;
 }
 
 } // namespace
@@ -121,26 +131,26 @@ void GUIController::ShowScore(const std::vector<Shape*>& chain, int points)
     for (const Shape* shape : chain)
         sum = sum + shape->GetPixelPosition();
     const float count = chain.empty() ? 1.0f : static_cast<float>(chain.size());
-    label.set_position({sum.x / count, sum.y / count, LabelDepth});
+    const auto at = labels_.Place(label, {sum.x / count, sum.y / count}, ScoreRise);
+    label.set_position({at.x, at.y, LabelDepth});
 
     const float grown = static_cast<float>(points) / 250 + 1.0f;
-    auto rise = std::make_unique<SequenceAnimation>(MoveAnimation::MoveBy(&label, {0, 20, 0}, 0.8f),
-                                                    SwellAndFade(label, 0.2f, {grown, grown, grown}));
-    AnimationPlayer::Instance().Add(&label, std::move(rise), norv::Atom("ScoreAnimation"));
+    AnimationPlayer::Instance().Add(&label, RiseAndLeave(label, 0.8f, SwellAndFade(label, 0.2f, {grown, grown, grown})),
+                                    norv::Atom("ScoreAnimation"));
 }
 
 void GUIController::ShowBonusText(const norv::math::Vector2<float>& position, const norv::WString& text)
 {
     Text& label = Popup(*bonus_label_);
-    label.set_position({position.x, position.y, LabelDepth});
     label.set_text(text, false);
     label.set_max_width(400);
     label.set_scale({0.6f, 0.6f, 1.0f});
     label.set_alignment(TextLayoutParams::CENTER);
+    const auto at = labels_.Place(label, position, ScoreRise);
+    label.set_position({at.x, at.y, LabelDepth});
 
-    auto rise = std::make_unique<SequenceAnimation>(MoveAnimation::MoveBy(&label, {0, 20, 0}, 1.8f),
-                                                    SwellAndFade(label, 0.4f, {0.8f, 0.8f, 1.0f}));
-    AnimationPlayer::Instance().Add(&label, std::move(rise), norv::Atom("ScoreAnimation"));
+    AnimationPlayer::Instance().Add(&label, RiseAndLeave(label, 1.5f, SwellAndFade(label, 0.4f, {0.8f, 0.8f, 1.0f})),
+                                    norv::Atom("ScoreAnimation"));
 }
 
 void GUIController::ShowCombo(const norv::math::Vector2<float>& position, int combo)
@@ -150,14 +160,14 @@ void GUIController::ShowCombo(const norv::math::Vector2<float>& position, int co
     norv::WString text = norv::strings::get("combo");
     text.append(norv::String(" x").append_int(combo));
     label.set_text(text, false);
-    label.set_world_position({position.x, position.y, LabelDepth});
+    const auto at = labels_.Place(label, position, ComboRise);
+    label.set_world_position({at.x, at.y, LabelDepth});
+    AnimationPlayer::Instance().Add(&label, RisingLabels::Climb(label, ComboRise), norv::Atom("ComboAnimation"));
+}
 
-    auto climb = MoveAnimation::MoveBy(&label, {0, 80, 0}, 2.5f);
-    climb->SetEasing(std::make_unique<SineInEasing>());
-    auto show = std::make_unique<ParallelAnimation>(&label);
-    show->Add(std::make_unique<SequenceAnimation>(std::make_unique<DelayAnimation>(0.5f), std::move(climb)));
-    show->Add(std::make_unique<KeyframeAnimation>(norv::String("game/level_end.anim")));
-    AnimationPlayer::Instance().Add(&label, std::move(show), norv::Atom("ComboAnimation"));
+norv::math::Vector2<float> GUIController::PlaceLabel(Text& label, const norv::math::Vector2<float>& at, float rise)
+{
+    return labels_.Place(label, at, rise);
 }
 
 void GUIController::ClearLog()

@@ -4,16 +4,16 @@
 #include "norv/lib3d/node/text.h"
 #include "quobble/animation_player.h"
 #include "quobble/delay_animation.h"
+#include "quobble/gui_controller.h"
 #include "quobble/keyframe_animation.h"
 #include "quobble/level.h"
-#include "quobble/move_animation.h"
-#include "quobble/parallel_animation.h"
+#include "quobble/rising_labels.h"
 #include "quobble/shape.h"
-#include "quobble/sine_in_easing.h"
 
 namespace {
 
 const char* const LabelAnimation = "game/level_end.anim";
+constexpr float BonusRise = 70;
 
 bool IsLiveStarred(const Shape* shape)
 {
@@ -58,16 +58,21 @@ public:
             return;
         norv::lib3d::node::Node* bonus = label->duplicate();
         bonus->set_visible(true);
+        auto* text = dynamic_cast<norv::lib3d::node::Text*>(bonus);
         const norv::math::Vector2<float>& at = monster->GetPixelPosition();
         bonus->set_position({at.x, at.y, 1});
-        if (auto* text = dynamic_cast<norv::lib3d::node::Text*>(bonus)) {
+        if (text != nullptr) {
             norv::WString shown = text->get_text();
             shown.append(norv::String().append_int(LevelEndAnimation::StarredBonus));
             text->set_text(shown, false);
+            if (GUIController* hud = GUIController::Current()) {
+                const norv::math::Vector2<float> placed = hud->PlaceLabel(*text, at, BonusRise);
+                bonus->set_position({placed.x, placed.y, 1});
+            }
         }
         level_.AddScore(LevelEndAnimation::StarredBonus);
         level_.GetEvents().OnBonus(*monster, level_.GetScore());
-        Rise(bonus);
+        AnimationPlayer::Instance().Add(bonus, RisingLabels::Climb(*bonus, BonusRise), norv::Atom("BonusAnimation"));
     }
 
 private:
@@ -79,18 +84,6 @@ private:
                 return shape;
         }
         return nullptr;
-    }
-
-    // Waits, then drifts up, while the label animation plays; the label goes
-    // when both are over.
-    static void Rise(norv::lib3d::node::Node* bonus)
-    {
-        auto drift = MoveAnimation::MoveBy(bonus, {0, 70, 0}, 2.5f);
-        drift->SetEasing(std::make_unique<SineInEasing>());
-        auto rise = std::make_unique<ParallelAnimation>(bonus, true);
-        rise->Add(std::make_unique<SequenceAnimation>(std::make_unique<DelayAnimation>(0.5f), std::move(drift)));
-        rise->Add(std::make_unique<KeyframeAnimation>(LabelAnimation));
-        AnimationPlayer::Instance().Add(bonus, std::move(rise), norv::Atom("BonusAnimation"));
     }
 
     Level& level_;

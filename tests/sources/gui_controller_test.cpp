@@ -1,15 +1,18 @@
 #include "quobble/gui_controller.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
+#include "norv/core/trackable.h"
 #include "norv/lib3d/node/text_layout_params.h"
 #include "quobble/format_number.h"
 #include "quobble/instance_registry.h"
+#include "quobble/sizes.h"
 
 namespace {
 
@@ -60,17 +63,18 @@ TEST_F(GUIControllerTest, AChainsPointsRiseFromItsMiddleAndSwellByTheirWorth)
         ExpectNear(label.get_position(), {340, 340, 1});
         EXPECT_TRUE(Running(&label, "ScoreAnimation"));
         // 0.8 s up by 20 (52 frames reach it), then 0.2 s of swelling and
-        // fading out (13 more).
+        // fading out (13 more), 12 of them 15/16 of the way.
         Run(52);
         ExpectNear(label.get_position(), {340, 360, 1});
         ExpectNear(label.get_scale(), {c.scale, c.scale, c.scale});
         EXPECT_TRUE(label.is_visible());
-        Run(13);
-        ExpectNear(label.get_scale(), {c.grown, c.grown, c.grown}, 1e-3f);
-        EXPECT_FALSE(label.is_visible());
-        EXPECT_FALSE(Running(&label, "ScoreAnimation"));
-        // Faded out, it stays in the scene.
-        EXPECT_EQ(label.get_parent(), &Find("Labels"));
+        Run(12);
+        const float swollen = c.scale + (c.grown - c.scale) * 15 / 16;
+        ExpectNear(label.get_scale(), {swollen, swollen, swollen}, 1e-3f);
+        // Faded out, it leaves the scene.
+        const norv::TrackingPointer alive(&label);
+        Run(1);
+        EXPECT_EQ(alive.get(), nullptr);
     }
 }
 
@@ -142,12 +146,17 @@ TEST_F(GUIControllerTest, ACombosLabelIsTheStringTablesTextWithItsCountAndClimbs
     EXPECT_TRUE(Running(&label, "ComboAnimation"));
     Run(32);
     ExpectNear(label.get_position(), {200, 300, 1});
-    // 2.5 s up by 80, easing in: slow at first.
-    Run(80);
+    // 1.4 s up by 80, easing in: slow at first.
+    Run(40);
     EXPECT_GT(label.get_position().y, 300.0f);
     EXPECT_LT(label.get_position().y, 340.0f);
-    Run(81);
-    ExpectNear(label.get_position(), {200, 380, 1}, 1e-3f);
+    EXPECT_TRUE(label.is_visible());
+    // Nearly up, fading out, a frame before it goes.
+    Run(49);
+    ExpectNear(label.get_position(), {200, 380, 1}, 1);
+    double transparency = 0;
+    ASSERT_TRUE(label.get_attribute(norv::Atom("Transparency"), transparency));
+    EXPECT_GT(transparency, 0.9);
 }
 
 TEST_F(GUIControllerTest, ABombsBonusTextRisesThenSwellsAndFades)
@@ -163,13 +172,100 @@ TEST_F(GUIControllerTest, ABombsBonusTextRisesThenSwellsAndFades)
     ExpectNear(label.get_scale(), {0.6f, 0.6f, 1});
     EXPECT_EQ(label.get_layout_params().max_width, 400);
     EXPECT_EQ(label.get_layout_params().alignment, TextLayoutParams::CENTER);
-    // 1.8 s up by 20 (116 frames), then 0.4 s to 0.8 while fading out.
-    Run(116);
+    // 1.5 s up by 20 (96 frames), then 0.4 s to 0.8 while fading out.
+    Run(96);
     ExpectNear(label.get_position(), {500, 220, 1});
     EXPECT_TRUE(label.is_visible());
-    Run(26);
-    ExpectNear(label.get_scale(), {0.8f, 0.8f, 1});
-    EXPECT_FALSE(label.is_visible());
+    Run(25);
+    const float swollen = 0.6f + 0.2f * 25 / 25.6f;
+    ExpectNear(label.get_scale(), {swollen, swollen, 1}, 1e-3f);
+}
+
+TEST_F(GUIControllerTest, EveryRisingLabelIsGoneWithinTwoSecondsOfItsAppearance)
+{
+    struct Case {
+        const char* name;
+        const char* label;
+        std::function<void(GUIController&, Level&)> show;
+    };
+    const Case cases[] = {
+        {"points", "added_score",
+         [](GUIController& hud, Level& level) {
+             hud.ShowScore(std::vector<Shape*>(level.GetShapes().begin(), level.GetShapes().end()), 3000);
+         }},
+        {"bonus", "BonusLabel",
+         [](GUIController& hud, Level&) { hud.ShowBonusText({500, 200}, norv::WString(u"Lightning!")); }},
+        {"combo", "BonusLabel", [](GUIController& hud, Level&) { hud.ShowCombo({500, 200}, 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        Level& level = Play(Still({Monster(500, 200, 2), Monster(580, 200, 2)}));
+        c.show(hud(), level);
+        Text& label = Newest(c.label);
+        const norv::TrackingPointer alive(&label);
+        EXPECT_TRUE(label.is_visible());
+        // Deleted once the 2 s are out.
+        Run(128);
+        EXPECT_EQ(alive.get(), nullptr);
+    }
+}
+
+TEST_F(GUIControllerTest, ALabelAtTheFieldsEdgeIsMovedInWholeWithRoomForItsRise)
+{
+    Play(Still({}));
+    const float width = Sizes::Instance().GetGameFieldWidth();
+    const float height = Sizes::Instance().GetGameFieldHeight();
+    struct Case {
+        const char* name;
+        norv::math::Vector2<float> at;
+        float rise;
+    };
+    // The corners and the middles of the edges; combos rise by 80.
+    const Case cases[] = {
+        {"left", {0, 300}, 80},         {"right", {width, 300}, 80},     {"bottom", {480, 0}, 80},
+        {"top", {480, height}, 80},      {"bottom left", {3, 2}, 80},     {"top right", {width, height}, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud().ShowCombo(c.at, 2);
+        Text& label = Newest("BonusLabel");
+        const float half_width = label.get_text_width(label.get_text()) / 2;
+        const float half_height = label.get_text_height() / 2;
+        ASSERT_GT(half_width, 10.0f);
+        const Vector3 at = label.get_world_position();
+        EXPECT_GE(at.x - half_width, -1e-3f);
+        EXPECT_LE(at.x + half_width, width + 1e-3f);
+        EXPECT_GE(at.y - half_height, -1e-3f);
+        EXPECT_LE(at.y + half_height + c.rise, height + 1e-3f);
+        Run(128);
+    }
+    // A label well inside stays where it was asked for.
+    hud().ShowBonusText({480, 300}, norv::WString(u"Lightning!"));
+    ExpectNear(Newest("BonusLabel").get_position(), {480, 300, 1});
+}
+
+TEST_F(GUIControllerTest, ALabelThatWouldLandOnARisingOneIsMovedUpByItsHeight)
+{
+    Level& level = Play(Still({Monster(300, 200, 1), Monster(380, 200, 1)}));
+    std::vector<Shape*> chain(level.GetShapes().begin(), level.GetShapes().end());
+    hud().ShowScore(chain, 100);
+    Text& first = Newest("added_score");
+    ExpectNear(first.get_position(), {340, 200, 1});
+    const float first_height = first.get_text_height() * first.get_scale().y;
+    // The same place again, then a combo beside it that its box reaches.
+    hud().ShowScore(chain, 100);
+    Text& second = Newest("added_score");
+    ExpectNear(second.get_position(), {340, 200 + first_height, 1}, 1e-3f);
+    hud().ShowCombo({360, 205}, 2);
+    Text& combo = Newest("BonusLabel");
+    const float combo_height = combo.get_text_height();
+    // Off the first by its own height, then off the second by it again.
+    ExpectNear(combo.get_world_position(), {360, 205 + 2 * combo_height, 1}, 1e-3f);
+    // Once the first has gone, its place is free again.
+    Run(128);
+    hud().ShowScore(chain, 100);
+    ExpectNear(Newest("added_score").get_position(), {340, 200, 1});
 }
 
 TEST_F(GUIControllerTest, TheLevelClearsTheLogLabelWhenThereIsOne)

@@ -11,6 +11,7 @@
 
 #include "norv/core/scoped_variable.h"
 #include "norv/core/temp_folder.h"
+#include "norv/core/trackable.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/text.h"
 #include "playfield_fixture.h"
@@ -227,15 +228,19 @@ TEST_F(LevelEndTest, AWinPaysEveryStarredMonsterLeftHalfASecondApartBeforeTheRes
     EXPECT_GT(labels[0]->get_position().y, 300.0f);
     // The scene's own label keeps its text.
     EXPECT_EQ(Text(dynamic_cast<norv::lib3d::node::Text*>(find("BonusLabel"))->get_text()), "+");
+    // Each label is gone 2 s after it came, the newest too.
+    std::vector<std::unique_ptr<norv::TrackingPointer>> shown;
+    for (norv::lib3d::node::Text* label : labels)
+        shown.push_back(std::make_unique<norv::TrackingPointer>(label));
+    Run(2 * 64);
+    for (const auto& label : shown)
+        EXPECT_EQ(label->get(), nullptr);
 
     RunToResult();
     EXPECT_TRUE(watcher_.results[0].won);
     EXPECT_EQ(watcher_.results[0].score, level_->GetScore());
     // The monsters paid for are then collected alone, one chain each.
     EXPECT_EQ(level_->GetScore(), score + 600 + 3 * 25);
-    // Each label goes once it has risen (3 s).
-    Run(3 * 64);
-    EXPECT_TRUE(BonusLabels().empty());
 }
 
 // Ten shapes left: ten steps of 0.07 s (five frames each), topmost chain

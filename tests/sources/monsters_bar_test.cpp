@@ -1,6 +1,9 @@
 #include "quobble/monsters_bar.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 
 #include "hud_fixture.h"
 #include "norv/lib3d/node/emitter.h"
+#include "norv/lib3d/node/factory.h"
 #include "quobble/born_shape.h"
 #include "quobble/sizes.h"
 
@@ -286,6 +290,39 @@ TEST_F(MonstersBarTest, TheTrailSceneNeedsItsEmitterDirectlyBelowMonsterTrail)
     }
     NewScene();
     EXPECT_NO_THROW(MakeHud(Parameters(100, 0)));
+}
+
+// The game's own bar (its block of the game's scene, on the fixture's
+// pictures): for every goal from 1 to 12 each slot's centre lies on the bar,
+// and no slot reaches past the window's top.
+TEST_F(MonstersBarTest, OnTheGamesOwnBarEverySlotLiesOnTheBarForGoalsOneToTwelve)
+{
+    std::ifstream file(QUOBBLE_GAME_SCENE);
+    const std::string scene((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t from = scene.find("<Sprite Name=\"MonstersBar\"");
+    const std::size_t to = scene.find("</Sprite>", from);
+    ASSERT_NE(to, std::string::npos);
+    Write("data/game/bar.scene", "<Scene><Node Name=\"Hud\" Position=\"0 0 1.5\">" +
+                                     scene.substr(from, to + 9 - from) + "</Node></Scene>");
+    const float top = Sizes::Instance().GetGameScreenHeight();
+    for (int goal = 1; goal <= 12; ++goal) {
+        SCOPED_TRACE(goal);
+        const std::unique_ptr<Node> hud(norv::lib3d::node::create_from_resource(
+            norv::Atom("bar"), &root(), norv::FilesystemString("data/game/bar.scene", true)));
+        const LevelParameters parameters = Parameters(100, goal);
+        const MonstersBar bar(hud.get(), parameters);
+        auto& plate = dynamic_cast<Sprite&>(*hud->find_node(norv::Atom("MonstersBar"), true));
+        const Vector3 middle = plate.get_world_position();
+        const float half_width = static_cast<float>(plate.get_width()) / 2;
+        const float half_height = static_cast<float>(plate.get_height()) / 2;
+        ASSERT_EQ(bar.GetIcons().size(), static_cast<std::size_t>(goal));
+        for (Sprite* icon : bar.GetIcons()) {
+            const Vector3 at = icon->get_world_position();
+            EXPECT_LE(std::abs(at.x - middle.x), half_width) << at.x;
+            EXPECT_LE(std::abs(at.y - middle.y), half_height) << at.y;
+            EXPECT_LE(at.y + static_cast<float>(icon->get_height()) / 2, top) << at.y;
+        }
+    }
 }
 
 } // namespace

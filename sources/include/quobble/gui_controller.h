@@ -1,6 +1,7 @@
 #pragma once
 // The HUD of a level: the counting score, the "+points", bonus and combo
-// labels that rise from the field, and the mana and monsters bars it owns.
+// labels that rise from the field (placed and timed by RisingLabels), and the
+// mana and monsters bars it owns.
 // Made by the level at its start from the screen's root node; registered in
 // the instance registry so that shapes reach the bars without a pointer.
 
@@ -11,6 +12,7 @@
 #include "norv/lib3d/node/text.h"
 #include "quobble/level_hud.h"
 #include "quobble/level_parameters.h"
+#include "quobble/rising_labels.h"
 
 class ManaBar;
 class MonstersBar;
@@ -54,6 +56,9 @@ public:
     int GetShownScore() const { return shown_score_; }
     // Writes the score label when the value is a new one.
     void SetShownScore(int& score);
+    // Where a label rising by rise from at appears (RisingLabels::Place).
+    norv::math::Vector2<float> PlaceLabel(norv::lib3d::node::Text& label, const norv::math::Vector2<float>& at,
+                                          float rise);
 
 private:
     norv::lib3d::node::Node* root_;
@@ -68,4 +73,5 @@ private:
     norv::lib3d::node::Node* shuffle_label_ = nullptr;
     norv::lib3d::node::Text* log_label_ = nullptr;
     const LevelParameters* parameters_;
+    RisingLabels labels_;
 };
