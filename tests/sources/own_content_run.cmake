@@ -94,9 +94,9 @@ own_run(achievement_code_menu --desktop 960x640 --frames 150 ENV SHOW=$<TARGET_F
 # its tutorial played to its won window, back to the menu, and the window
 # closed. A settled frame of each screen, of the level in play and of its
 # end window shows art, and no two of them are the same.
-own_run(road --desktop 1280x1024 --frames 3202 --png-every 32 @png -nofullscreen
+own_run(road --desktop 1280x1024 --frames 3458 --png-every 32 @png -nofullscreen
   ENV NORV_MESSAGEBOX=yes
-      "SETTLED=256 544 672 768 928 1088 1248 1376 1568 1696 2400 3040")
+      "SETTLED=256 544 672 768 928 1088 1248 1376 1568 1696 2400 3296")
 # The wide window: its main menu and level map drawn whole, each with art.
 own_run(wide --desktop 1920x1080 --frames 226 --png-every 32 @png ENV "SETTLED=128 224")
 

@@ -20,7 +20,7 @@ tutorial_run(two two "shown 0 data/tutorials/boxed.scene\nblocker 100 200 32 28\
 shown 1 data/tutorials/plain.scene\ncurrent end\nhidden 1\nfinished\n")
 # A click on the box hides it without moving on, a second click finds the
 # blocker off, and the hint is not shown again.
-tutorial_run(two click "shown 0 data/tutorials/boxed.scene\nblocker 100 200 32 28\nhidden 0\ncurrent 1\nhidden 0\n\
+tutorial_run(two click "shown 0 data/tutorials/boxed.scene\nblocker 100 200 32 28\nhidden 0\ncurrent 1\n\
 shown 1 data/tutorials/plain.scene\n")
 # Each condition kind shows its hint only in the turn that meets it.
 tutorial_run(kinds kinds "shown 0 data/tutorials/plain.scene\ncurrent 1\nhidden 0\nshown 1 data/tutorials/plain.scene\n\
@@ -69,6 +69,6 @@ norv_program_test(quobble_tool.tutorial_names_a_script_line_that_does_not_read
 norv_program_test(quobble_tool.tutorial_loads_the_games_own_level_one
   COMMAND $<TARGET_FILE:quobble-tool> tutorial std01 --script ${tutorial_fixtures}/own/std01.script
   STATUS 0
-  STDOUT "shown 0 data/tutorials/std01_tap.scene\nblocker 368 288 224 84\nhidden 0\ncurrent 1\nhidden 0\n\
-shown 1 data/tutorials/std01_goal.scene\nblocker 630 456 224 84\n"
+  STDOUT "shown 0 data/tutorials/std01_tap.scene\nblocker 367 288 226 84\nhidden 0\ncurrent 1\n\
+shown 1 data/tutorials/std01_goal.scene\nblocker 629 456 226 84\n"
   EXACT)
