@@ -178,6 +178,41 @@ TEST_F(LinksTest, AShakeNotYetUpdatedLeavesTheSpriteInPlace)
     EXPECT_EQ(Only()->get_position(), before);
 }
 
+// A pair linked twice and unlinked once is no pair of neighbours, yet its
+// second link follows its ends.
+TEST_F(LinksTest, ALinkBetweenFormerNeighboursFollowsItsEnds)
+{
+    Character* first = Monster(0, 300, 300);
+    Character* second = Monster(0, 385, 300);
+    links.Link(first, second);
+    links.Link(second, first);
+    links.Unlink(first, second);
+    ASSERT_TRUE(links.GetNeighbours(first).empty());
+    links.Update();
+    second->SetPosition({385, 385});
+    links.Update();
+    EXPECT_FLOAT_EQ(Only()->get_position().x, 342.5f);
+    EXPECT_FLOAT_EQ(Only()->get_position().y, 342.5f);
+}
+
+// A link the scene deleted is placed no more (the sanitizers watch); the
+// others still follow their ends.
+TEST_F(LinksTest, ALinkTheSceneDeletedIsPlacedNoMore)
+{
+    Character* a = Monster(0, 300, 300);
+    Character* b = Monster(0, 385, 300);
+    Character* c = Monster(0, 300, 500);
+    Character* d = Monster(0, 385, 500);
+    links.Link(a, b);
+    links.Link(c, d);
+    links.Update();
+    delete links.GetLinks().front();
+    a->SetPosition({300, 385});
+    d->SetPosition({385, 585});
+    links.Update();
+    EXPECT_FLOAT_EQ(Only()->get_position().y, 542.5f);
+}
+
 // Ends on one point have no direction: the sprite keeps its turn.
 TEST_F(LinksTest, EndsOnOnePointLeaveTheTurnAsItWas)
 {
