@@ -199,18 +199,17 @@ TEST_F(LinksTest, ALinkBetweenFormerNeighboursFollowsItsEnds)
 // others still follow their ends.
 TEST_F(LinksTest, ALinkTheSceneDeletedIsPlacedNoMore)
 {
-    Character* a = Monster(0, 300, 300);
-    Character* b = Monster(0, 385, 300);
-    Character* c = Monster(0, 300, 500);
-    Character* d = Monster(0, 385, 500);
-    links.Link(a, b);
-    links.Link(c, d);
+    Character* gone_end = Monster(0, 300, 300);
+    Character* middle = Monster(0, 385, 300);
+    links.Link(gone_end, middle);
+    links.Link(middle, Monster(0, 470, 300));
     links.Update();
     delete links.GetLinks().front();
-    a->SetPosition({300, 385});
-    d->SetPosition({385, 585});
+    gone_end->SetPosition({300, 385});
+    middle->SetPosition({385, 385});
     links.Update();
-    EXPECT_FLOAT_EQ(Only()->get_position().y, 542.5f);
+    EXPECT_FLOAT_EQ(Only()->get_position().x, 427.5f);
+    EXPECT_FLOAT_EQ(Only()->get_position().y, 342.5f);
 }
 
 // Ends on one point have no direction: the sprite keeps its turn.
