@@ -77,7 +77,10 @@ bool Character::CreateSceneNode(norv::lib3d::node::Node* root)
 
 void Character::OnStep(float dt)
 {
-    if (creature_animation_ != nullptr)
+    // A stopped animation inside its period would only show again the frame
+    // it shows: nothing else sets a creature's frame.
+    const norv::animate::Animation* animation = creature_animation_.get();
+    if (animation != nullptr && (animation->get_speed() != 0 || !(animation->get_time() < animation->get_length())))
         creature_animation_->advance_looped(dt);
     Shape::OnStep(dt);
 }

@@ -174,6 +174,8 @@ void Level::Start(norv::lib3d::node::Node* root)
     SetMana(HasEndlessMana() ? FullMana : energy);
     running_ = true;
     level_time_ = 0;
+    // The pictures are new and show no chain yet.
+    grouped_.Clear();
 }
 
 void Level::Update(float dt)
@@ -231,6 +233,7 @@ void Level::AddShot(Shape* shot)
 void Level::AddShape(Shape* shape, const norv::String& from)
 {
     shapes_.push_back(shape);
+    ++shapes_added_;
     const norv::math::Vector2<float> velocity = shape->GetLinearVelocity();
     events_->OnShapeAdded(*shape, from, std::hypot(velocity.x, velocity.y) * world_->GetPixelsInMeter());
 }
@@ -249,6 +252,11 @@ void Level::DeleteDyingShapes()
 
 void Level::MakeLinks()
 {
+    // A pass leaves each near pair linked or refused for the two's kinds,
+    // which stay: until a shape moves, comes or goes or a link changes, a
+    // new pass would link nothing.
+    if (Unchanged(linked_, true))
+        return;
     const float reach = Link::Length * Sizes::Instance().GetScale();
     // Pairs in list order, each once, as a walk over every pair would take
     // them; a grid of cells the size of the reach finds the near ones.
@@ -264,6 +272,7 @@ void Level::MakeLinks()
     // every member with the whole chain's length: grouping each chain once,
     // after the pass, leaves the same with one walk a chain, not one a link.
     RegroupChains(linked);
+    linked_.Take(shapes_, FieldMarks());
 }
 
 void Level::RegroupChains(const std::vector<Shape*>& shapes)
@@ -279,11 +288,33 @@ void Level::RegroupChains(const std::vector<Shape*>& shapes)
     }
 }
 
+FieldSnapshot::Marks Level::FieldMarks() const
+{
+    return {links_.get(), links_->GetChanges(), shapes_added_, parameters_.minimum_chain_length};
+}
+
+bool Level::Unchanged(const FieldSnapshot& snapshot, bool places) const
+{
+    // Shapes ask the newest manager, which may not be the level's.
+    if (LinksManager::Current() != links_.get())
+        return false;
+    return places ? snapshot.SamePlaces(shapes_, FieldMarks()) : snapshot.SameShapes(shapes_, FieldMarks());
+}
+
 void Level::CheckIdle(float dt)
 {
     idle_time_ += dt;
     if (idle_time_ > IdleLossTime) {
-        RegroupChains({shapes_.begin(), shapes_.end()});
+        // Regrouping reads the list, the links, the kinds and colours and
+        // the shortest chain, and writes only each member's chain length and
+        // animation speed from them. The others that write those (the link
+        // pass, a bomb taking a monster's links, a new picture) come with a
+        // link change or a new shape, so on the same field it would write
+        // what is there.
+        if (!Unchanged(grouped_, false)) {
+            RegroupChains({shapes_.begin(), shapes_.end()});
+            grouped_.Take(shapes_, FieldMarks());
+        }
         const bool collectable = std::any_of(shapes_.begin(), shapes_.end(), [this](const Shape* shape) {
             return shape->GetChainLength() >= parameters_.minimum_chain_length;
         });

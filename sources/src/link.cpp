@@ -10,10 +10,7 @@
 #include "quobble/shape.h"
 #include "quobble/sizes.h"
 
-namespace {
-
-// Where the link meets a shape: its picture, or where its shake put it.
-norv::math::Vector3<float> EndPoint(Shape& shape)
+norv::math::Vector3<float> Link::EndPoint(Shape& shape)
 {
     const norv::math::Vector2<float>& at = shape.GetPixelPosition();
     norv::lib3d::node::Node* picture = shape.GetSceneNode();
@@ -25,8 +22,6 @@ norv::math::Vector3<float> EndPoint(Shape& shape)
     }
     return point;
 }
-
-} // namespace
 
 Link::Link(Shape* first, Shape* second, physics::World* world, norv::lib3d::node::Node* layer)
     : Sprite(norv::Atom("Link"), layer), first_(first), second_(second), world_(world)

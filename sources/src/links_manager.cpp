@@ -119,8 +119,28 @@ const std::list<Shape*>& LinksManager::GetNeighbours(Shape* shape) const
 
 void LinksManager::Update()
 {
-    for (::Link* link : links_)
-        link->Update();
+    if (placed_at_changes_ != changes_) {
+        for (::Link* link : links_)
+            link->Update();
+        end_places_.clear();
+        for (::Link* link : links_) {
+            end_places_[link->GetFirst()].links.push_back(link);
+            end_places_[link->GetSecond()].links.push_back(link);
+        }
+        for (auto& [shape, place] : end_places_)
+            place.at = ::Link::EndPoint(*shape);
+        placed_at_changes_ = changes_;
+        return;
+    }
+    // A link whose ends both stayed would keep its place anyway.
+    for (auto& [shape, place] : end_places_) {
+        const norv::math::Vector3<float> at = ::Link::EndPoint(*shape);
+        if (at == place.at)
+            continue;
+        place.at = at;
+        for (::Link* link : place.links)
+            link->Update();
+    }
 }
 
 std::size_t LinksManager::EndsHash::operator()(const Ends& ends) const
@@ -146,6 +166,7 @@ void LinksManager::Index(::Link* link)
     std::vector<::Link*>& between = by_ends_[EndsOf(link->GetFirst(), link->GetSecond())];
     const auto older = [](const ::Link* x, const ::Link* y) { return x->made_ < y->made_; };
     between.insert(std::upper_bound(between.begin(), between.end(), link, older), link);
+    ++changes_;
 }
 
 void LinksManager::Unindex(::Link* link)
@@ -166,6 +187,7 @@ void LinksManager::Drop(::Link* link)
     links_.erase(link->place_);
     Unindex(link);
     link->manager_ = nullptr;
+    ++changes_;
 }
 
 void LinksManager::Forget(Shape* a, Shape* b)
@@ -175,8 +197,10 @@ void LinksManager::Forget(Shape* a, Shape* b)
         if (entry == neighbours_.end())
             continue;
         Neighbours& neighbours = entry->second;
-        if (neighbours.members.erase(to) != 0)
+        if (neighbours.members.erase(to) != 0) {
             neighbours.in_order.erase(std::find(neighbours.in_order.begin(), neighbours.in_order.end(), to));
+            ++changes_;
+        }
         if (neighbours.in_order.empty())
             neighbours_.erase(entry);
     }
@@ -188,5 +212,6 @@ bool LinksManager::Record(Shape* a, Shape* b)
     if (!neighbours.members.insert(b).second)
         return false;
     neighbours.in_order.push_back(b);
+    ++changes_;
     return true;
 }

@@ -331,6 +331,19 @@ TEST_F(Kinds, AChainLongEnoughRunsItsMembersAnimations)
     EXPECT_EQ(lone->GetCreatureAnimation()->get_time(), 0.0);
 }
 
+// A stopped animation left at the end of its period comes back to its
+// start at the next step, as a running one does.
+TEST_F(Kinds, AStoppedAnimationAtItsPeriodsEndComesBackToItsStart)
+{
+    auto* lone = MakeAs<Character>("a/b/c/Normal/0", 700, 200);
+    norv::animate::Animation* animation = lone->GetCreatureAnimation();
+    ASSERT_EQ(animation->get_speed(), 0.0);
+    ASSERT_GT(animation->get_length(), 0.0);
+    animation->set_time(animation->get_length());
+    Step(0.1f);
+    EXPECT_EQ(animation->get_time(), 0.0);
+}
+
 TEST_F(Kinds, AStarredMonsterKeepsItsOwnAnimationSpeed)
 {
     auto* starred = MakeAs<BornShape>("a/b/c/Starred/0", 300, 200);

@@ -241,6 +241,45 @@ TEST_F(LevelTest, AHeapLinkingAtOnceGroupsEachChainWhole)
     }
 }
 
+// A field at rest links nothing new, yet a pair whose link went links
+// again at the next frame.
+TEST_F(LevelTest, AStillPairWhoseLinkWentLinksAgain)
+{
+    // Far enough apart that the link's spring leaves them where they are.
+    LevelFile file;
+    file.shapes = {Monster(300, 200), Monster(380, 200)};
+    file.properties = StillField();
+    Level& level = Start(file);
+    Frame(1.0f / 64, 3);
+    ASSERT_EQ(partners_.Lines("link").size(), 1u);
+    ASSERT_EQ(ShapeAt(1)->GetPixelPosition().x, 380);
+    level.GetLinks().Unlink(ShapeAt(0), ShapeAt(1));
+    Frame();
+    EXPECT_EQ(level.GetLinks().GetLinkCount(), 1u);
+    EXPECT_EQ(partners_.Lines("link").size(), 2u);
+    EXPECT_TRUE(level.GetLinks().AreLinked(ShapeAt(0), ShapeAt(1)));
+}
+
+// Past the idle time the chains are regrouped while nothing else changes;
+// a member's death shortens the chain it leaves at the next frame.
+TEST_F(LevelTest, ADeathInTheIdleWatchShortensItsChain)
+{
+    LevelFile file;
+    file.shapes = {Monster(300, 200), Monster(380, 200), Monster(460, 200), Monster(800, 450, 1)};
+    file.properties = StillField();
+    Level& level = Start(file);
+    // Past 3.5 s, before the hints at 5 s.
+    Frame(1.0f / 64, 240);
+    ASSERT_TRUE(level.IsRunning());
+    EXPECT_EQ(ShapeAt(0)->GetChainLength(), 3);
+    ASSERT_TRUE(ShapeAt(2)->Kill());
+    Frame();
+    ASSERT_EQ(level.GetShapes().size(), 3u);
+    EXPECT_EQ(ShapeAt(0)->GetChainLength(), 2);
+    EXPECT_EQ(ShapeAt(1)->GetChainLength(), 2);
+    EXPECT_TRUE(level.IsRunning());
+}
+
 class ScaledLevelTest : public LevelFixture {
 protected:
     ScaledLevelTest() : LevelFixture(QUOBBLE_PLAYFIELD_X2) {}

@@ -178,6 +178,40 @@ TEST_F(LinksTest, AShakeNotYetUpdatedLeavesTheSpriteInPlace)
     EXPECT_EQ(Only()->get_position(), before);
 }
 
+// A pair linked twice and unlinked once is no pair of neighbours, yet its
+// second link follows its ends.
+TEST_F(LinksTest, ALinkBetweenFormerNeighboursFollowsItsEnds)
+{
+    Character* first = Monster(0, 300, 300);
+    Character* second = Monster(0, 385, 300);
+    links.Link(first, second);
+    links.Link(second, first);
+    links.Unlink(first, second);
+    ASSERT_TRUE(links.GetNeighbours(first).empty());
+    links.Update();
+    second->SetPosition({385, 385});
+    links.Update();
+    EXPECT_FLOAT_EQ(Only()->get_position().x, 342.5f);
+    EXPECT_FLOAT_EQ(Only()->get_position().y, 342.5f);
+}
+
+// A link the scene deleted is placed no more (the sanitizers watch); the
+// others still follow their ends.
+TEST_F(LinksTest, ALinkTheSceneDeletedIsPlacedNoMore)
+{
+    Character* gone_end = Monster(0, 300, 300);
+    Character* middle = Monster(0, 385, 300);
+    links.Link(gone_end, middle);
+    links.Link(middle, Monster(0, 470, 300));
+    links.Update();
+    delete links.GetLinks().front();
+    gone_end->SetPosition({300, 385});
+    middle->SetPosition({385, 385});
+    links.Update();
+    EXPECT_FLOAT_EQ(Only()->get_position().x, 427.5f);
+    EXPECT_FLOAT_EQ(Only()->get_position().y, 342.5f);
+}
+
 // Ends on one point have no direction: the sprite keeps its turn.
 TEST_F(LinksTest, EndsOnOnePointLeaveTheTurnAsItWas)
 {

@@ -5,6 +5,7 @@
 // every turn and ends the level won or lost. While it exists it is the
 // current level.
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "quobble/cannon.h"
 #include "quobble/cannon_set.h"
 #include "quobble/decorations.h"
+#include "quobble/field_snapshot.h"
 #include "quobble/level_loader.h"
 #include "quobble/level_parameters.h"
 #include "quobble/level_profile.h"
@@ -160,6 +162,10 @@ protected:
     void MakeLinks();
     // Each shape's OnLinksChanged, once for each chain among them.
     void RegroupChains(const std::vector<Shape*>& shapes);
+    FieldSnapshot::Marks FieldMarks() const;
+    // Whether the field still matches the snapshot under the level's own
+    // links manager, places included or not.
+    bool Unchanged(const FieldSnapshot& snapshot, bool places) const;
     void DeleteDyingShapes();
 
 private:
@@ -189,6 +195,11 @@ private:
     BoundValue<int> score_;
     BoundValue<float> mana_;
     std::list<Shape*> shapes_;
+    std::uint64_t shapes_added_ = 0;
+    // The field after the last link pass and the last regrouping of every
+    // chain.
+    FieldSnapshot linked_;
+    FieldSnapshot grouped_;
     std::vector<std::unique_ptr<Cannon>> cannon_records_;
     std::unique_ptr<CannonSet> cannons_;
     std::unique_ptr<LinksManager> links_;

@@ -28,6 +28,8 @@ public:
     // (a link may go with its scene first).
     ~Link() override;
 
+    // Where the link meets the shape: its picture, or where its shake put it.
+    static norv::math::Vector3<float> EndPoint(Shape& shape);
     // Places the sprite between the ends: midpoint at depth 11, turned along
     // them, stretched to the gap between the two link offsets.
     void Update();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "norv/lib3d/node/node.h"
+#include "norv/math/vector3.h"
 #include "physics/world.h"
 
 class Shape;
@@ -44,8 +45,12 @@ public:
     void Transfer(Shape* old_shape, Shape* new_shape);
     // In link order; empty for a shape without links.
     const std::list<Shape*>& GetNeighbours(Shape* shape) const;
-    // Every link once a frame.
+    // Places every link sprite whose ends moved since the last update, and
+    // every link new or rebound since then.
     void Update();
+    // Grows whenever a link or a neighbour list changes: who may link or
+    // chain with whom is the same while it stays.
+    std::uint64_t GetChanges() const { return changes_; }
 
     const std::list<::Link*>& GetLinks() const { return links_; }
     std::size_t GetLinkCount() const { return links_.size(); }
@@ -93,4 +98,15 @@ private:
     // than by a walk over every link.
     std::unordered_map<Ends, std::vector<::Link*>, EndsHash> by_ends_;
     std::uint64_t links_made_ = 0;
+    std::uint64_t changes_ = 0;
+    // Each link end as the last update left it: where the links met the
+    // shape and which links those are. It holds while the changes stay
+    // those it was made at; until then only the links of a shape whose end
+    // point moved need placing.
+    struct EndPlace {
+        norv::math::Vector3<float> at;
+        std::vector<::Link*> links;
+    };
+    std::unordered_map<Shape*, EndPlace> end_places_;
+    std::uint64_t placed_at_changes_ = 0;
 };
