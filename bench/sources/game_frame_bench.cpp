@@ -95,44 +95,49 @@ double cpu_seconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Builds the game, brings it where set_up leaves it, and times frames
-// (each made by frame) with the CPU they cost.
+// Builds the game, brings it where set_up leaves it (false: it could not),
+// and times frames (each made by frame) with the CPU they cost.
 template <class SetUp, class Frame>
 void BM_GameFrame(benchmark::State& state, SetUp set_up, Frame frame)
 {
     const Surroundings surroundings;
     {
         Game game;
-        set_up(game);
-        const double before = cpu_seconds();
-        for (auto _ : state)
-            frame(game);
-        state.counters["cpu_ms_per_frame"] =
-            (cpu_seconds() - before) * 1000 / static_cast<double>(state.iterations());
+        if (set_up(game)) {
+            const double before = cpu_seconds();
+            for (auto _ : state)
+                frame(game);
+            state.counters["cpu_ms_per_frame"] =
+                (cpu_seconds() - before) * 1000 / static_cast<double>(state.iterations());
+        } else {
+            state.SkipWithError("The scene was not reached");
+        }
     }
     SoundManager::Reset();
 }
 
 // The splash left at once, the loading screen's own way to the main menu,
 // and two seconds for the menu's entrance.
-void ToMainMenu(Game& game)
+bool ToMainMenu(Game& game)
 {
     game.Initialize(PickGameDefinition());
     game.Frames(2);
     game.Exit("Exit");
     game.Frames(128);
+    return true;
 }
 
-void ToLevelMap(Game& game)
+bool ToLevelMap(Game& game)
 {
     ToMainMenu(game);
     game.Exit("Game");
     game.Frames(128);
+    return true;
 }
 
 // Standard level 18 (no hint of its own, rocks, 38 monsters at most) until
 // 35 monsters are in play, linked.
-void ToBusyLevel(Game& game)
+bool ToBusyLevel(Game& game)
 {
     ToLevelMap(game);
     CurrentLevelProfile = &PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfile(18);
@@ -140,10 +145,12 @@ void ToBusyLevel(Game& game)
     for (int i = 0; i < 64 * 20; ++i) {
         game.Frame();
         const Level* level = Level::Current();
-        if (level != nullptr && level->GetShapes().size() >= 35)
-            break;
+        if (level != nullptr && level->GetShapes().size() >= 35) {
+            game.Frames(64);
+            return true;
+        }
     }
-    game.Frames(64);
+    return false;
 }
 
 void PlainFrame(Game& game)
@@ -165,11 +172,12 @@ void BusyFrame(Game& game)
     game.Frame();
 }
 
-void ClearedWindow(Game& game)
+bool ClearedWindow(Game& game)
 {
     // No screen: the window cleared and the pointer over it.
     game.change_cursor(norv::FilesystemString("data/cursor/pointer", true), false);
     game.Frames(4);
+    return true;
 }
 
 #define GAME_FRAME(scene, set_up, frame)                                                                             \
