@@ -550,5 +550,102 @@ TEST_F(D3d9GlTest, TexturedQuadHalfAPixelUpAndLeftShowsEveryTexelOnItsOwnPixel)
         });
 }
 
+// Source-alpha blending of a red texture over grey: the device leaves
+// blending off only where it changes nothing, so every case that can bring
+// alpha below 1 (the vertices, the texture's new content, a smaller level,
+// the texture factor, a second stage) still shows the grey through it.
+TEST_F(D3d9GlTest, BlendingChangesNothingOnlyWhereEveryAlphaIsOne)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t vertex_alpha;
+        std::uint8_t texel_alpha;
+        std::uint8_t last_level_alpha;
+        std::uint32_t texture_factor;
+        // The first stage's alpha: the texture's times this.
+        std::uint32_t first_stage_argument;
+        bool second_stage;
+        bool from_buffer;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"all opaque, from memory", 255, 255, 255, 0xffffffffu, ta_current, false, false, false},
+        {"all opaque, from a buffer", 255, 255, 255, 0xffffffffu, ta_current, false, true, false},
+        {"vertex alpha", 128, 255, 255, 0xffffffffu, ta_current, false, false, true},
+        {"vertex alpha, from a buffer", 128, 255, 255, 0xffffffffu, ta_current, false, true, true},
+        {"texel alpha", 255, 128, 255, 0xffffffffu, ta_current, false, false, true},
+        {"a smaller level's alpha", 255, 255, 128, 0xffffffffu, ta_current, false, false, true},
+        {"texture factor alpha", 255, 255, 255, 0x80ffffffu, ta_tfactor, false, false, true},
+        {"a second stage's factor", 255, 255, 255, 0x80ffffffu, ta_current, true, false, true},
+    };
+    struct Vertex {
+        float x, y, z;
+        std::uint8_t bgra[4];
+        float u, v;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->clear(clear_target, 0xff808080u, 1, 0);
+        // Two levels, each of one alpha.
+        std::shared_ptr<Texture> texture = device->create_texture(2, 2, 2, 0, format_a8r8g8b8, pool_managed);
+        ASSERT_NE(texture, nullptr);
+        for (std::uint32_t level = 0; level < 2; ++level) {
+            LockedRect locked;
+            ASSERT_EQ(texture->lock_rect(level, locked, lock_no_sys_lock), ok);
+            const std::uint8_t alpha = level == 0 ? c.texel_alpha : c.last_level_alpha;
+            for (int i = 0; i < (level == 0 ? 4 : 1); ++i) {
+                const std::uint8_t texel[4] = {0, 0, 255, alpha};
+                std::memcpy(static_cast<std::uint8_t*>(locked.bits) + i * 4, texel, 4);
+            }
+            texture->unlock_rect(level);
+        }
+        device->set_texture(0, texture);
+        device->set_sampler_state(0, ss_min_filter, filter_linear);
+        device->set_sampler_state(0, ss_mag_filter, filter_linear);
+        device->set_sampler_state(0, ss_mip_filter, filter_point);
+        device->set_render_state(rs_texture_factor, c.texture_factor);
+        device->set_texture_stage_state(0, tss_alpha_op, top_modulate);
+        device->set_texture_stage_state(0, tss_alpha_arg2, c.first_stage_argument);
+        device->set_texture_stage_state(1, tss_color_op, c.second_stage ? top_select_arg1 : top_disable);
+        device->set_texture_stage_state(1, tss_color_arg1, ta_current);
+        device->set_texture_stage_state(1, tss_alpha_op, top_modulate);
+        device->set_texture_stage_state(1, tss_alpha_arg1, ta_current);
+        device->set_texture_stage_state(1, tss_alpha_arg2, ta_tfactor);
+        device->set_render_state(rs_alpha_blend_enable, 1);
+        device->set_render_state(rs_src_blend, blend_src_alpha);
+        device->set_render_state(rs_dest_blend, blend_inv_src_alpha);
+        const std::uint8_t a = c.vertex_alpha;
+        // Over the whole target; 32 texels across its 16 pixels are read
+        // from the smaller level.
+        const float size = c.last_level_alpha != 255 ? 16.0f : 1.0f;
+        const Vertex vertices[] = {{-0.5f, -0.5f, 0.5f, {255, 255, 255, a}, 0, 0},
+                                   {15.5f, -0.5f, 0.5f, {255, 255, 255, a}, size, 0},
+                                   {-0.5f, 11.5f, 0.5f, {255, 255, 255, a}, 0, size},
+                                   {-0.5f, 11.5f, 0.5f, {255, 255, 255, a}, 0, size},
+                                   {15.5f, -0.5f, 0.5f, {255, 255, 255, a}, size, 0},
+                                   {15.5f, 11.5f, 0.5f, {255, 255, 255, a}, size, size}};
+        device->set_fvf(fvf_xyz | fvf_diffuse | fvf_tex1);
+        if (c.from_buffer) {
+            std::shared_ptr<VertexBuffer> buffer = device->create_vertex_buffer(sizeof vertices, 0, 0, pool_managed);
+            void* data = nullptr;
+            ASSERT_EQ(buffer->lock(0, 0, data, 0), ok);
+            std::memcpy(data, vertices, sizeof vertices);
+            buffer->unlock();
+            device->set_stream_source(0, buffer, 0, sizeof(Vertex));
+            ASSERT_EQ(device->draw_primitive(primitive_triangle_list, 0, 2), ok);
+        } else {
+            ASSERT_EQ(device->draw_primitive_up(primitive_triangle_list, 2, vertices, sizeof(Vertex)), ok);
+        }
+        const Rgba shown = pixel(8, 6);
+        if (c.blended) {
+            EXPECT_GT(shown.g, 32);
+            EXPECT_LT(shown.r, 224);
+        } else {
+            EXPECT_EQ(shown, (Rgba{255, 0, 0, 255}));
+        }
+        device->set_texture(0, nullptr);
+    }
+}
+
 } // namespace
 } // namespace norv::platform::d3d9

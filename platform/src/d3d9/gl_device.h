@@ -90,12 +90,20 @@ private:
     void keep_to_refresh();
     void apply_viewport();
     void apply_blend();
+    // Whether blending can change what the draw writes: it is on, and the
+    // draw's alpha may be below 1 or its factors keep some of the target.
+    // vertices are the draw's own, count of them at stride bytes.
+    bool needs_blending(std::uint32_t fvf, const std::uint8_t* vertices, std::uint32_t count,
+                        std::uint32_t stride) const;
+    // The stages' alpha is 1 wherever the diffuse alpha is (diffuse_one) or
+    // is not.
+    bool stages_leave_alpha_one(bool diffuse_one) const;
     void apply_alpha_test();
     // Everything a draw needs that waits for it. base is the first vertex's
     // address in user memory, or its offset in the bound buffer: an integer,
     // as an offset is no pointer. user_vertices counts the vertices of a draw
     // from user memory; 0 for a draw from a buffer.
-    void prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points,
+    void prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points, bool blending,
                       std::uint32_t user_vertices = 0);
     void apply_matrices();
     void apply_lights();
@@ -105,7 +113,7 @@ private:
     void apply_sampler(int stage, GlTextureObject& texture);
     // The stage multiplies what comes before by white in colour and alpha.
     bool is_identity(const std::array<std::uint32_t, 33>& state, const GlTextureObject& texture) const;
-    GlTextureObject* stage_texture(int stage);
+    GlTextureObject* stage_texture(int stage) const;
 
     std::shared_ptr<GlShared> shared_;
     WindowHandle window_ = nullptr;

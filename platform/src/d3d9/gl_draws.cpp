@@ -44,10 +44,38 @@ HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
     return ok;
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points,
+bool GlDevice::needs_blending(std::uint32_t fvf, const std::uint8_t* vertices, std::uint32_t count,
+                              std::uint32_t stride) const
+{
+    if (render_states_[rs_alpha_blend_enable] == 0)
+        return false;
+    const std::uint32_t source = render_states_[rs_src_blend];
+    const std::uint32_t target = render_states_[rs_dest_blend];
+    if (source == blend_one && target == blend_zero)
+        return false;
+    // With alpha 1 these keep nothing of the target: the source as it is,
+    // in every channel, alpha too.
+    const bool over = (source == blend_src_alpha || source == blend_one) && target == blend_inv_src_alpha;
+    // Lit, the diffuse alpha comes from the material or the lights.
+    if (!over || render_states_[rs_lighting] != 0)
+        return true;
+    bool diffuse_one = true;
+    if (fvf & fvf_diffuse) {
+        // The colour's alpha byte: the last of its B, G, R, A.
+        const std::uint32_t alpha = 12 + ((fvf & fvf_normal) ? 12 : 0) + ((fvf & fvf_psize) ? 4 : 0) + 3;
+        for (std::uint32_t i = 0; i < count && diffuse_one; ++i)
+            diffuse_one = vertices[std::size_t{i} * stride + alpha] == 0xff;
+    }
+    return !stages_leave_alpha_one(diffuse_one);
+}
+
+void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points, bool blending,
                             std::uint32_t user_vertices)
 {
     apply_matrices();
+    // Blending that changes nothing still reads the target; without it the
+    // rasteriser may also drop what an opaque draw covers wholly.
+    enable(GL_BLEND, blending);
     const std::uint32_t cull = render_states_[rs_cull_mode];
     enable(GL_CULL_FACE, cull != cull_none);
     if (cull != cull_none) {
@@ -139,7 +167,9 @@ HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex,
         glPointSize(std::max(size, 1.0f));
     }
     glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-    prepare_draw(fvf_, stream_offset_, stream_stride_, points);
+    const std::uint8_t* first = stream_->bytes().data() + stream_offset_ + std::size_t{start_vertex} * stream_stride_;
+    prepare_draw(fvf_, stream_offset_, stream_stride_, points,
+                 needs_blending(fvf_, first, static_cast<std::uint32_t>(vertices), stream_stride_));
     glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, static_cast<GLint>(start_vertex),
                  static_cast<GLsizei>(vertices));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -164,7 +194,8 @@ HResult GlDevice::draw_indexed_primitive(PrimitiveType type, std::int32_t base_v
     glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
     const std::uintptr_t first =
         stream_offset_ + std::uintptr_t{static_cast<std::uint32_t>(base_vertex)} * stream_stride_;
-    prepare_draw(fvf_, first, stream_stride_, false);
+    const std::uint8_t* used = stream_->bytes().data() + first + std::size_t{min_index} * stream_stride_;
+    prepare_draw(fvf_, first, stream_stride_, false, needs_blending(fvf_, used, vertex_count, stream_stride_));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name());
     glDrawRangeElements(GL_TRIANGLES, min_index, min_index + vertex_count - 1,
                         static_cast<GLsizei>(primitive_count * 3), indices_->type(),
@@ -182,7 +213,8 @@ HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_
     const bool points = type == primitive_point_list;
     const std::uint32_t count = points ? primitive_count : primitive_count * 3;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    prepare_draw(fvf_, reinterpret_cast<std::uintptr_t>(vertices), stride, points, count);
+    prepare_draw(fvf_, reinterpret_cast<std::uintptr_t>(vertices), stride, points,
+                 needs_blending(fvf_, static_cast<const std::uint8_t*>(vertices), count, stride), count);
     glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     // As Direct3D does after a draw from user memory.
     stream_.reset();

@@ -103,9 +103,6 @@ HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
     case rs_dither_enable:
         enable(GL_DITHER, value != 0);
         break;
-    case rs_alpha_blend_enable:
-        enable(GL_BLEND, value != 0);
-        break;
     case rs_stencil_enable:
         enable(GL_STENCIL_TEST, value != 0);
         break;

@@ -216,7 +216,15 @@ GlTexture::GlTexture(std::shared_ptr<GlShared> shared, std::uint32_t width, std:
     for (std::uint32_t level = 0; level < levels_; ++level) {
         memory_.emplace_back(level_size(width, level), level_size(height, level), format);
         upload(GL_TEXTURE_2D, level, memory_.back(), true);
+        opaque_levels_.push_back(false);
+        note_opacity(level);
     }
+}
+
+void GlTexture::note_opacity(std::uint32_t level)
+{
+    opaque_levels_[level] = is_opaque(format_, memory_[level]);
+    opaque = !render_target_ && std::find(opaque_levels_.begin(), opaque_levels_.end(), false) == opaque_levels_.end();
 }
 
 HResult GlTexture::lock_rect(std::uint32_t level, LockedRect& locked, std::uint32_t)
@@ -233,6 +241,7 @@ HResult GlTexture::unlock_rect(std::uint32_t level)
     if (level >= levels_ || render_target_)
         return invalid_call;
     upload(GL_TEXTURE_2D, level, memory_[level], false);
+    note_opacity(level);
     if (level == 0) {
         const std::vector<std::uint8_t>& bytes = memory_[0].bytes;
         all_white = format_ == format_a8r8g8b8 &&
@@ -257,6 +266,7 @@ HResult GlTexture::filter(std::uint32_t source_level)
     for (std::uint32_t level = source_level + 1; level < levels_; ++level) {
         box_filter(format_, memory_[level - 1], memory_[level]);
         upload(GL_TEXTURE_2D, level, memory_[level], false);
+        note_opacity(level);
     }
     return ok;
 }

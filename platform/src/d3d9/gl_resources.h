@@ -146,6 +146,9 @@ public:
     std::uint32_t applied_sampler[4] = {0, 0, 0, 0};
     // Every texel of the largest level is opaque white.
     bool all_white = false;
+    // Every texel of every level reads alpha 1, so that a draw of it may
+    // leave blending off; a texture drawn into never counts.
+    bool opaque = false;
 
 protected:
     // Uploads a level of a face (face_target: the 2-D target or a cube face).
@@ -170,7 +173,11 @@ public:
     HResult filter(std::uint32_t source_level);
 
 private:
+    // Notes whether the level, as just uploaded, is opaque.
+    void note_opacity(std::uint32_t level);
+
     std::vector<LevelMemory> memory_;
+    std::vector<bool> opaque_levels_;
     bool render_target_;
     std::shared_ptr<GlTextureTargetSurface> surface_;
 };

@@ -100,7 +100,7 @@ GLint min_filter(std::uint32_t min, std::uint32_t mip, bool mipmapped)
 
 } // namespace
 
-GlTextureObject* GlDevice::stage_texture(int stage)
+GlTextureObject* GlDevice::stage_texture(int stage) const
 {
     BaseTexture* texture = textures_[static_cast<std::size_t>(stage)].get();
     if (auto* plain = dynamic_cast<GlTexture*>(texture))
@@ -129,6 +129,47 @@ void GlDevice::apply_sampler(int stage, GlTextureObject& texture)
         if (i == 1 && texture.target() == GL_TEXTURE_CUBE_MAP)
             glTexParameteri(texture.target(), GL_TEXTURE_WRAP_R, static_cast<GLint>(address(state[ss_address_w])));
     }
+}
+
+bool GlDevice::stages_leave_alpha_one(bool diffuse_one) const
+{
+    // The alpha each stage passes on, as OpenGL combines it; an argument with
+    // a modifier, or an operation not followed here, may leave less than 1.
+    bool current = diffuse_one;
+    for (int stage = 0; stage < stages; ++stage) {
+        const auto& state = stage_states_[static_cast<std::size_t>(stage)];
+        if (state[tss_color_op] == top_disable)
+            break;
+        auto one = [&](std::uint32_t argument) {
+            switch (argument) {
+            case ta_diffuse:
+                return diffuse_one;
+            case ta_current:
+                return stage == 0 ? diffuse_one : current;
+            case ta_texture:
+                return stage_texture(stage)->opaque;
+            case ta_tfactor:
+                return render_states_[rs_texture_factor] >> 24 == 0xff;
+            case ta_constant:
+                return state[tss_constant] >> 24 == 0xff;
+            default:
+                return false;
+            }
+        };
+        switch (state[tss_alpha_op]) {
+        case top_disable:
+            break;
+        case top_select_arg1:
+            current = one(state[tss_alpha_arg1]);
+            break;
+        case top_modulate:
+            current = one(state[tss_alpha_arg1]) && one(state[tss_alpha_arg2]);
+            break;
+        default:
+            return false;
+        }
+    }
+    return current;
 }
 
 bool GlDevice::is_identity(const std::array<std::uint32_t, 33>& state, const GlTextureObject& texture) const

@@ -89,6 +89,36 @@ LevelMemory::LevelMemory(std::uint32_t w, std::uint32_t h, Format format)
 {
 }
 
+bool is_opaque(Format format, const LevelMemory& level)
+{
+    // The alpha bits of the pixel's last byte (little-endian words).
+    std::uint8_t alpha = 0;
+    switch (format) {
+    case format_a8r8g8b8:
+        alpha = 0xff;
+        break;
+    case format_a1r5g5b5:
+        alpha = 0x80;
+        break;
+    case format_a4r4g4b4:
+        alpha = 0xf0;
+        break;
+    case format_x8r8g8b8:
+    case format_r8g8b8:
+    case format_r5g6b5:
+    case format_x1r5g5b5:
+        return true;
+    default:
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(bytes_per_pixel(format));
+    for (std::size_t at = size - 1; at < level.bytes.size(); at += size) {
+        if ((level.bytes[at] & alpha) != alpha)
+            return false;
+    }
+    return true;
+}
+
 void box_filter(Format format, const LevelMemory& source, LevelMemory& next)
 {
     const int size = bytes_per_pixel(format);

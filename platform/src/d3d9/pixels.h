@@ -26,6 +26,10 @@ struct LevelMemory {
     LevelMemory(std::uint32_t width, std::uint32_t height, Format format);
 };
 
+// Every pixel reads alpha 1: the format has no alpha, or each pixel's alpha
+// bits are all set.
+bool is_opaque(Format format, const LevelMemory& level);
+
 // Each pixel of next is the rounded mean of the 2 x 2 (or 2 x 1, 1 x 2)
 // block of source it covers, per channel of the format.
 void box_filter(Format format, const LevelMemory& source, LevelMemory& next);
