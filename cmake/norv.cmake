@@ -96,11 +96,14 @@ function(norv_files_of_suites out suites)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# norv_test(<name> SOURCES ... DEPS ...)
+# norv_test(<name> [SEPARATE_FILES] SOURCES ... DEPS ...)
 # One test executable per library; each test suite becomes a ctest test. The
 # test environment is set by the binaries' own main (tests/test_main.cpp).
+# Test files compile eight to a unit: their headers (the test framework's and
+# the library's) cost far more than their own lines. SEPARATE_FILES compiles
+# each alone, for files whose helpers share names.
 function(norv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE_FILES" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   if(NOT TARGET norv_test_main)
     add_library(norv_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
@@ -115,6 +118,9 @@ function(norv_test name)
     norv_files_of_suites(sources "${NORV_TSAN_SUITES_${name}}" ${ARG_SOURCES})
   endif()
   add_executable(${name} ${sources})
+  if(NOT ARG_SEPARATE_FILES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)

@@ -26,12 +26,12 @@ using testing_support::PhysicsTest;
 
 using JointTest = PhysicsTest;
 
-const char two_balls[] = "<Circle Name=\"a\" Radius=\"10\"><Mass Value=\"0.1\"/></Circle>"
+const char ball_pair[] = "<Circle Name=\"a\" Radius=\"10\"><Mass Value=\"0.1\"/></Circle>"
                          "<Circle Name=\"b\" Radius=\"10\"><Position Value=\"90 0\"/><Mass Value=\"0.1\"/></Circle>";
 
 std::string with_balls(const std::string& joints)
 {
-    return std::string("<World>") + two_balls + joints + "</World>";
+    return std::string("<World>") + ball_pair + joints + "</World>";
 }
 
 TEST(JointTypeTest, TheTypeWordsAreTheTablesOwn)

@@ -13,7 +13,7 @@
 namespace physics {
 namespace {
 
-using norv::lib3d::node::Node;
+using SceneNode = norv::lib3d::node::Node;
 using testing_support::body;
 using testing_support::PhysicsTest;
 
@@ -21,9 +21,9 @@ using Vector = norv::math::Vector3<float>;
 
 class SyncTest : public PhysicsTest {
 protected:
-    Node& scene_node(const char* name, Node* parent = nullptr)
+    SceneNode& scene_node(const char* name, SceneNode* parent = nullptr)
     {
-        return *new Node(norv::Atom(name), parent != nullptr ? parent : &root);
+        return *new SceneNode(norv::Atom(name), parent != nullptr ? parent : &root);
     }
 };
 
@@ -33,8 +33,8 @@ TEST_F(SyncTest, WriteBackTruncatesTowardsZeroToWholePixels)
                             "<Circle Name=\"right\" SceneNode=\"R\" Radius=\"5\"><Position Value=\"1.5 2.9\"/></Circle>"
                             "<Circle Name=\"left\" SceneNode=\"L\" Radius=\"5\"><Position Value=\"-1.5 -2.9\"/>"
                             "</Circle></World>");
-    Node& r = scene_node("R");
-    Node& l = scene_node("L");
+    SceneNode& r = scene_node("R");
+    SceneNode& l = scene_node("L");
     r.set_position({7, 7, 4});
     for (physics::Node* node : world->GetNodes())
         node->SetRootNode(&root);
@@ -50,7 +50,7 @@ TEST_F(SyncTest, SetPositionMovesTheBodyAndWritesTheSceneNode)
 {
     const auto world = empty_world();
     Circle circle(world.get(), 35, {});
-    Node& picture = scene_node("picture");
+    SceneNode& picture = scene_node("picture");
     picture.set_position({0, 0, 2.5f});
     circle.Attach(&picture, false);
     circle.SetPosition({90, 60});
@@ -69,10 +69,10 @@ TEST_F(SyncTest, WorldFrameAndLocalWriteBackUnderAMovedParent)
                             "<Rotation Value=\"0.5\"/></Circle>"
                             "<Circle Name=\"b\" Radius=\"5\"><Position Value=\"60 30\"/><Rotation Value=\"0.5\"/>"
                             "</Circle></World>");
-    Node& parent = scene_node("parent");
+    SceneNode& parent = scene_node("parent");
     parent.set_position({100, 0, 0});
-    Node& world_frame = scene_node("world", &parent);
-    Node& local = scene_node("local", &parent);
+    SceneNode& world_frame = scene_node("world", &parent);
+    SceneNode& local = scene_node("local", &parent);
     body(*world, "a").Attach(&world_frame, false);
     body(*world, "b").Attach(&local, false);
     body(*world, "b").SetWorldFrameWriteBack(false);
@@ -90,7 +90,7 @@ TEST_F(SyncTest, AnAttachedBodyFollowsItsSceneNodeAndIsNeverWrittenBack)
 {
     const auto world = load("<World Gravity=\"0 0\"><Circle Name=\"hand\" SceneNode=\"Hand\" Attached=\"true\""
                             " Radius=\"5\"><Mass Value=\"1\"/><LinearVelocity Value=\"30 0\"/></Circle></World>");
-    Node& hand = scene_node("Hand");
+    SceneNode& hand = scene_node("Hand");
     hand.set_position({150, 90, 1});
     hand.set_rotation({0, 0, 0.25f});
     body(*world, "hand").SetRootNode(&root);
@@ -111,7 +111,7 @@ TEST_F(SyncTest, ABodyWithoutSceneNodeKeepsItsLastPixelPosition)
     const auto world = load("<World Gravity=\"0 -10\"><Circle Name=\"c\" Radius=\"5\"><Position Value=\"30 60\"/>"
                             "<Mass Value=\"1\"/></Circle></World>");
     step(*world, 30);
-    Node* none = body(*world, "c").GetSceneNode();
+    SceneNode* none = body(*world, "c").GetSceneNode();
     EXPECT_EQ(none, nullptr);
     EXPECT_LT(body(*world, "c").GetBody()->GetPosition().y, 1.5f);
     EXPECT_FLOAT_EQ(body(*world, "c").GetPixelPosition().x, 30);
@@ -123,7 +123,7 @@ TEST_F(SyncTest, SetRootNodeFindsTheSceneNodeAnywhereBelowTheRoot)
     const auto world = load("<World><Circle Name=\"deep\" SceneNode=\"Leaf\" Radius=\"5\"/>"
                             "<Circle Name=\"unbound\" Radius=\"5\"/>"
                             "<Circle Name=\"lost\" SceneNode=\"Nowhere\" Radius=\"5\"/></World>");
-    Node& leaf = scene_node("Leaf", &scene_node("Branch", &scene_node("Trunk")));
+    SceneNode& leaf = scene_node("Leaf", &scene_node("Branch", &scene_node("Trunk")));
     body(*world, "deep").SetRootNode(&root);
     EXPECT_EQ(body(*world, "deep").GetSceneNode(), &leaf);
     EXPECT_EQ(body(*world, "deep").GetRoot(), &root);
@@ -137,7 +137,7 @@ TEST_F(SyncTest, ASceneNodeThatDiesLeavesItsBodyUnbound)
 {
     const auto world = load("<World><Circle Name=\"c\" SceneNode=\"Gone\" Radius=\"5\"><Mass Value=\"1\"/>"
                             "</Circle></World>");
-    Node* gone = &scene_node("Gone");
+    SceneNode* gone = &scene_node("Gone");
     body(*world, "c").SetRootNode(&root);
     delete gone;
     EXPECT_EQ(body(*world, "c").GetSceneNode(), nullptr);

@@ -29,7 +29,7 @@ inline constexpr std::uint32_t all_2d_controls = DSBCAPS_CTRLVOLUME | DSBCAPS_CT
 // Interleaved stereo output samples.
 using Mix = std::vector<std::int16_t>;
 
-class DirectSoundTest : public testing::Test {
+class DirectSoundTest : public ::testing::Test {
 protected:
     explicit DirectSoundTest(int lookahead_frames = 1) : library(lookahead_frames)
     {

@@ -14,7 +14,7 @@ namespace norv::platform {
 namespace {
 
 // The request comes from the watching thread; it is waited for a while.
-class EndRequests : public testing::WindowFixture {
+class EndRequests : public window_testing::WindowFixture {
 protected:
     static std::vector<Message> requests_within_seconds(int seconds)
     {

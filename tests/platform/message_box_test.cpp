@@ -76,7 +76,7 @@ TEST(MessageBox, WithoutADisplayAChoiceIsAskedOnTheTerminal)
     }
 }
 
-using MessageBoxOwner = testing::WindowFixture;
+using MessageBoxOwner = window_testing::WindowFixture;
 
 // A box parented to the program's window stacks above it, full screen or not.
 TEST_F(MessageBoxOwner, IsTheProgramsShownWindow)

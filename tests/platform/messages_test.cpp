@@ -12,7 +12,7 @@
 namespace norv::platform {
 namespace {
 
-using Messages = testing::WindowFixture;
+using Messages = window_testing::WindowFixture;
 
 struct Expected {
     unsigned message;

@@ -13,7 +13,7 @@
 namespace norv::platform {
 namespace {
 
-using SingleInstance = testing::WindowFixture;
+using SingleInstance = window_testing::WindowFixture;
 
 // A title no other test run shares.
 std::string unique_title()

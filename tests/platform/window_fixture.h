@@ -9,7 +9,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
-namespace norv::platform::testing {
+namespace norv::platform::window_testing {
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -62,4 +62,4 @@ protected:
     std::intptr_t answer = 0;
 };
 
-} // namespace norv::platform::testing
+} // namespace norv::platform::window_testing

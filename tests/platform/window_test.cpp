@@ -8,7 +8,7 @@
 namespace norv::platform {
 namespace {
 
-using Windows = testing::WindowFixture;
+using Windows = window_testing::WindowFixture;
 
 TEST_F(Windows, StartHiddenWithTheirTitleAndClientSize)
 {

@@ -104,7 +104,7 @@ TEST_F(Cannons, AnEmptySetShootsNothingAndDrawsNothing)
     EXPECT_EQ(norv::platform::rand15(), next);
 }
 
-struct KindRow {
+struct CannonKindRow {
     float soap_bubbles;
     float rocks;
     // Shares of bubbles and rocks over the shots.
@@ -114,14 +114,14 @@ struct KindRow {
 
 TEST_F(Cannons, ShootsEachKindByItsProbability)
 {
-    const KindRow rows[] = {
+    const CannonKindRow rows[] = {
         {0, 0, 0, 0},
         {1, 0, 1, 0},
         {0, 1, 0, 1},
         {0.25f, 0.25f, 0.25, 0.25},
     };
     const int shots = 2000;
-    for (const KindRow& row : rows) {
+    for (const CannonKindRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "bubbles " << row.soap_bubbles << ", rocks " << row.rocks);
         parameters_.soap_bubble_probability = row.soap_bubbles;
         parameters_.rock_probability = row.rocks;

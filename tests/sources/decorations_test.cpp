@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
+#include "plain_text.h"
 #include "platform/random.h"
 #include "playfield_fixture.h"
 #include "quobble/sizes.h"
@@ -15,11 +16,6 @@ namespace {
 using norv::lib3d::node::Sprite;
 using playfield_testing::PlayfieldFixture;
 using playfield_testing::ScaledPlayfieldFixture;
-
-std::string text(const norv::String& value)
-{
-    return {value.begin(), value.end()};
-}
 
 DecorationRecord Record(const char* asset, float x = 100, float y = 200)
 {

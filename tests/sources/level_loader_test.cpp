@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "game_files.h"
+#include "plain_text.h"
 #include "quobble/sizes.h"
 
 namespace {
 
 const char level_name[] = "data/levels/test.xml";
-
-std::string text(const norv::String& value)
-{
-    return {value.begin(), value.end()};
-}
 
 std::string property(const std::string& name, const std::string& value)
 {

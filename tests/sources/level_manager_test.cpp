@@ -8,17 +8,13 @@
 
 #include "game_files.h"
 #include "norv/core/expect_gluck.h"
+#include "plain_text.h"
 
 namespace {
 
 using norv::testing_support::expect_gluck;
 
 const char list_name[] = "data/levels/levels.list";
-
-std::string text(const norv::String& value)
-{
-    return {value.begin(), value.end()};
-}
 
 class LevelList : public GameFiles {
 protected:

@@ -13,17 +13,13 @@
 #include <unistd.h>
 
 #include "norv/core/scoped_variable.h"
+#include "plain_text.h"
 #include "profile_fixture.h"
 #include "quobble/byte_stream_memory.h"
 #include "quobble/game_events.h"
 #include "quobble/profile_files.h"
 
 namespace {
-
-std::string Text(const norv::String& text)
-{
-    return {text.begin(), text.end()};
-}
 
 class Players : public ProfileFiles {
 protected:
@@ -52,7 +48,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const auto& player : PlayerManager::Instance().GetPlayers())
-            names.push_back(Text(player->GetName()));
+            names.push_back(text(player->GetName()));
         return names;
     }
 
@@ -126,9 +122,9 @@ TEST_F(Players, EveryFileLoadsInNumberOrderPastGapsUpToFive)
         EXPECT_EQ(LoadedNames(), c.loaded);
         // Each keeps the file it came from.
         for (const auto& player : PlayerManager::Instance().GetPlayers()) {
-            const int number = Text(player->GetName())[1] - '0';
+            const int number = text(player->GetName())[1] - '0';
             EXPECT_EQ(player->GetFileNumber(), number);
-            EXPECT_EQ(Text(player->GetFilePath().get_text()), Path(ProfileName(number)));
+            EXPECT_EQ(text(player->GetFilePath().get_text()), Path(ProfileName(number)));
         }
     }
 }
@@ -242,7 +238,7 @@ TEST_F(Players, TheSettingsFilePicksTheCurrentPlayer)
         if (short_file) {
             EXPECT_EQ(ReadProfile("settings.dat.damaged"), c.bytes);
         }
-        EXPECT_EQ(Text(players.GetCurrentPlayer().GetName()), "p" + std::to_string(c.current));
+        EXPECT_EQ(text(players.GetCurrentPlayer().GetName()), "p" + std::to_string(c.current));
         // Shut-down writes the settings whole again.
         players.SaveAll();
         EXPECT_EQ(ReadProfile("settings.dat"), Int32Bytes(c.current));
@@ -255,7 +251,7 @@ TEST_F(Players, ASixthPlayerIsRefused)
     for (int number = 1; number < 5; ++number) {
         EXPECT_EQ(players.AddPlayer(norv::String::format("new%d", number)), number);
         EXPECT_EQ(players.GetCurrentPosition(), number);
-        EXPECT_EQ(Text(players.GetCurrentPlayer().GetFilePath().get_text()), Path(norv::String::format("profile%d.dat", number).data()));
+        EXPECT_EQ(text(players.GetCurrentPlayer().GetFilePath().get_text()), Path(norv::String::format("profile%d.dat", number).data()));
     }
     EXPECT_EQ(players.AddPlayer("sixth"), -1);
     EXPECT_EQ(players.GetCount(), 5);
@@ -457,7 +453,7 @@ TEST_F(Players, DamagedFilesAreKeptAsideLoadAsFarAsTheyGoAndAreWrittenWholeAgain
         PlayerManager& players = PlayerManager::Instance();
         ASSERT_EQ(players.GetCount(), 2);
         EXPECT_EQ(players.GetCurrentPosition(), 0);
-        EXPECT_EQ(Text(players.GetPlayer(1).GetName()), "p0");
+        EXPECT_EQ(text(players.GetPlayer(1).GetName()), "p0");
         players.SaveAll();
         // Whole files again: the layout of a player as it now is.
         ByteStreamMemory stream;
@@ -556,7 +552,7 @@ TEST_F(Players, ADeleteStoppedAtAnyStepLeavesTheOldListOrTheNew)
             EXPECT_TRUE(loaded == before || loaded == after) << ::testing::PrintToString(loaded);
             // Each player whole, with its own points.
             for (const auto& player : PlayerManager::Instance().GetPlayers())
-                EXPECT_EQ(player->GetPoints(), points(Text(player->GetName())));
+                EXPECT_EQ(player->GetPoints(), points(text(player->GetName())));
             if (WEXITSTATUS(status) == 0) {
                 // Done: the files numbered from 0 again.
                 for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "largest_allocation.h"
+#include "plain_text.h"
 #include "profile_fixture.h"
 #include "quobble/byte_stream_memory.h"
 
@@ -26,17 +27,12 @@ void LoadBytes(Player& player, const Bytes& bytes)
     player.Load(stream);
 }
 
-std::string Text(const norv::String& text)
-{
-    return {text.begin(), text.end()};
-}
-
 class PlayerFiles : public ProfileFiles {};
 
 TEST_F(PlayerFiles, AFreshPlayerSavesTheGoldenBytes)
 {
     const Player player(0);
-    EXPECT_EQ(Text(player.GetName()), "Player");
+    EXPECT_EQ(text(player.GetName()), "Player");
     EXPECT_TRUE(player.IsLoaded());
     EXPECT_TRUE(player.IsEffectsOn());
     EXPECT_TRUE(player.IsMusicOn());
@@ -60,7 +56,7 @@ TEST_F(PlayerFiles, EveryFieldTravelsThroughTheFileReservedOnesIncluded)
     WriteProfile("profile3.dat", every);
     const Player player = Player::LoadFromFile(norv::FilesystemString(Path("profile3.dat").c_str(), false));
 
-    EXPECT_EQ(Text(player.GetName()), "Bob");
+    EXPECT_EQ(text(player.GetName()), "Bob");
     EXPECT_TRUE(player.IsGameCompleteShown());
     EXPECT_EQ(player.GetEffectsVolume(), 0.25f);
     EXPECT_EQ(player.GetMusicVolume(), 0.5f);
@@ -113,7 +109,7 @@ TEST_F(PlayerFiles, TheFileNumberNamesTheFileInTheProfileFolder)
 {
     Player player(0);
     player.SetFileNumber(4);
-    EXPECT_EQ(Text(player.GetFilePath().get_text()), Path("profile4.dat"));
+    EXPECT_EQ(text(player.GetFilePath().get_text()), Path("profile4.dat"));
     ASSERT_TRUE(player.SaveToFile());
     EXPECT_TRUE(HasProfile("profile4.dat"));
     EXPECT_FALSE(HasProfile("profile0.dat"));
@@ -258,7 +254,7 @@ TEST_F(PlayerFiles, BadCountsEndTheReadWithoutTakingMemoryForThem)
         const std::size_t largest = norv::testing_support::largest_allocation_during([&] { LoadBytes(player, bytes); });
         EXPECT_LE(largest, bytes.size());
         EXPECT_EQ(player.GetPoints(), c.points_read ? 77 : 0);
-        EXPECT_EQ(Text(player.GetName()), "Player");
+        EXPECT_EQ(text(player.GetName()), "Player");
         // What follows the bad count stays as it was.
         EXPECT_FALSE(player.IsFullScreen());
     }
@@ -271,7 +267,7 @@ TEST_F(PlayerFiles, AnEmptyNameKeepsTheDefault)
     source.SetPoints(5);
     Player player(0);
     LoadBytes(player, SavedBytes(source));
-    EXPECT_EQ(Text(player.GetName()), "Player");
+    EXPECT_EQ(text(player.GetName()), "Player");
     EXPECT_EQ(player.GetPoints(), 5);
 }
 

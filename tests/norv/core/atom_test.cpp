@@ -8,14 +8,10 @@
 
 #include "norv/core/fresh_process.h"
 #include "norv/core/racing_threads.h"
+#include "plain_text.h"
 
 namespace norv {
 namespace {
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 std::string expect_index(const char* what, const Atom& atom, std::int32_t expected)
 {

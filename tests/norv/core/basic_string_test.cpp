@@ -9,14 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/code_page.h"
+#include "plain_text.h"
 
 namespace norv {
 namespace {
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 std::vector<std::string> texts(const std::vector<String>& pieces)
 {

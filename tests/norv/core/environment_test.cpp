@@ -1,4 +1,5 @@
 #include "norv/core/environment.h"
+#include "plain_text.h"
 
 #include <string>
 
@@ -18,11 +19,6 @@ private:
     int& deaths_;
     String locale_;
 };
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 // The environment is process-wide: each test leaves the default provider.
 class EnvironmentTest : public testing::Test {

@@ -18,14 +18,10 @@
 
 #include "norv/core/fresh_process.h"
 #include "norv/core/racing_threads.h"
+#include "plain_text.h"
 
 namespace norv {
 namespace {
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 // A log that records what reaches it and checks that every call comes while
 // the calling thread holds the log's lock.

@@ -18,17 +18,13 @@
 #include "norv/core/path_macros.h"
 #include "norv/core/racing_threads.h"
 #include "norv/core/scoped_variable.h"
+#include "plain_text.h"
 
 namespace norv {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScopedVariable;
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 std::string normalized(const char* path, bool lower_case = true)
 {

@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "norv/core/temp_folder.h"
+#include "plain_text.h"
 
 namespace norv::registry {
 namespace {
 
 using testing_support::TempFolder;
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 TEST(Registry, SplitTakesTheFirstMatchingRootAndOneSeparator)
 {

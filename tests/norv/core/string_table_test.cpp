@@ -1,4 +1,5 @@
 #include "norv/core/string_table.h"
+#include "plain_text.h"
 
 #include <memory>
 #include <string>
@@ -8,11 +9,6 @@
 
 namespace norv::strings {
 namespace {
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 const std::u16string not_found = u"--- Not Found ---";
 
@@ -33,8 +29,8 @@ public:
 
     const WString& text(const Atom& group, const Atom& section, const Atom& key) const override
     {
-        asked.push_back({strings::text(group.get_name()), strings::text(section.get_name()),
-                         strings::text(key.get_name())});
+        asked.push_back({::text(group.get_name()), ::text(section.get_name()),
+                         ::text(key.get_name())});
         return answer_;
     }
 

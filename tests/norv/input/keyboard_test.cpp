@@ -8,6 +8,7 @@
 
 #include "norv/input/event_text.h"
 #include "norv/input/manager.h"
+#include "plain_text.h"
 
 namespace norv::input::hard::windows {
 namespace {
@@ -31,11 +32,6 @@ const std::vector<NamedKey> named_keys = {
     {74, "J"}, {75, "K"}, {76, "L"}, {77, "M"}, {78, "N"}, {79, "O"}, {80, "P"}, {81, "Q"}, {82, "R"},
     {83, "S"}, {84, "T"}, {85, "U"}, {86, "V"}, {87, "W"}, {88, "X"}, {89, "Y"}, {90, "Z"},
 };
-
-std::string text(const String& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 class KeyboardDevice : public ::testing::Test {
 protected:

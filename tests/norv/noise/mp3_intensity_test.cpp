@@ -15,14 +15,14 @@
 namespace norv::noise::mp3::testing {
 namespace {
 
-constexpr int joint_stereo = 1;
-constexpr int stereo = 0;
+constexpr int mode_joint_stereo = 1;
+constexpr int mode_stereo = 0;
 // Long band 8 starts at line 36 at 44.1 kHz, band 6 at 22.05 kHz; the left
 // channel reaches line 199.
 constexpr int bound = 36;
 constexpr int left_end = 200;
 
-struct Case {
+struct IntensityCase {
     int position;
     // What the position does, as scale factors of the written-out channels
     // (each step halves the square of the level) or silence.
@@ -34,7 +34,7 @@ struct Case {
 
 // Decodes frames whose right channel above line 36 is the left one at an
 // intensity position, and the same frames written out as left and right.
-void expect_split(bool lsf, const Case& c, const int (&intensity_compress)[2], const int (&written_compress)[2]) {
+void expect_split(bool lsf, const IntensityCase& c, const int (&intensity_compress)[2], const int (&written_compress)[2]) {
     SCOPED_TRACE(c.position);
     const int first_band = lsf ? 6 : 8;
     BuiltChannel intensity[2];
@@ -57,8 +57,8 @@ void expect_split(bool lsf, const Case& c, const int (&intensity_compress)[2], c
         intensity[channel].scalefac_compress = intensity_compress[channel];
         written[channel].scalefac_compress = written_compress[channel];
     }
-    const std::vector<std::int16_t> expected = decode(stream_of(build_frame(lsf, stereo, 0, written)));
-    const std::vector<std::int16_t> decoded = decode(stream_of(build_frame(lsf, joint_stereo, 1, intensity)));
+    const std::vector<std::int16_t> expected = decode(stream_of(build_frame(lsf, mode_stereo, 0, written)));
+    const std::vector<std::int16_t> decoded = decode(stream_of(build_frame(lsf, mode_joint_stereo, 1, intensity)));
     ASSERT_EQ(decoded.size(), expected.size());
     ASSERT_EQ(decoded.size(), 12u * (lsf ? 576 : 1152) * 2);
     EXPECT_LE(largest_difference(decoded, expected), 1);
@@ -67,19 +67,19 @@ void expect_split(bool lsf, const Case& c, const int (&intensity_compress)[2], c
 
 TEST(Mp3IntensityStereoTest, Mpeg1PositionsSplitTheLeftChannelByTheirAngle) {
     // tan(position x pi / 12) is the left/right ratio; 7 means no intensity.
-    const Case cases[] = {
+    const IntensityCase cases[] = {
         {0, 0, 0, true, false},  // all to the right
         {3, 2, 2, false, false}, // half each
         {6, 0, 0, false, true},  // all to the left
         {7, 0, 0, false, true},  // none: the right channel stays empty
     };
-    for (const Case& c : cases) expect_split(false, c, {13, 13}, {13, 13});
+    for (const IntensityCase& c : cases) expect_split(false, c, {13, 13}, {13, 13});
 }
 
 TEST(Mp3IntensityStereoTest, Mpeg2PositionsLowerOneSideInSteps) {
     // With the intensity scale bit set each step is 1/sqrt(2): odd positions
     // lower the left channel, even ones the right; 7 means no intensity.
-    const Case cases[] = {
+    const IntensityCase cases[] = {
         {0, 0, 0, false, false},
         {1, 1, 0, false, false},
         {2, 0, 1, false, false},
@@ -89,7 +89,7 @@ TEST(Mp3IntensityStereoTest, Mpeg2PositionsLowerOneSideInSteps) {
     };
     // 303: four groups of three-bit factors; 259: the intensity form with
     // three groups of three bits and the scale bit.
-    for (const Case& c : cases) expect_split(true, c, {303, 259}, {303, 303});
+    for (const IntensityCase& c : cases) expect_split(true, c, {303, 259}, {303, 303});
 }
 
 } // namespace

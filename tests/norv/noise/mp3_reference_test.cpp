@@ -13,14 +13,14 @@
 namespace norv::noise::mp3::testing {
 namespace {
 
-struct Case {
+struct ReferenceStream {
     const char* name;
     int rate;
     int channels;
     const char* lame;
 };
 
-constexpr Case cases[] = {
+constexpr ReferenceStream cases[] = {
     {"Stereo44k128", 44100, 2, "-b 128 -m s"},
     {"Joint44k128Crc", 44100, 2, "-b 128 -m j -p"},
     {"ForcedMidSide48k320", 48000, 2, "-b 320 -m f"},
@@ -35,13 +35,13 @@ constexpr Case cases[] = {
     {"Vbr22kDual", 22050, 2, "-V 4 -m d"},
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReferenceStream& c, std::ostream* out) { *out << c.name; }
 
-class Mp3ReferenceTest : public ::testing::TestWithParam<Case> {};
+class Mp3ReferenceTest : public ::testing::TestWithParam<ReferenceStream> {};
 
 TEST_P(Mp3ReferenceTest, MatchesMpg123) {
     if (!tools_installed()) GTEST_SKIP() << "sox, lame or mpg123 is not installed";
-    const Case& c = GetParam();
+    const ReferenceStream& c = GetParam();
     norv::testing_support::TempFolder folder;
     const std::vector<char> stream = make_stream(folder, c.rate, c.channels, c.lame);
     ASSERT_FALSE(stream.empty());

@@ -19,12 +19,12 @@ using testing_support::decode_rgba_top_first;
 using testing_support::read_fixture;
 using testing_support::reference_pixels;
 
-struct Case {
+struct ReferenceImage {
     const char* file;
     int format;
 };
 
-class MatchesImageMagick : public testing::TestWithParam<Case> {};
+class MatchesImageMagick : public testing::TestWithParam<ReferenceImage> {};
 
 TEST_P(MatchesImageMagick, pixel_for_pixel)
 {
@@ -38,13 +38,13 @@ TEST_P(MatchesImageMagick, pixel_for_pixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, MatchesImageMagick,
-                         testing::Values(Case{"rgba.png", 0}, Case{"rgb.png", 2}, Case{"palette_trns.png", 0},
-                                         Case{"grey.png", 2}, Case{"grey_alpha.png", 0}, Case{"sixteen.png", 0},
-                                         Case{"interlaced.png", 0}, Case{"baseline.jpg", 2},
-                                         Case{"progressive.jpg", 2}, Case{"grey.jpg", 2}, Case{"rgb24.bmp", 2},
-                                         Case{"argb32.bmp", 0}, Case{"p6.ppm", 2}, Case{"rgb87.gif", 2},
-                                         Case{"rgb89.gif", 2}, Case{"local_table.gif", 2}),
-                         [](const testing::TestParamInfo<Case>& info) {
+                         testing::Values(ReferenceImage{"rgba.png", 0}, ReferenceImage{"rgb.png", 2}, ReferenceImage{"palette_trns.png", 0},
+                                         ReferenceImage{"grey.png", 2}, ReferenceImage{"grey_alpha.png", 0}, ReferenceImage{"sixteen.png", 0},
+                                         ReferenceImage{"interlaced.png", 0}, ReferenceImage{"baseline.jpg", 2},
+                                         ReferenceImage{"progressive.jpg", 2}, ReferenceImage{"grey.jpg", 2}, ReferenceImage{"rgb24.bmp", 2},
+                                         ReferenceImage{"argb32.bmp", 0}, ReferenceImage{"p6.ppm", 2}, ReferenceImage{"rgb87.gif", 2},
+                                         ReferenceImage{"rgb89.gif", 2}, ReferenceImage{"local_table.gif", 2}),
+                         [](const testing::TestParamInfo<ReferenceImage>& info) {
                              std::string name = info.param.file;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;

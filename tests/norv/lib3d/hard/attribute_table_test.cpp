@@ -11,16 +11,12 @@
 #include "norv/core/log.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/hard/recording/hardware.h"
+#include "plain_text.h"
 
 namespace norv::lib3d::hard {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-std::string text(const String& string)
-{
-    return {string.begin(), string.end()};
-}
 
 std::vector<String> strings(const Texts& texts)
 {

@@ -16,17 +16,13 @@
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/hard/video_settings.h"
 #include "norv/resource/resource_manager.h"
+#include "plain_text.h"
 
 namespace norv::lib3d::hard {
 
 using Texts = std::vector<std::string>;
 
 inline const std::string windowed = "No (Window mode)";
-
-inline std::string text(const String& string)
-{
-    return {string.begin(), string.end()};
-}
 
 class VideoFixture : public ::testing::Test {
 protected:

@@ -17,7 +17,7 @@
 namespace norv::lib3d::material {
 namespace {
 
-std::uint32_t pattern(int x, int y)
+std::uint32_t gradient(int x, int y)
 {
     return 0xFF000000u | static_cast<std::uint32_t>(x & 0xFF) << 16 | static_cast<std::uint32_t>(y & 0xFF) << 8;
 }
@@ -27,7 +27,7 @@ class SkippedLevels : public hard::directx8::testing::RecordingDeviceTest {};
 
 TEST_F(SkippedLevels, take_the_picture_scaled_down)
 {
-    testing_support::Content content({{"big.bmp", testing_support::bmp_picture(2048, 512, pattern)}});
+    testing_support::Content content({{"big.bmp", testing_support::bmp_picture(2048, 512, gradient)}});
     start();
     hard::Manager::add_hardware(hardware.get());
     {
@@ -45,7 +45,7 @@ TEST_F(SkippedLevels, take_the_picture_scaled_down)
         // Every other pixel of every other row, bottom row first.
         for (const auto& [x, y] : {std::pair{0, 0}, {5, 3}, {1023, 255}}) {
             const std::uint8_t* p = level + y * pitch + x * 4;
-            EXPECT_EQ(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24, pattern(2 * x, 2 * y))
+            EXPECT_EQ(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24, gradient(2 * x, 2 * y))
                 << x << ", " << y;
         }
         slot.texture->unlock(1);

@@ -14,14 +14,10 @@
 #include "norv/lib3d/hard/recording/hardware.h"
 #include "norv/lib3d/hard/recording/vertex_buffer.h"
 #include "norv/lib3d/render_context.h"
+#include "plain_text.h"
 
 namespace norv::lib3d::hard {
 namespace {
-
-std::string text(const String& string)
-{
-    return {string.begin(), string.end()};
-}
 
 // A unit quad at (x, y) with texture coordinates that name it.
 RenderSprite sprite(Texture* texture, float x, float y = 0, float depth = 0)

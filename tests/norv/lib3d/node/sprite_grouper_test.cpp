@@ -15,7 +15,7 @@ using testing_support::FlatStage;
 using testing_support::quadrants;
 using testing_support::rgb;
 
-const char* const sheet_atlas = "<Atlas TextureSrc='sheet'>"
+const char* const grouped_sheet_atlas = "<Atlas TextureSrc='sheet'>"
                                 "<Frame Name='left' Rect='0 0 8 16'/>"
                                 "<Frame Name='right' Rect='8 0 8 16'/>"
                                 "</Atlas>";
@@ -26,7 +26,7 @@ protected:
     Node& group(const std::string& children, const std::string& attributes = "")
     {
         Node* scene = load("<SpriteGrouper Name='g' " + attributes + ">" + children + "</SpriteGrouper>",
-                           {{"sheet.bmp", quadrants()}, {"a.atlas", sheet_atlas}, {"pic.bmp", quadrants()}});
+                           {{"sheet.bmp", quadrants()}, {"a.atlas", grouped_sheet_atlas}, {"pic.bmp", quadrants()}});
         return *scene->find_node(Atom("g"), true);
     }
 };

@@ -9,14 +9,10 @@
 #include "norv/application/window_creator.h"
 #include "norv/lib3d/hard/recording/render_target.h"
 #include "norv/lib3d/hard/recording/texture.h"
+#include "plain_text.h"
 
 namespace norv::lib3d::hard::recording {
 namespace {
-
-std::string text(const String& string)
-{
-    return {string.begin(), string.end()};
-}
 
 class RecordingHardwareTest : public ::testing::Test {
 protected:
