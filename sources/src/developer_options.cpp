@@ -4,12 +4,14 @@
 
 const char usage[] =
     "usage: quobble [--app-path DIR] [--desktop WxH] [--script FILE] [--frames N]\n"
-    "               [--png-every K DIR] [settings | -nofullscreen]\n"
+    "               [--png-every K DIR] [--seed S] [settings | -nofullscreen]\n"
     "  --app-path DIR     the content from DIR/data.pak and the files below DIR\n"
     "  --desktop WxH      the desktop's size, in place of the real one\n"
     "  --script FILE      a headless, repeatable run with input from FILE\n"
     "  --frames N         a headless, repeatable run of N frames\n"
     "  --png-every K DIR  frames K, 2K, ... written to DIR as PNG files\n"
+    "  --seed S           the headless run's random generator starts from S\n"
+    "                     (0 to 4294967295) in place of its fixed start\n"
     "  settings           choose the graphics device and video mode first\n"
     "  -nofullscreen      play in a window whatever the settings say\n"
     "Exit status: 0 after a normal end (also when the system asks the game to\n"
@@ -28,6 +30,18 @@ bool ReadCount(const std::string& text, int& count)
     return failure == std::errc() && end == last && count >= 1;
 }
 
+// A whole decimal number that fits the generator's state, and nothing else.
+bool ReadSeed(const std::string& text, std::optional<std::uint32_t>& seed)
+{
+    std::uint32_t value = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, failure] = std::from_chars(text.data(), last, value);
+    if (failure != std::errc() || end != last)
+        return false;
+    seed = value;
+    return true;
+}
+
 bool ReadSize(const std::string& text, int& width, int& height)
 {
     const std::size_t x = text.find('x');
@@ -43,7 +57,7 @@ bool ReadDeveloperOptions(const std::vector<std::string>& words, DeveloperOption
         const std::string& option = words[next];
         const std::size_t values = option == "--png-every" ? 2
                                    : option == "--app-path" || option == "--desktop" || option == "--script" ||
-                                           option == "--frames"
+                                           option == "--frames" || option == "--seed"
                                        ? 1
                                        : 0;
         if (values == 0)
@@ -62,6 +76,8 @@ bool ReadDeveloperOptions(const std::vector<std::string>& words, DeveloperOption
             options.script = value;
         else if (option == "--frames")
             read = ReadCount(value, options.frames);
+        else if (option == "--seed")
+            read = ReadSeed(value, options.seed);
         else {
             read = ReadCount(value, options.png_every);
             options.png_folder = words[next + 2];

@@ -5,10 +5,13 @@
 //   --script FILE      input from the script; a headless, repeatable run
 //   --frames N         a headless run of N frames
 //   --png-every K DIR  frames K, 2K, ... written to DIR as PNG files
+//   --seed S           the headless run's random generator starts from S
 // in any order, up to the first word that is none of them; that word and
 // the rest, joined by single blanks, are the game's own command line. A
 // command line of exactly "--help" or "-h" asks for the usage.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct DeveloperOptions {
     int frames = 0;
     int png_every = 0;
     std::string png_folder;
+    // None: the run's fixed start, the fake clock's first tick.
+    std::optional<std::uint32_t> seed;
     std::string command_line;
 
     bool IsHeadless() const { return !script.empty() || frames > 0; }

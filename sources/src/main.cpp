@@ -5,8 +5,10 @@
 // repeatable (see developer_options.h and headless_game.h); "--help" prints
 // the usage.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +62,11 @@ void report(const std::string& command_line, const char* caption, const norv::Gl
 
 // Initialises the game on the definition the desktop's shape picks, which
 // the application placed its window for as it was made; answers the
-// definition's name.
-std::string start(QuobbleApplication& application)
+// definition's name. The random generator starts from seed, if any.
+std::string start(QuobbleApplication& application, std::optional<std::uint32_t> seed = std::nullopt)
 {
     const norv::FilesystemString definition = PickGameDefinition();
-    application.Initialize(definition);
+    application.Initialize(definition, seed);
     return text(definition.get_text());
 }
 
@@ -94,7 +96,7 @@ int run_headless(const DeveloperOptions& options, headless::Script script, Headl
     start_log();
     auto application = std::make_unique<HeadlessGame>(options, std::move(script), title, log);
     game = application.get();
-    const std::string definition = start(*application);
+    const std::string definition = start(*application, options.seed);
     application->ReportScreen();
     RunLog::PrintLine("start", definition + " " + std::to_string(application->GetWindowWidth()) + " " +
                            std::to_string(application->GetWindowHeight()));

@@ -112,12 +112,12 @@ QuobbleApplication* QuobbleApplication::Get()
     return application;
 }
 
-void QuobbleApplication::Initialize(const norv::FilesystemString& path)
+void QuobbleApplication::Initialize(const norv::FilesystemString& path, std::optional<std::uint32_t> seed)
 {
     PlayerManager::Instance().ApplySoundSettings();
     RegisterTutorialNodeTypes();
     SoundManager::Instance().PlayMainTheme();
-    norv::platform::srand15(static_cast<std::uint32_t>(norv::get_ticks()));
+    norv::platform::srand15(seed.value_or(static_cast<std::uint32_t>(norv::get_ticks())));
     preloader_ = std::make_unique<Preloader>(scenery_preload_set);
 
     std::unique_ptr<game::GameDefinition> definition = TakeStartDefinition(path);

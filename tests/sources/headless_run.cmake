@@ -126,7 +126,7 @@ foreach(help IN ITEMS --help -h)
   norv_program_test(quobble.help${help}_prints_the_usage
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/help.sh $<TARGET_FILE:quobble> ${help}
     EXACT STATUS 0
-    STDOUT "mentions usage: quobble\nmentions --app-path\nmentions --desktop\nmentions --script\nmentions --frames\nmentions --png-every\nmentions settings\nmentions -nofullscreen\nmentions Exit status: 0\nmentions 1 when a resource\nmentions 2 after any\nmentions tervane/quobble\nmentions crash dumps\nstandard error: 0 bytes\n")
+    STDOUT "mentions usage: quobble\nmentions --app-path\nmentions --desktop\nmentions --script\nmentions --frames\nmentions --png-every\nmentions --seed\nmentions settings\nmentions -nofullscreen\nmentions Exit status: 0\nmentions 1 when a resource\nmentions 2 after any\nmentions tervane/quobble\nmentions crash dumps\nstandard error: 0 bytes\n")
 endforeach()
 headless_test(help_among_other_words_is_the_games_command_line
   ARGS --desktop 1280x1024 --frames 2 --help more
@@ -158,7 +158,8 @@ headless_test(a_click_on_a_control_under_a_hidden_node_ends_the_run
 headless_test(an_unreadable_script_line_ends_before_the_start
   ARGS --script ${scripts}/unreadable.script
   EXACT STATUS 2 STDOUT "exit 2000000002\n" STDERR "unreadable.script:1: cannot read \"1 click\"")
-foreach(bad IN ITEMS "--frames;0" "--frames;x" "--png-every;2" "--desktop;1280" "--desktop;0x10" "--script")
+foreach(bad IN ITEMS "--frames;0" "--frames;x" "--png-every;2" "--desktop;1280" "--desktop;0x10" "--script"
+                    "--seed;x" "--seed;-1" "--seed;1.5" "--seed;4294967296" "--seed")
   string(REPLACE ";" "_" label "${bad}")
   headless_test(refuses_option${label}
     ARGS ${bad}

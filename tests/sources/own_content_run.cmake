@@ -111,3 +111,10 @@ norv_program_test(quobble.own.three_runs_are_alike
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/repeat_run.sh $<TARGET_FILE:quobble> --desktop 960x640
           --script ${own_scripts}/repeatable.script --frames 160 --png-every 8 @png
   EXACT STATUS 0 STDOUT "${output}")
+
+# "--seed": one seed plays a level the same way twice, another one shoots
+# other shapes, so other chains are tapped.
+norv_program_test(quobble.own.a_seed_sets_what_is_shot
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/seed_run.sh $<TARGET_FILE:quobble> --desktop 960x640
+          --script ${own_scripts}/seeded.script
+  EXACT STATUS 0 STDOUT "seed 1 again: the same lines\nseed 1: chains tapped\nseed 2: other taps\nstatus 0\n")

@@ -3,8 +3,10 @@
 // definition with its screens, and drives one frame at a time from the main
 // loop. Game code reaches it through Get().
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "norv/core/filesystem_string.h"
 #include "norv/input/hard/windows/creator.h"
@@ -71,9 +73,10 @@ public:
     // Loads the players and starts the music, keeps the scenery's pictures
     // loaded, reads the game definition at path with the game's screens (or
     // takes the one the start read there, or throws its failure), builds the
-    // start screen, the cursor and the loading scene. Throws
+    // start screen, the cursor and the loading scene. The random generator
+    // starts from seed, else from the clock's tick. Throws
     // norv::GluckBadResource.
-    void Initialize(const norv::FilesystemString& path);
+    void Initialize(const norv::FilesystemString& path, std::optional<std::uint32_t> seed = std::nullopt);
 
     // The sound every time; the game's input and screens (with the step
     // clamped to 0.1 s) only while no loaded picture waits to be realised;
