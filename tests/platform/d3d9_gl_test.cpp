@@ -647,5 +647,24 @@ TEST_F(D3d9GlTest, BlendingChangesNothingOnlyWhereEveryAlphaIsOne)
     }
 }
 
+// A stride shorter than the vertex leaves the last vertex's colour past the
+// buffer: the draw keeps blending and reads no byte beyond it.
+TEST_F(D3d9GlTest, AStrideShorterThanItsVertexReadsNothingPastTheBuffer)
+{
+    const std::uint32_t stride = 4;
+    std::shared_ptr<VertexBuffer> buffer = device->create_vertex_buffer(3 * stride, 0, 0, pool_managed);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->lock(0, 0, data, 0), ok);
+    std::memset(data, 0xff, 3 * stride);
+    buffer->unlock();
+    device->set_fvf(fvf_xyz | fvf_diffuse);
+    device->set_render_state(rs_lighting, 0);
+    device->set_render_state(rs_alpha_blend_enable, 1);
+    device->set_render_state(rs_src_blend, blend_src_alpha);
+    device->set_render_state(rs_dest_blend, blend_inv_src_alpha);
+    device->set_stream_source(0, buffer, 0, stride);
+    EXPECT_EQ(device->draw_primitive(primitive_triangle_list, 0, 1), ok);
+}
+
 } // namespace
 } // namespace norv::platform::d3d9

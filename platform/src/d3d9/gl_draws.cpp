@@ -63,6 +63,10 @@ bool GlDevice::needs_blending(std::uint32_t fvf, const std::uint8_t* vertices, s
     if (fvf & fvf_diffuse) {
         // The colour's alpha byte: the last of its B, G, R, A.
         const std::uint32_t alpha = 12 + ((fvf & fvf_normal) ? 12 : 0) + ((fvf & fvf_psize) ? 4 : 0) + 3;
+        // A stride too short for the colour leaves the last vertex's alpha
+        // past the draw's bytes: keep blending rather than read it.
+        if (stride <= alpha)
+            return true;
         for (std::uint32_t i = 0; i < count && diffuse_one; ++i)
             diffuse_one = vertices[std::size_t{i} * stride + alpha] == 0xff;
     }
