@@ -175,9 +175,12 @@ void Text::set_font(const String& name)
 void Text::set_text(WString text, bool unescape)
 {
     if (unescape)
-        params_.text = unescaped(text);
-    else
-        params_.text = std::move(text);
+        text = unescaped(text);
+    // Counters set their text every frame; a TrueType text is drawn anew
+    // on each change, so the same text keeps what is drawn.
+    if (text == params_.text)
+        return;
+    params_.text = std::move(text);
     rebuild();
 }
 

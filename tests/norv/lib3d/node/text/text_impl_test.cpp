@@ -289,7 +289,11 @@ TEST_F(TextImplTest, ChangedTextIsDrawnAgain)
 {
     Text& text = load_text("<Text Font='fonts/sans.font' Text='Hi'/>");
     const float narrow = text.get_text_width(WString());
-    render();
+    const hard::Texture* drawn = render()[0].textures[RenderItem::emissive_slot].texture;
+    // The same text again, as counters set it every frame, is not drawn again.
+    text.set_text(String("Hi"), false);
+    text.set_text(String("Hi"), true);
+    EXPECT_EQ(render()[0].textures[RenderItem::emissive_slot].texture, drawn);
     text.set_text(String("Hello there"), false);
     const float wide = text.get_text_width(WString());
     EXPECT_GT(wide, narrow);
