@@ -47,11 +47,22 @@ set(NORV_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 add_library(norv_warnings INTERFACE)
 target_compile_options(norv_warnings INTERFACE -Wall -Wextra $<$<BOOL:${NORV_WERROR}>:-Werror>)
 
+# norv_compile_in_units(<target>): the target's files compile eight to a
+# unit, since the headers they share cost far more than their own lines. A
+# file-local helper is then seen by the rest of its unit: such helpers take
+# names of their own.
+function(norv_compile_in_units target)
+  if(NORV_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # norv_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public headers live in ./include and private code in ./src.
 function(norv_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  norv_compile_in_units(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE norv_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
@@ -96,14 +107,12 @@ function(norv_files_of_suites out suites)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# norv_test(<name> [SEPARATE_FILES] SOURCES ... DEPS ...)
+# norv_test(<name> SOURCES ... DEPS ...)
 # One test executable per library; each test suite becomes a ctest test. The
 # test environment is set by the binaries' own main (tests/test_main.cpp).
-# Test files compile eight to a unit: their headers (the test framework's and
-# the library's) cost far more than their own lines. SEPARATE_FILES compiles
-# each alone, for files whose helpers share names.
+# Test files compile in units too (norv_compile_in_units).
 function(norv_test name)
-  cmake_parse_arguments(ARG "SEPARATE_FILES" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   if(NOT TARGET norv_test_main)
     add_library(norv_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
@@ -118,9 +127,7 @@ function(norv_test name)
     norv_files_of_suites(sources "${NORV_TSAN_SUITES_${name}}" ${ARG_SOURCES})
   endif()
   add_executable(${name} ${sources})
-  if(NOT ARG_SEPARATE_FILES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  norv_compile_in_units(${name})
   target_link_libraries(${name} PRIVATE norv_warnings ${ARG_DEPS} norv_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(MAKE_DIRECTORY ${NORV_TEST_HOME}/data ${NORV_TEST_HOME}/config)

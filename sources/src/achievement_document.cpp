@@ -8,16 +8,16 @@
 namespace {
 
 const char description_file[] = "data/achievements/achievements.xml";
-const char where[] = "AchievementCollection::LoadAchievement";
+const char achievement_document_where[] = "AchievementCollection::LoadAchievement";
 
-using Node = norv::xml::parser::Node;
+using XmlNode = norv::xml::parser::Node;
 
 norv::String quoted(const norv::String& value, const norv::String& name)
 {
     return "\"" + value + "\" in achievement " + name;
 }
 
-int read_choice(const Node& element, const std::map<norv::String, int>& choices, const char* unknown,
+int read_choice(const XmlNode& element, const std::map<norv::String, int>& choices, const char* unknown,
                 const norv::String& name, int absent)
 {
     if (!element)
@@ -25,23 +25,23 @@ int read_choice(const Node& element, const std::map<norv::String, int>& choices,
     const norv::String value = element.GetAttribute("Value");
     const auto found = choices.find(value);
     if (found == choices.end())
-        throw norv::Gluck(where, unknown + quoted(value, name));
+        throw norv::Gluck(achievement_document_where, unknown + quoted(value, name));
     return found->second;
 }
 
-AchievementDescription read_description(const Node& element, const norv::String& name)
+AchievementDescription read_description(const XmlNode& element, const norv::String& name)
 {
     AchievementDescription description;
     const norv::String index = element.GetAttribute("Index");
     if (!index.empty()) {
         const std::optional<int> value = ParseWholeInt(index);
         if (!value)
-            throw norv::Gluck(where, "Invalid index " + quoted(index, name));
+            throw norv::Gluck(achievement_document_where, "Invalid index " + quoted(index, name));
         description.index = *value;
     }
     description.title = element.GetChild("Title").GetAttributeW("Value");
     description.description = element.GetChild("Description").GetValueW();
-    const Node texture = element.GetChild("Texture");
+    const XmlNode texture = element.GetChild("Texture");
     description.texture_source = texture.GetAttribute("Src");
     description.texture_frame = texture.GetAttribute("Frame");
     description.level_type = read_choice(element.GetChild("LevelType"), {{"Day", 0}, {"Night", 1}, {"Underwater", 2}},
@@ -49,10 +49,10 @@ AchievementDescription read_description(const Node& element, const norv::String&
     description.level_mode =
         read_choice(element.GetChild("LevelMode"), {{"Standard", LevelProfile::Standard}, {"Zen", LevelProfile::Zen}},
                     "Unknown level mode ", name, AchievementDescription::AnyLevelMode);
-    for (const Node& excluded : element.GetChildren("ExcludeLevel")) {
+    for (const XmlNode& excluded : element.GetChildren("ExcludeLevel")) {
         const norv::String level = excluded.GetAttribute("FileName");
         if (level.empty())
-            throw norv::Gluck(where, "Unknown level name " + quoted(level, name));
+            throw norv::Gluck(achievement_document_where, "Unknown level name " + quoted(level, name));
         description.excluded_levels.push_back(level);
     }
     return description;
@@ -64,7 +64,7 @@ AchievementDocument::AchievementDocument()
     : file_(description_file, true), document_(LoadXmlFile(file_, "AchievementCollection::AchievementCollection"))
 {
     // The first element of each name wins.
-    for (const Node& element : document_->GetRoot().GetChildren("Achievement"))
+    for (const XmlNode& element : document_->GetRoot().GetChildren("Achievement"))
         elements_.emplace(element.GetAttribute("Name"), element);
 }
 

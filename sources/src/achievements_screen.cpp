@@ -21,7 +21,7 @@ namespace {
 using norv::lib3d::node::Node;
 using Vector3 = norv::math::Vector3<float>;
 
-constexpr const char* where = "AchievementsScreen::OnSetup";
+constexpr const char* achievements_screen_where = "AchievementsScreen::OnSetup";
 
 std::vector<const AchievementBase*> CurrentPlayersAchievements()
 {
@@ -48,14 +48,14 @@ void AchievementsScreen::OnSetup()
     BindButton("ButtonLeft", [this] { dots_->Previous(); }, false);
     BindButton("ButtonRight", [this] { dots_->Next(); }, false);
     game::ScreenSite& site = *GetSite();
-    scroll_ = &FindScroll(site, "scroll", where);
+    scroll_ = &FindScroll(site, "scroll", achievements_screen_where);
 
     const std::vector<const AchievementBase*> shown = given_ ? *given_ : CurrentPlayersAchievements();
     const int count = static_cast<int>(shown.size());
     const int pages = count > 0 ? (count - 1) / per_page + 1 : 1;
     scroll_->SetContentSize(Sizes::Instance().GetGameScreenWidth() * static_cast<float>(pages), 10.0f);
     scroll_->SetOffset(scroll_->GetOffset().x, scroll_->GetOffset().y);
-    dots_.emplace(site, *scroll_, pages, where);
+    dots_.emplace(site, *scroll_, pages, achievements_screen_where);
     if (pages >= 2) {
         scroll_->SetPageCallback([this](const game::controls::ScrollImpl::Page& page) { OnPageChanged(page.x); });
         dots_->PlaceActive(0);
@@ -70,14 +70,14 @@ void AchievementsScreen::OnSetup()
 void AchievementsScreen::MakeBlocks(const std::vector<const AchievementBase*>& shown)
 {
     Node& root = *GetSite()->GetRootNode();
-    const float page_gap = FindNode(root, "AchievementBlockOffset", true, where).get_position().x;
-    const Vector3 step = FindNode(root, "AchievementOffset", true, where).get_position();
-    const Vector3 text_size = FindNode(root, "TextSize", true, where).get_position();
-    Node& templet = FindNode(root, "Achievement", true, where);
+    const float page_gap = FindNode(root, "AchievementBlockOffset", true, achievements_screen_where).get_position().x;
+    const Vector3 step = FindNode(root, "AchievementOffset", true, achievements_screen_where).get_position();
+    const Vector3 text_size = FindNode(root, "TextSize", true, achievements_screen_where).get_position();
+    Node& templet = FindNode(root, "Achievement", true, achievements_screen_where);
     // Every part is found before any block is made.
-    FindSprite(templet, "Picture", true, where);
-    FindText(templet, "Title", true, where);
-    FindText(templet, "Description", true, where);
+    FindSprite(templet, "Picture", true, achievements_screen_where);
+    FindText(templet, "Title", true, achievements_screen_where);
+    FindText(templet, "Description", true, achievements_screen_where);
 
     const Vector3 origin = templet.get_position();
     const game::controls::CullRect cull{-step.x / 5.0f, -20.0f, step.x, 20.0f};
@@ -93,12 +93,12 @@ void AchievementsScreen::MakeBlocks(const std::vector<const AchievementBase*>& s
         norv::String picture = norv::String("data/achievements/screen/") + description.texture_source;
         if (!achievement.IsAchieved())
             picture += "_off";
-        FindSprite(block, "Picture", true, where).set_texture(norv::FilesystemString(picture, true), false);
+        FindSprite(block, "Picture", true, achievements_screen_where).set_texture(norv::FilesystemString(picture, true), false);
 
-        norv::lib3d::node::Text& title = FindText(block, "Title", true, where);
+        norv::lib3d::node::Text& title = FindText(block, "Title", true, achievements_screen_where);
         title.set_text(description.title, false);
         Fit(title, text_size.x, title.get_text_width(description.title));
-        norv::lib3d::node::Text& text = FindText(block, "Description", true, where);
+        norv::lib3d::node::Text& text = FindText(block, "Description", true, achievements_screen_where);
         text.set_text(description.description, false);
         Fit(text, text_size.y, text.get_text_height());
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* where = "CreditsScreen::OnSetup";
+constexpr const char* credits_screen_where = "CreditsScreen::OnSetup";
 
 } // namespace
 
@@ -27,8 +27,8 @@ void CreditsScreen::OnSetup()
     game::controls::Control* found = GetSite()->GetControls().FindControl(norv::Atom("scroll"));
     auto* scroll = game::controls::control_cast<game::controls::Scroll>(found);
     if (scroll == nullptr)
-        throw norv::Gluck(where, "Unable to find key scroll");
-    norv::lib3d::node::Node& credits = FindNode(*GetSite()->GetRootNode(), "Credits", false, where);
+        throw norv::Gluck(credits_screen_where, "Unable to find key scroll");
+    norv::lib3d::node::Node& credits = FindNode(*GetSite()->GetRootNode(), "Credits", false, credits_screen_where);
     scroll_ = std::make_unique<CreditsScroll>(scroll->GetScrollImpl(), credits, Sizes::Instance().GetScale());
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* where = "FinishWindow::FinishWindow";
+constexpr const char* finish_window_where = "FinishWindow::FinishWindow";
 constexpr float slide_time = 0.5f;
 
 std::unique_ptr<MoveAnimation> Slide(norv::lib3d::node::Node* window, float x, std::unique_ptr<Easing> easing)
@@ -48,22 +48,22 @@ FinishWindow::FinishWindow(game::ScreenSite& site) : site_(site)
     BindButton("GameoverButtonRestart", false, &FinishWindow::OnRestart);
 
     norv::lib3d::node::Node& root = *site.GetRootNode();
-    won_window_ = &FindNode(root, "FinishWindow", false, where);
-    game_over_window_ = &FindNode(root, "GameoverWindow", false, where);
-    won_labels_ = {&FindText(*won_window_, "FinishTurns", false, where),
-                   &FindText(*won_window_, "FinishMaxCombo", false, where),
-                   &FindText(*won_window_, "FinishEarned", false, where)};
-    total_score_ = &FindText(*won_window_, "FinishTotalScore", false, where);
-    game_over_labels_ = {&FindText(*game_over_window_, "GameoverTurns", true, where),
-                         &FindText(*game_over_window_, "GameoverMaxCombo", true, where),
-                         &FindText(*game_over_window_, "GameoverEarned", true, where)};
+    won_window_ = &FindNode(root, "FinishWindow", false, finish_window_where);
+    game_over_window_ = &FindNode(root, "GameoverWindow", false, finish_window_where);
+    won_labels_ = {&FindText(*won_window_, "FinishTurns", false, finish_window_where),
+                   &FindText(*won_window_, "FinishMaxCombo", false, finish_window_where),
+                   &FindText(*won_window_, "FinishEarned", false, finish_window_where)};
+    total_score_ = &FindText(*won_window_, "FinishTotalScore", false, finish_window_where);
+    game_over_labels_ = {&FindText(*game_over_window_, "GameoverTurns", true, finish_window_where),
+                         &FindText(*game_over_window_, "GameoverMaxCombo", true, finish_window_where),
+                         &FindText(*game_over_window_, "GameoverEarned", true, finish_window_where)};
 }
 
 FinishWindow::~FinishWindow() = default;
 
 void FinishWindow::BindButton(const char* name, bool of_won_window, void (FinishWindow::*handler)())
 {
-    FindButton(site_, norv::Atom(name), where)
+    FindButton(site_, norv::Atom(name), finish_window_where)
         .GetButtonImpl()
         .Click.connect([this, of_won_window, handler](game::controls::Control*) {
             if (window_ != nullptr && window_ == (of_won_window ? won_window_ : game_over_window_))

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* where = "GameScreen::OnInitialized";
+constexpr const char* game_screen_where = "GameScreen::OnInitialized";
 // The textures and atlases a level shares.
 constexpr int play_preload_set = 1;
 
@@ -84,7 +84,7 @@ void GameScreen::HoldSoundPause(bool hold)
 void GameScreen::OnInitialized()
 {
     if (CurrentLevelProfile == nullptr)
-        throw norv::Gluck(where, "No level chosen");
+        throw norv::Gluck(game_screen_where, "No level chosen");
     SoundManager::Instance().PlayMainTheme();
 
     dialog_yes_ = BindButton("dialogYes", [this] { OnDialogYes(); });
@@ -112,10 +112,10 @@ void GameScreen::OnInitialized()
 void GameScreen::FindNodes()
 {
     norv::lib3d::node::Node& root = *GetSite()->GetRootNode();
-    pause_ = &FindNode(root, "Pause", true, where);
-    options_ = &FindNode(root, "Options", true, where);
-    dialog_ = &FindNode(root, "YesNoDialog", true, where);
-    dialog_text_ = &FindText(root, "DialogText", true, where);
+    pause_ = &FindNode(root, "Pause", true, game_screen_where);
+    options_ = &FindNode(root, "Options", true, game_screen_where);
+    dialog_ = &FindNode(root, "YesNoDialog", true, game_screen_where);
+    dialog_text_ = &FindText(root, "DialogText", true, game_screen_where);
 }
 
 void GameScreen::LoadLevel()

@@ -27,7 +27,7 @@ using norv::lib3d::node::Text;
 using norv::lib3d::node::TextLayoutParams;
 using Vector3 = norv::math::Vector3<float>;
 
-const char where[] = "GUIController::GUIController";
+const char gui_controller_where[] = "GUIController::GUIController";
 // The labels rise from the field in front of it.
 constexpr float LabelDepth = 1.0f;
 constexpr float ScoreCountTime = 0.5f;
@@ -79,9 +79,9 @@ GUIController::GUIController(Node* root, const LevelParameters& parameters)
     lose_label_ = FindHudNode<Node>(root, "LoseLabel");
     shuffle_label_ = FindHudNode<Node>(root, "ShuffleLabel");
     log_label_ = FindHudNode<Text>(root, "LogLabel");
-    score_label_ = &RequireHudNode<Text>(root, "score_label", where);
-    added_score_ = &RequireHudNode<Text>(root, "added_score", where);
-    bonus_label_ = &RequireHudNode<Text>(root, "BonusLabel", where);
+    score_label_ = &RequireHudNode<Text>(root, "score_label", gui_controller_where);
+    added_score_ = &RequireHudNode<Text>(root, "added_score", gui_controller_where);
+    bonus_label_ = &RequireHudNode<Text>(root, "BonusLabel", gui_controller_where);
     // Last, so a failed construction leaves no current controller behind.
     InstanceRegistry::Slot(InstanceRegistry::TypeId<GUIController>()) = this;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* where = "LeaderboardTable::LeaderboardTable";
+constexpr const char* leaderboard_table_where = "LeaderboardTable::LeaderboardTable";
 constexpr const char* table_file = "data/leaderboards/leaderboards.xml";
 
 std::vector<norv::xml::parser::Node> ModeRecords(const norv::xml::parser::Node& root, const char* element)
@@ -28,7 +28,7 @@ std::vector<LeaderboardRecord> ReadMode(const std::vector<norv::xml::parser::Nod
     for (const norv::xml::parser::Node& record : elements) {
         const std::optional<int> score = ParseWholeInt(record.GetAttribute("Score"));
         if (!score)
-            throw norv::GluckBadResource(where, "Invalid number: Score", file);
+            throw norv::GluckBadResource(leaderboard_table_where, "Invalid number: Score", file);
         records.push_back({record.GetAttribute("Name"), *score});
     }
     LeaderboardTable::Sort(records);
@@ -47,11 +47,11 @@ std::vector<LeaderboardRecord>::iterator FirstLower(std::vector<LeaderboardRecor
 LeaderboardTable::LeaderboardTable()
 {
     const norv::FilesystemString file(table_file, true);
-    const auto document = LoadXmlFile(file, where);
+    const auto document = LoadXmlFile(file, leaderboard_table_where);
     const auto standard = ModeRecords(document->GetRoot(), "StandardMode");
     const auto zen = ModeRecords(document->GetRoot(), "ZenMode");
     if (standard.size() + zen.size() > max_records)
-        throw norv::GluckBadResource(where, norv::String::format("More than %zu records", max_records), file);
+        throw norv::GluckBadResource(leaderboard_table_where, norv::String::format("More than %zu records", max_records), file);
     standard_ = ReadMode(standard, file);
     zen_ = ReadMode(zen, file);
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-using norv::xml::parser::Node;
+using XmlNode = norv::xml::parser::Node;
 
-const char where[] = "LevelLoader::LevelLoader";
+const char level_loader_where[] = "LevelLoader::LevelLoader";
 // Counts beyond this are typing slips, never levels.
 constexpr int maximum_count = 1000;
 // Far beyond any level, yet a body anywhere inside, pulled or pushed by the
@@ -22,18 +22,18 @@ constexpr float maximum_coordinate = 1e6f;
 constexpr float maximum_gravity = 1000;
 constexpr int maximum_damping = 1000;
 
-std::vector<Node> items_of(const Node& layer)
+std::vector<XmlNode> items_of(const XmlNode& layer)
 {
     return layer.GetChild("Items").GetChildren("Item");
 }
 
-Node first_item(const std::vector<Node>& items, const norv::String& name)
+XmlNode first_item(const std::vector<XmlNode>& items, const norv::String& name)
 {
-    for (const Node& item : items) {
+    for (const XmlNode& item : items) {
         if (item.GetAttribute("Name") == name)
             return item;
     }
-    return Node();
+    return XmlNode();
 }
 
 bool contains(const norv::String& text, const char* part)
@@ -41,21 +41,21 @@ bool contains(const norv::String& text, const char* part)
     return text.find(part) != norv::String::npos;
 }
 
-int read_count(const Node& root, const char* name)
+int read_count(const XmlNode& root, const char* name)
 {
     const int count = ValueReader::ReadIntProperty(root, name);
     if (count > maximum_count)
-        throw norv::Gluck(where, norv::String("Value out of range: ") + name);
+        throw norv::Gluck(level_loader_where, norv::String("Value out of range: ") + name);
     return count;
 }
 
 // A chance written as a whole percent.
-float read_percent(const Node& root, const char* name)
+float read_percent(const XmlNode& root, const char* name)
 {
     return static_cast<float>(ValueReader::ReadIntProperty(root, name)) / 100;
 }
 
-int read_int_or(const Node& root, const char* name, int absent)
+int read_int_or(const XmlNode& root, const char* name, int absent)
 {
     return ValueReader::IsCustomPropertyExist(root, name) ? ValueReader::ReadIntProperty(root, name) : absent;
 }
@@ -63,11 +63,11 @@ int read_int_or(const Node& root, const char* name, int absent)
 float within(float value, float limit, const norv::String& name)
 {
     if (!(std::fabs(value) <= limit))
-        throw norv::Gluck(where, "Value out of range: " + name);
+        throw norv::Gluck(level_loader_where, "Value out of range: " + name);
     return value;
 }
 
-bool read_flag(const Node& root, const char* name)
+bool read_flag(const XmlNode& root, const char* name)
 {
     return ValueReader::ReadIntProperty(root, name) != 0;
 }
@@ -83,7 +83,7 @@ float checked(float value, const char* name)
 
 LevelLoader::LevelLoader(const norv::FilesystemString& name)
 {
-    const auto document = LoadXmlFile(name, where);
+    const auto document = LoadXmlFile(name, level_loader_where);
     try {
         Read(document->GetRoot());
     } catch (const norv::GluckBadResource&) {
@@ -93,19 +93,19 @@ LevelLoader::LevelLoader(const norv::FilesystemString& name)
     }
 }
 
-void LevelLoader::Read(const Node& root)
+void LevelLoader::Read(const XmlNode& root)
 {
-    const Node layers = root.GetChild("Layers");
+    const XmlNode layers = root.GetChild("Layers");
     if (!layers)
-        throw norv::Gluck(where, "Layers not found");
+        throw norv::Gluck(level_loader_where, "Layers not found");
     // The frame first: every other layer is converted with it.
-    for (const Node& layer : layers.GetChildren("Layer")) {
+    for (const XmlNode& layer : layers.GetChildren("Layer")) {
         if (layer.GetAttribute("Name") == "Boundaries")
             ReadBoundaries(items_of(layer));
     }
     if (scale_ == 0)
-        throw norv::Gluck(where, "BoundariesRectangle not found");
-    for (const Node& layer : layers.GetChildren("Layer")) {
+        throw norv::Gluck(level_loader_where, "BoundariesRectangle not found");
+    for (const XmlNode& layer : layers.GetChildren("Layer")) {
         if (layer.HasChild("Items"))
             ReadLayer(layer.GetAttribute("Name"), items_of(layer));
     }
@@ -114,9 +114,9 @@ void LevelLoader::Read(const Node& root)
     decorations_.water_level = parameters_.water_level;
 }
 
-void LevelLoader::ReadBoundaries(const std::vector<Node>& items)
+void LevelLoader::ReadBoundaries(const std::vector<XmlNode>& items)
 {
-    if (const Node boundaries = first_item(items, "BoundariesRectangle")) {
+    if (const XmlNode boundaries = first_item(items, "BoundariesRectangle")) {
         const norv::math::Vector2<float> position = ValueReader::ReadVector2(boundaries, "Position");
         frame_ = {position.x, position.y, ValueReader::ReadFloat(boundaries, "Width"),
                   ValueReader::ReadFloat(boundaries, "Height")};
@@ -124,21 +124,21 @@ void LevelLoader::ReadBoundaries(const std::vector<Node>& items)
         scale_ = frame_.width / sizes.GetGameFieldWidth();
         // Every conversion divides by the scale.
         if (!(scale_ > 0) || !(frame_.height > 0))
-            throw norv::Gluck(where, "Invalid boundaries");
+            throw norv::Gluck(level_loader_where, "Invalid boundaries");
         parameters_.field_rectangle = {0, 0, sizes.GetGameFieldWidth(), sizes.GetGameFieldHeight()};
     }
-    for (const Node& item : items) {
+    for (const XmlNode& item : items) {
         if (item.GetAttribute("Name") != "GravityPoint")
             continue;
         if (scale_ == 0)
-            throw norv::Gluck(where, "BoundariesRectangle not found");
+            throw norv::Gluck(level_loader_where, "BoundariesRectangle not found");
         parameters_.gravity_point = ReadPoint(item);
         parameters_.gravity_point_strength =
             within(ValueReader::ReadFloatProperty(item, "gravity"), maximum_gravity, "gravity of GravityPoint");
     }
 }
 
-void LevelLoader::ReadLayer(const norv::String& name, const std::vector<Node>& items)
+void LevelLoader::ReadLayer(const norv::String& name, const std::vector<XmlNode>& items)
 {
     if (name == "Shapes")
         ReadShapes(items);
@@ -150,25 +150,25 @@ void LevelLoader::ReadLayer(const norv::String& name, const std::vector<Node>& i
         ReadDecorations(items);
 }
 
-void LevelLoader::ReadShapes(const std::vector<Node>& items)
+void LevelLoader::ReadShapes(const std::vector<XmlNode>& items)
 {
     // Every pair of shapes may link.
     if (shapes_.size() + items.size() > static_cast<std::size_t>(maximum_count))
-        throw norv::Gluck(where, "Too many shapes");
-    for (const Node& item : items) {
+        throw norv::Gluck(level_loader_where, "Too many shapes");
+    for (const XmlNode& item : items) {
         const norv::math::Vector2<float> at = ReadPoint(item);
         shapes_.push_back(
             {ValueReader::ReadString(item, "asset_name"), norv::Atom(item.GetAttribute("Name")), at.x, at.y});
     }
 }
 
-void LevelLoader::ReadCannons(const std::vector<Node>& items)
+void LevelLoader::ReadCannons(const std::vector<XmlNode>& items)
 {
     const char* const cannons_where = "LevelLoader::ReadCannons";
     std::optional<norv::math::Rect<float>> default_destination;
-    if (const Node item = first_item(items, "DefaultDestination"))
+    if (const XmlNode item = first_item(items, "DefaultDestination"))
         default_destination = ReadRectangle(item);
-    for (const Node& item : items) {
+    for (const XmlNode& item : items) {
         const norv::String name = item.GetAttribute("Name");
         if (!contains(name, "Cannon"))
             continue;
@@ -178,7 +178,7 @@ void LevelLoader::ReadCannons(const std::vector<Node>& items)
             throw norv::Gluck(cannons_where, "Weight is not defined for cannon " + name);
         const norv::math::Rect<float> rectangle = ReadRectangle(item);
         const norv::String destination_name = ValueReader::ReadCustomProperty(item, "destination");
-        const Node destination = destination_name.empty() ? Node() : first_item(items, destination_name);
+        const XmlNode destination = destination_name.empty() ? XmlNode() : first_item(items, destination_name);
         if (!destination && !default_destination)
             throw norv::Gluck(cannons_where, "Destination not found for cannon " + name);
         cannons_.push_back({norv::Atom(name), weight, rectangle,
@@ -186,17 +186,17 @@ void LevelLoader::ReadCannons(const std::vector<Node>& items)
     }
 }
 
-void LevelLoader::ReadWater(const std::vector<Node>& items)
+void LevelLoader::ReadWater(const std::vector<XmlNode>& items)
 {
-    if (const Node water = first_item(items, "WaterRectangle")) {
+    if (const XmlNode water = first_item(items, "WaterRectangle")) {
         const norv::math::Rect<float> rectangle = ReadRectangle(water);
         *parameters_.water_level = rectangle.y + rectangle.height;
     }
 }
 
-void LevelLoader::ReadDecorations(const std::vector<Node>& items)
+void LevelLoader::ReadDecorations(const std::vector<XmlNode>& items)
 {
-    for (const Node& item : items) {
+    for (const XmlNode& item : items) {
         const norv::math::Vector2<float> at = ReadPoint(item);
         const norv::math::Vector2<float> scale =
             item.HasChild("Scale") ? ValueReader::ReadVector2(item, "Scale") : norv::math::Vector2<float>{1, 1};
@@ -205,14 +205,14 @@ void LevelLoader::ReadDecorations(const std::vector<Node>& items)
     }
 }
 
-void LevelLoader::ReadProperties(const Node& root)
+void LevelLoader::ReadProperties(const XmlNode& root)
 {
     using namespace ValueReader;
     LevelParameters& p = parameters_;
     p.maximum_shape_count = read_count(root, "maxShapeCount");
     p.linear_damping = ReadIntProperty(root, "linearDumping");
     if (p.linear_damping < 0 || p.linear_damping > maximum_damping)
-        throw norv::Gluck(where, "Value out of range: linearDumping");
+        throw norv::Gluck(level_loader_where, "Value out of range: linearDumping");
     p.initial_drop_count = ReadIntProperty(root, "initialDropCount");
     p.parallel_star_count = ReadIntProperty(root, "parallelStarCount");
     p.star_goal = read_count(root, "starCountGoal");
@@ -242,14 +242,14 @@ void LevelLoader::ReadProperties(const Node& root)
     }
 }
 
-norv::math::Vector2<float> LevelLoader::ReadPoint(const Node& item) const
+norv::math::Vector2<float> LevelLoader::ReadPoint(const XmlNode& item) const
 {
     const norv::math::Vector2<float> at = ValueReader::ReadVector2(item, "Position");
     return {checked((at.x - frame_.x) / scale_, "Position"),
             checked((frame_.height - (at.y - frame_.y)) / scale_, "Position")};
 }
 
-norv::math::Rect<float> LevelLoader::ReadRectangle(const Node& item) const
+norv::math::Rect<float> LevelLoader::ReadRectangle(const XmlNode& item) const
 {
     const norv::math::Vector2<float> at = ValueReader::ReadVector2(item, "Position");
     const float width = ValueReader::ReadFloat(item, "Width");

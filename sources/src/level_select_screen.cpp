@@ -33,7 +33,7 @@ using norv::lib3d::node::Sprite;
 using norv::lib3d::node::Text;
 using Vector3 = norv::math::Vector3<float>;
 
-constexpr const char* where = "LevelSelectScreen::OnSetup";
+constexpr const char* level_select_screen_where = "LevelSelectScreen::OnSetup";
 
 // Zen scores are white, Standard ones dark blue.
 Vector3 ScoreColour(int mode)
@@ -69,11 +69,11 @@ void LevelSelectScreen::OnSetup()
 
     game::ScreenSite& site = *GetSite();
     Node& root = *site.GetRootNode();
-    scroll_ = &FindScroll(site, "scroll", where);
-    game::controls::Button& templet = FindButton(site, "LevelButton", where);
-    Node& buttons_root = FindNode(root, "ButtonsRoot", true, where);
-    const Node& offset = FindNode(root, "ButtonsOffset", true, where);
-    Node& template_node = FindNode(root, "LevelButton", true, where);
+    scroll_ = &FindScroll(site, "scroll", level_select_screen_where);
+    game::controls::Button& templet = FindButton(site, "LevelButton", level_select_screen_where);
+    Node& buttons_root = FindNode(root, "ButtonsRoot", true, level_select_screen_where);
+    const Node& offset = FindNode(root, "ButtonsOffset", true, level_select_screen_where);
+    Node& template_node = FindNode(root, "LevelButton", true, level_select_screen_where);
 
     // Pages reach the highest number of the mode (counting the levels would
     // leave the last ones out when a number is missing), but never outnumber
@@ -87,7 +87,7 @@ void LevelSelectScreen::OnSetup()
         }
     }
     page_count_ = std::min(std::max(highest - 1, 0) / levels_per_page + 1, std::max(count, 1));
-    dots_.emplace(site, *scroll_, page_count_, where);
+    dots_.emplace(site, *scroll_, page_count_, level_select_screen_where);
     MakeLevelButtons(templet, template_node, buttons_root, offset);
     PlaceSign(root, buttons_root, offset, highest);
     scroll_->AddNode(root.find_node(norv::Atom("MoreLevels"), true), {});
@@ -118,7 +118,7 @@ void LevelSelectScreen::ShowTotalScore()
         player.SetBestZenTotal(std::max(player.GetBestZenTotal(), total));
     else
         player.SetBestStandardTotal(std::max(player.GetBestStandardTotal(), total));
-    FindText(*GetSite()->GetRootNode(), "ScoreLabel", true, where).set_text(FormatNumber(total), false);
+    FindText(*GetSite()->GetRootNode(), "ScoreLabel", true, level_select_screen_where).set_text(FormatNumber(total), false);
 }
 
 void LevelSelectScreen::MakeLevelButtons(game::controls::Button& templet, Node& template_node, Node& root,
@@ -190,11 +190,11 @@ void LevelSelectScreen::PlaceSign(Node& root, const Node& buttons_root, const No
 void LevelSelectScreen::ShowLevel(const LevelEntry& entry)
 {
     const LevelProfile& profile = *entry.profile;
-    FindNode(*entry.node, "ButtonChain", false, where).set_visible(profile.locked);
-    FindText(*entry.node, "ButtonNumber", false, where).set_text(norv::String().append_int(profile.number), false);
+    FindNode(*entry.node, "ButtonChain", false, level_select_screen_where).set_visible(profile.locked);
+    FindText(*entry.node, "ButtonNumber", false, level_select_screen_where).set_text(norv::String().append_int(profile.number), false);
     if (profile.score > 0)
         ShowScore(entry);
-    FindSprite(*entry.node, "LevelType", false, where).set_visible(false);
+    FindSprite(*entry.node, "LevelType", false, level_select_screen_where).set_visible(false);
     if (!profile.locked)
         ShowUnlocked(entry);
     if (auto* sprite = norv::lib3d::node::node_cast<Sprite>(entry.node))
@@ -203,7 +203,7 @@ void LevelSelectScreen::ShowLevel(const LevelEntry& entry)
 
 void LevelSelectScreen::ShowScore(const LevelEntry& entry)
 {
-    Text& score = FindText(*entry.node, "ButtonScore", false, where);
+    Text& score = FindText(*entry.node, "ButtonScore", false, level_select_screen_where);
     score.set_visible(true);
     score.set_text(FormatNumber(entry.profile->score), false);
     score.change_attribute(norv::Atom("Color"), ScoreColour(mode_));
@@ -265,7 +265,7 @@ void LevelSelectScreen::OnUnlockAll()
         return;
     levels_.front().profile->score = Balance::Instance().GetZenPrice();
     for (const LevelEntry& entry : levels_) {
-        FindNode(*entry.node, "ButtonChain", false, where).set_visible(false);
+        FindNode(*entry.node, "ButtonChain", false, level_select_screen_where).set_visible(false);
         if (auto* sprite = norv::lib3d::node::node_cast<Sprite>(entry.node))
             sprite->set_frame(norv::Atom("level_unlocked"));
         entry.button->GetButtonImpl().SetEnabled(true);
@@ -280,7 +280,7 @@ void LevelSelectScreen::OnUnlockAll()
 
 void LevelSelectScreen::ShowUnlocked(const LevelEntry& entry)
 {
-    Sprite& type = FindSprite(*entry.node, "LevelType", false, where);
+    Sprite& type = FindSprite(*entry.node, "LevelType", false, level_select_screen_where);
     type.set_visible(true);
     type.set_frame(norv::Atom(norv::String("level_select_") + entry.profile->type));
 }

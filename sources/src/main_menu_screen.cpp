@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* where = "MainMenuScreen::OnSetup";
+constexpr const char* main_menu_screen_where = "MainMenuScreen::OnSetup";
 constexpr float head_time = 0.1f;
 constexpr float slider_press_time = 0.1f;
 
@@ -33,7 +33,7 @@ bool first_setup_of_run = true;
 
 norv::lib3d::node::Node& Find(norv::lib3d::node::Node& root, const char* name)
 {
-    return FindNode(root, name, true, where);
+    return FindNode(root, name, true, main_menu_screen_where);
 }
 
 Player& CurrentPlayer()
@@ -142,26 +142,26 @@ void MainMenuScreen::FindNodes()
     music_head_.start = music_head_.node->get_position();
     sound_head_.end = Find(root, "SoundHeadEnd").get_position();
     music_head_.end = Find(root, "MusicHeadEnd").get_position();
-    name_input_ = &FindText(root, "NameInput", true, where);
-    welcome_ = &FindText(root, "Welcome", true, where);
-    fullscreen_button_ = &FindSprite(root, "FullscreenButton", true, where);
-    zen_button_ = &FindSprite(root, "ZenButton", true, where);
-    unlock_message_ = &FindText(root, "UnlockMessage", true, where);
+    name_input_ = &FindText(root, "NameInput", true, main_menu_screen_where);
+    welcome_ = &FindText(root, "Welcome", true, main_menu_screen_where);
+    fullscreen_button_ = &FindSprite(root, "FullscreenButton", true, main_menu_screen_where);
+    zen_button_ = &FindSprite(root, "ZenButton", true, main_menu_screen_where);
+    unlock_message_ = &FindText(root, "UnlockMessage", true, main_menu_screen_where);
     close_button_ = &Find(root, "CloseButton");
     norv::lib3d::node::Node& profile_menu = Find(root, "ProfileMenu");
     select_window_ = &Find(profile_menu, "SelectWindow");
     create_window_ = &Find(profile_menu, "CreateWindow");
     dialog_ = &Find(root, "YesNoDialog");
-    dialog_text_ = &FindText(*dialog_, "Text", true, where);
+    dialog_text_ = &FindText(*dialog_, "Text", true, main_menu_screen_where);
     sound_window_ = &Find(root, "SoundWindow");
     create_ok_ = &Find(root, "CreateProfileOk");
     name_warning_ = &Find(root, "NameWarning");
     create_profile_ = &Find(root, "CreateProfile");
     delete_profile_ = &Find(root, "DeleteProfile");
-    eye_ = &FindSprite(root, "EYE", true, where);
+    eye_ = &FindSprite(root, "EYE", true, main_menu_screen_where);
     for (std::size_t i = 0; i < profiles_.size(); ++i) {
-        profiles_[i] = &FindSprite(root, ("Profile" + std::to_string(i)).c_str(), true, where);
-        profile_names_[i] = &FindText(*profiles_[i], "Name", true, where);
+        profiles_[i] = &FindSprite(root, ("Profile" + std::to_string(i)).c_str(), true, main_menu_screen_where);
+        profile_names_[i] = &FindText(*profiles_[i], "Name", true, main_menu_screen_where);
     }
 }
 

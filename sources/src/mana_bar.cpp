@@ -26,7 +26,7 @@ using norv::lib3d::node::Sprite;
 using norv::lib3d::node::Text;
 using Vector3 = norv::math::Vector3<float>;
 
-const char where[] = "ManaBar::ManaBar";
+const char mana_bar_where[] = "ManaBar::ManaBar";
 const char* const PointsAnimation = "ManaPoints Animation";
 constexpr float FullMana = 100;
 constexpr float ManaCountTime = 0.5f;
@@ -52,7 +52,7 @@ std::unique_ptr<KeyframeAnimation> Looping(Node* node, const char* name)
 } // namespace
 
 ManaBar::ManaBar(const LevelParameters& parameters, Node* root)
-    : bar_(&RequireHudNode<Sprite>(root, "ManaBar", where))
+    : bar_(&RequireHudNode<Sprite>(root, "ManaBar", mana_bar_where))
 {
     // A level without energy, or with less, has no mana for the bar.
     if (parameters.level_energy <= 0) {
@@ -60,11 +60,11 @@ ManaBar::ManaBar(const LevelParameters& parameters, Node* root)
         return;
     }
     shown_ = true;
-    slider_ = &RequireHudNode<Sprite>(root, "ManaBarSlider", where);
-    bottle_ = &RequireHudNode<Sprite>(root, "ManaBarBottle", where);
-    mana_label_ = &RequireHudNode<Text>(root, "ManaLabel", where);
-    points_bar_ = &RequireHudNode<Sprite>(root, "ManaPointsBar", where);
-    points_label_ = &RequireHudNode<Text>(root, "ManaPointsLabel", where);
+    slider_ = &RequireHudNode<Sprite>(root, "ManaBarSlider", mana_bar_where);
+    bottle_ = &RequireHudNode<Sprite>(root, "ManaBarBottle", mana_bar_where);
+    mana_label_ = &RequireHudNode<Text>(root, "ManaLabel", mana_bar_where);
+    points_bar_ = &RequireHudNode<Sprite>(root, "ManaPointsBar", mana_bar_where);
+    points_label_ = &RequireHudNode<Text>(root, "ManaPointsLabel", mana_bar_where);
     RefreshPoints();
 }
 

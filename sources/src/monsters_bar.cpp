@@ -21,9 +21,9 @@ using norv::lib3d::node::Node;
 using norv::lib3d::node::Sprite;
 using Vector3 = norv::math::Vector3<float>;
 
-const char where[] = "MonstersBar::MonstersBar";
+const char monsters_bar_where[] = "MonstersBar::MonstersBar";
 const char trail_scene[] = "data/monsters/trail.scene";
-constexpr float FlightTime = 1.0f;
+constexpr float IconFlightTime = 1.0f;
 // A flown monster sits just in front of its slot.
 constexpr float SlotDepth = 0.1f;
 
@@ -37,7 +37,7 @@ std::unique_ptr<Node> LoadTrail()
     Node* child = trail != nullptr ? trail->find_node(norv::Atom("Monster Trail"), false) : nullptr;
     auto* emitter = child != nullptr ? norv::lib3d::node::node_cast<norv::lib3d::node::Emitter>(child) : nullptr;
     if (emitter == nullptr)
-        throw norv::GluckBadResource(where, "Node \"Monster Trail\" not found", name);
+        throw norv::GluckBadResource(monsters_bar_where, "Node \"Monster Trail\" not found", name);
     emitter->pause();
     scene->remove_child(trail, true);
     return std::unique_ptr<Node>(trail);
@@ -61,7 +61,7 @@ Vector3 PullBack(Sprite& icon, const Node& clone)
 } // namespace
 
 MonstersBar::MonstersBar(Node* root, const LevelParameters& parameters)
-    : bar_(&RequireHudNode<Sprite>(root, "MonstersBar", where))
+    : bar_(&RequireHudNode<Sprite>(root, "MonstersBar", monsters_bar_where))
 {
     const int goal = parameters.star_goal;
     if (goal == 0) {
@@ -69,7 +69,7 @@ MonstersBar::MonstersBar(Node* root, const LevelParameters& parameters)
         return;
     }
     enabled_ = true;
-    Sprite& placeholder = RequireHudNode<Sprite>(root, "Placeholder", where);
+    Sprite& placeholder = RequireHudNode<Sprite>(root, "Placeholder", monsters_bar_where);
     placeholder.set_filter_texture(true);
     const Vector3 origin = placeholder.get_position();
     icons_.push_back(&placeholder);
@@ -118,7 +118,7 @@ void MonstersBar::FlyIntoSlot(Node& picture, Shape& monster, Sprite& icon)
     clone->add_child(trail, true);
     trail->set_world_position(clone->get_world_position() + Vector3{0, 0, 1.0f});
 
-    auto flight = std::make_unique<MoveAnimation>(clone, FlightTime, clone->get_position(), PullBack(icon, *clone));
+    auto flight = std::make_unique<MoveAnimation>(clone, IconFlightTime, clone->get_position(), PullBack(icon, *clone));
     flight->SetEasing(std::make_unique<QuarticInOutEasing>());
     auto shrink = std::make_unique<ParallelAnimation>(clone);
     shrink->Add(std::move(flight));

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* where = "QuobbleApplication::Initialize";
+constexpr const char* quobble_application_where = "QuobbleApplication::Initialize";
 constexpr double longest_step = 0.1;
 const char loading_scene[] = "data/loading/loading.scene";
 // The scenery's pictures: water and clouds.
@@ -130,9 +130,9 @@ void QuobbleApplication::Initialize(const norv::FilesystemString& path, std::opt
 
     const norv::FilesystemString loading(loading_scene, true);
     if (norv::resource::open(loading) == nullptr)
-        throw norv::GluckBadResource(where, "Failed to load", loading);
+        throw norv::GluckBadResource(quobble_application_where, "Failed to load", loading);
     if (!norv::lib3d::node::load_scene_into(loading_root_, loading))
-        throw norv::GluckBadResource(where, "Parse failed", loading);
+        throw norv::GluckBadResource(quobble_application_where, "Parse failed", loading);
 
     Balance::Instance();
     SetSystemCursor(PlayerManager::Instance().GetCurrentPlayer().IsSystemCursor());

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* where = "RolloutControl::RolloutControl";
+constexpr const char* rollout_control_where = "RolloutControl::RolloutControl";
 
-void Advance(std::unique_ptr<BaseAnimation>& animation, float dt)
+void AdvanceOrDrop(std::unique_ptr<BaseAnimation>& animation, float dt)
 {
     if (animation == nullptr)
         return;
@@ -38,11 +38,11 @@ RolloutControl::RolloutControl(game::ScreenSite& site, const norv::Atom& button_
     game::controls::Button& button = MenuScreen::GetButton(button_name, site);
     norv::lib3d::node::Node& root = *site.GetRootNode();
     const std::string button_node(button.GetNodeName().begin(), button.GetNodeName().end());
-    button_node_ = &FindNode(root, button_node.c_str(), true, where);
+    button_node_ = &FindNode(root, button_node.c_str(), true, rollout_control_where);
     if (!button_node_->get_children().empty())
         icon_ = button_node_->get_children().front();
     const std::string panel(panel_name.get_name().begin(), panel_name.get_name().end());
-    panel_ = &FindNode(root, panel.c_str(), true, where);
+    panel_ = &FindNode(root, panel.c_str(), true, rollout_control_where);
     panel_->set_position(closed_position_);
     button.GetButtonImpl().Click.connect([self = std::weak_ptr<RolloutControl*>(self_)](game::controls::Control*) {
         if (const std::shared_ptr<RolloutControl*> alive = self.lock())
@@ -78,6 +78,6 @@ void RolloutControl::Toggle()
 
 void RolloutControl::Update(float dt)
 {
-    Advance(panel_animation_, dt);
-    Advance(icon_animation_, dt);
+    AdvanceOrDrop(panel_animation_, dt);
+    AdvanceOrDrop(icon_animation_, dt);
 }

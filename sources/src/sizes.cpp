@@ -9,7 +9,7 @@
 
 namespace {
 
-const char where[] = "Sizes::Sizes";
+const char sizes_where[] = "Sizes::Sizes";
 
 class AttributeReader {
 public:
@@ -38,7 +38,7 @@ public:
 private:
     [[noreturn]] void Fail(const char* element, const char* attribute) const
     {
-        throw norv::GluckBadResource(where, norv::String("Invalid number: ") + element + " " + attribute, file_);
+        throw norv::GluckBadResource(sizes_where, norv::String("Invalid number: ") + element + " " + attribute, file_);
     }
 
     norv::xml::parser::Node root_;
@@ -65,7 +65,7 @@ void Sizes::SetField(float width, float height)
 void Sizes::ReadCamera()
 {
     const norv::FilesystemString file("data/default.camera", true);
-    const auto document = LoadXmlFile(file, where);
+    const auto document = LoadXmlFile(file, sizes_where);
     const AttributeReader camera(document->GetRoot(), file);
     const float width = camera.ReadSize("CameraParallel", "Width");
     const float height = camera.ReadSize("CameraParallel", "Height");
@@ -77,7 +77,7 @@ void Sizes::ReadCamera()
 void Sizes::ReadSizes()
 {
     const norv::FilesystemString file("data/sizes.xml", true);
-    const auto document = LoadOptionalXmlFile(file, where);
+    const auto document = LoadOptionalXmlFile(file, sizes_where);
     if (!document)
         return;
     const norv::xml::parser::Node root = document->GetRoot();

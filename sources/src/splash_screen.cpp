@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* where = "SplashScreen::OnInitialized";
+constexpr const char* splash_screen_where = "SplashScreen::OnInitialized";
 constexpr float fade_seconds = 2.0f;
 constexpr float pause_seconds = 1.0f;
 // Clicks before this are ignored, so a click meant for the window that
@@ -62,10 +62,10 @@ void SplashScreen::OnInitialized()
     using norv::lib3d::node::Sprite;
     game::ScreenSite& site = *GetSite();
     norv::lib3d::node::RootNode& root = *site.GetRootNode();
-    norv::lib3d::node::Node& found = FindNode(root, "logo_prototype", true, where);
+    norv::lib3d::node::Node& found = FindNode(root, "logo_prototype", true, splash_screen_where);
     auto* prototype = norv::lib3d::node::node_cast<Sprite>(&found);
     if (prototype == nullptr)
-        throw norv::Gluck(where, "Node \"logo_prototype\" not found");
+        throw norv::Gluck(splash_screen_where, "Node \"logo_prototype\" not found");
 
     std::vector<Sprite*> logos;
     for (const char* picture : LogoPictures()) {
@@ -93,7 +93,7 @@ void SplashScreen::OnInitialized()
     auto* button = game::controls::control_cast<game::controls::Button>(
         site.GetControls().FindControl(norv::Atom("ScreenButton")));
     if (button == nullptr)
-        throw norv::Gluck(where, "Unable to find key Btn");
+        throw norv::Gluck(splash_screen_where, "Unable to find key Btn");
     button->GetButtonImpl().Click.connect([this](game::controls::Control*) { Skip(); });
     sequence_target_ = sequence_->GetTarget();
     AnimationPlayer::Instance().Add(sequence_target_, std::move(sequence_), SequenceName());

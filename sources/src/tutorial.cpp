@@ -18,7 +18,7 @@
 
 namespace {
 
-const char where[] = "Tutorial::Load";
+const char tutorial_where[] = "Tutorial::Load";
 
 constexpr float fade_seconds = 0.5f;
 
@@ -34,7 +34,7 @@ bool read_bool(const norv::xml::parser::Node& hint, const char* name, bool fallb
     const norv::String text = hint.GetAttribute(name);
     bool value = fallback;
     if (!text.empty() && !norv::converter::convert(text, &value))
-        throw norv::Gluck(where, quoted(name) + " is not a boolean: \"" + text + "\"");
+        throw norv::Gluck(tutorial_where, quoted(name) + " is not a boolean: \"" + text + "\"");
     return value;
 }
 
@@ -43,7 +43,7 @@ float read_float(const norv::xml::parser::Node& hint, const char* name, float fa
     const norv::String text = hint.GetAttribute(name);
     float value = fallback;
     if (!text.empty() && (!norv::converter::convert(text, &value) || !std::isfinite(value)))
-        throw norv::Gluck(where, quoted(name) + " is not a number: \"" + text + "\"");
+        throw norv::Gluck(tutorial_where, quoted(name) + " is not a number: \"" + text + "\"");
     return value;
 }
 
@@ -98,13 +98,13 @@ std::unique_ptr<Tutorial> Tutorial::Load(const norv::String& name, norv::lib3d::
                                          game::controls::ControlCollection& controls)
 {
     const norv::FilesystemString file = ScriptName(name);
-    const std::unique_ptr<norv::xml::parser::Document> document = LoadOptionalXmlFile(file, where);
+    const std::unique_ptr<norv::xml::parser::Document> document = LoadOptionalXmlFile(file, tutorial_where);
     if (!document)
         return nullptr;
     const std::vector<norv::xml::parser::Node> hints = document->GetRoot().GetChildren("Hint");
     // Each hint loads a scene: a script of endless hints would exhaust memory.
     if (hints.size() > max_hints)
-        throw norv::GluckBadResource(where, norv::String::format("More than %zu hints", max_hints), file);
+        throw norv::GluckBadResource(tutorial_where, norv::String::format("More than %zu hints", max_hints), file);
     auto tutorial = std::make_unique<Tutorial>(root, controls);
     for (const norv::xml::parser::Node& element : hints)
         tutorial->ReadHint(element, file);
@@ -119,7 +119,7 @@ void Tutorial::ReadHint(const norv::xml::parser::Node& element, const norv::File
     const norv::String prefix = "Hint " + norv::String(std::to_string(index).c_str()) + ": ";
     const norv::String scene_name = element.GetAttribute("Scene");
     if (scene_name.empty())
-        throw norv::GluckBadResource(where, prefix + "no \"Scene\"", file);
+        throw norv::GluckBadResource(tutorial_where, prefix + "no \"Scene\"", file);
     std::unique_ptr<TutorialHint> hint;
     try {
         const norv::FilesystemString scene_file(scene_name, true);
@@ -131,7 +131,7 @@ void Tutorial::ReadHint(const norv::xml::parser::Node& element, const norv::File
             if (error.get_resource() == norv::FilesystemString(TutorialFrameAtlas::file_name, true))
                 throw;
             norv::log_wrapped(error);
-            throw norv::Gluck(where, "scene \"" + scene_name + "\" does not load: " + error.get_what());
+            throw norv::Gluck(tutorial_where, "scene \"" + scene_name + "\" does not load: " + error.get_what());
         }
         scene->set_visible(false);
         hint = std::make_unique<TutorialHint>(index, scene, scene_name);
@@ -144,7 +144,7 @@ void Tutorial::ReadHint(const norv::xml::parser::Node& element, const norv::File
     } catch (const norv::GluckBadResource&) {
         throw;
     } catch (const norv::Gluck& error) {
-        throw norv::GluckBadResource(where, prefix + error.get_what(), file);
+        throw norv::GluckBadResource(tutorial_where, prefix + error.get_what(), file);
     }
     hints_.push_back(std::move(hint));
 }

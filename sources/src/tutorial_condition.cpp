@@ -10,7 +10,7 @@
 
 namespace {
 
-const char where[] = "TutorialCondition";
+const char tutorial_condition_where[] = "TutorialCondition";
 
 // A shape count that makes a monster grow.
 constexpr int collected_for_monster = 5;
@@ -23,7 +23,7 @@ int read_int(const norv::xml::parser::Node& action, const char* name, int fallba
         return fallback;
     int value = fallback;
     if (!norv::converter::convert(text, &value))
-        throw norv::Gluck(where, norv::String("\"") + name + "\" is not an integer: \"" + text + "\"");
+        throw norv::Gluck(tutorial_condition_where, norv::String("\"") + name + "\" is not an integer: \"" + text + "\"");
     return value;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* where = "TutorialFrameAtlas";
+constexpr const char* tutorial_frame_atlas_where = "TutorialFrameAtlas";
 
 std::unique_ptr<TutorialFrameAtlas>& table()
 {
@@ -21,7 +21,7 @@ float ReadSize(const norv::xml::parser::Node& frame, const char* attribute, cons
 {
     float size = 0;
     if (!norv::converter::convert(frame.GetAttribute(attribute), &size) || !std::isfinite(size) || size < 0)
-        throw norv::GluckBadResource(where,
+        throw norv::GluckBadResource(tutorial_frame_atlas_where,
                                      "Frame \"" + frame.GetAttribute("Name") + "\" has an invalid " + attribute,
                                      atlas);
     return size;
@@ -33,7 +33,7 @@ const char* const TutorialFrameAtlas::file_name = "data/tutorials/frame.atlas";
 
 TutorialFrameAtlas::TutorialFrameAtlas(const norv::FilesystemString& name)
 {
-    const auto document = LoadXmlFile(name, where);
+    const auto document = LoadXmlFile(name, tutorial_frame_atlas_where);
     for (const norv::xml::parser::Node& frame : document->GetRoot().GetChildren("Frame")) {
         const float width = ReadSize(frame, "Width", name);
         const float height = ReadSize(frame, "Height", name);

@@ -7,16 +7,16 @@
 
 namespace {
 
-using norv::xml::parser::Node;
+using XmlNode = norv::xml::parser::Node;
 
-norv::String text_of(const Node& node)
+norv::String text_of(const XmlNode& node)
 {
     return node.HasValue() ? node.GetValue() : norv::String();
 }
 
-Node required_child(const Node& item, const char* name)
+XmlNode required_child(const XmlNode& item, const char* name)
 {
-    const Node child = item.GetChild(name);
+    const XmlNode child = item.GetChild(name);
     ValueReader::CheckNodeForNull(child, name);
     return child;
 }
@@ -34,62 +34,62 @@ T number(const norv::String& text, std::optional<T> (*parse)(const norv::String&
 }
 
 // The first "Property" of that name, or a null node.
-Node find_property(const Node& element, const char* name, const char* where)
+XmlNode find_property(const XmlNode& element, const char* name, const char* where)
 {
-    const Node properties = element.GetChild("CustomProperties");
+    const XmlNode properties = element.GetChild("CustomProperties");
     if (!properties)
         throw norv::Gluck(where, "Unable to find CustomProperties");
-    for (const Node& property : properties.GetChildren("Property")) {
+    for (const XmlNode& property : properties.GetChildren("Property")) {
         if (property.GetAttribute("Name") == name)
             return property;
     }
-    return Node();
+    return XmlNode();
 }
 
 } // namespace
 
 namespace ValueReader {
 
-void CheckNodeForNull(const Node& node, const char* name)
+void CheckNodeForNull(const XmlNode& node, const char* name)
 {
     if (!node)
         throw norv::Gluck("ValueReader::CheckNodeForNull", norv::String("Unable to find node ") + name);
 }
 
-norv::math::Vector2<float> ReadVector2(const Node& item, const char* name)
+norv::math::Vector2<float> ReadVector2(const XmlNode& item, const char* name)
 {
-    const Node vector = required_child(item, name);
+    const XmlNode vector = required_child(item, name);
     return {ReadFloat(vector, "X"), ReadFloat(vector, "Y")};
 }
 
-float ReadFloat(const Node& item, const char* name)
+float ReadFloat(const XmlNode& item, const char* name)
 {
     return number(text_of(required_child(item, name)), ParseFiniteFloat, "ValueReader::ReadFloat", name);
 }
 
-norv::String ReadString(const Node& item, const char* name)
+norv::String ReadString(const XmlNode& item, const char* name)
 {
     return text_of(required_child(item, name));
 }
 
-norv::String ReadCustomProperty(const Node& element, const char* name)
+norv::String ReadCustomProperty(const XmlNode& element, const char* name)
 {
-    const Node property = find_property(element, name, "ValueReader::ReadCustomProperty");
-    const Node string = property.GetChild("string");
+    const XmlNode property = find_property(element, name, "ValueReader::ReadCustomProperty");
+    const XmlNode string = property.GetChild("string");
     return text_of(string ? string : property);
 }
 
-bool IsCustomPropertyExist(const Node& element, const char* name)
+bool IsCustomPropertyExist(const XmlNode& element, const char* name)
 {
     return static_cast<bool>(find_property(element, name, "ValueReader::IsCustomPropertyExist"));
 }
 
-int ReadIntProperty(const Node& element, const char* name)
+int ReadIntProperty(const XmlNode& element, const char* name)
 {
     return number(ReadCustomProperty(element, name), ParseTruncatedInt, "ValueReader::ReadIntProperty", name);
 }
 
-float ReadFloatProperty(const Node& element, const char* name)
+float ReadFloatProperty(const XmlNode& element, const char* name)
 {
     return number(ReadCustomProperty(element, name), ParseFiniteFloat, "ValueReader::ReadFloatProperty", name);
 }

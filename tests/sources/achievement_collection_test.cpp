@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plain_text.h"
 #include "profile_fixture.h"
 #include "quobble/byte_stream_memory.h"
 #include "quobble/cheat_manager.h"
@@ -23,12 +24,7 @@ const char* const registration_order[] = {
     "Nerd",           "ComeThroughUnscathed",
 };
 
-std::string Text(const norv::String& text)
-{
-    return {text.begin(), text.end()};
-}
-
-std::u16string Text(const norv::WString& text)
+std::u16string Wide(const norv::WString& text)
 {
     return {text.begin(), text.end()};
 }
@@ -69,7 +65,7 @@ TEST_F(Achievements, ThirtyTwoInTheirOrderSavedWithTheirChecks)
     ASSERT_EQ(collection.GetCount(), 32);
     std::string expected = Int32Bytes(32);
     for (int i = 0; i < 32; ++i) {
-        EXPECT_EQ(Text(collection.GetAt(i)->GetName()), registration_order[i]);
+        EXPECT_EQ(text(collection.GetAt(i)->GetName()), registration_order[i]);
         EXPECT_EQ(collection.GetAt(i)->GetSaveCheck(), CheckOf(registration_order[i]));
         expected += Record(registration_order[i], '\0', CheckOf(registration_order[i]));
     }
@@ -97,21 +93,21 @@ TEST_F(Achievements, TheFirstElementOfANameDescribesItAndUnknownNamesAreIgnored)
     const AchievementCollection collection;
     const AchievementDescription& rainbow = collection.GetAt(3)->GetDescription();
     EXPECT_EQ(rainbow.index, 4);
-    EXPECT_EQ(Text(rainbow.title), u"Rainbow \u00e9");
-    EXPECT_EQ(Text(rainbow.description), u"Five colours");
-    EXPECT_EQ(Text(rainbow.texture_source), "rainbow");
-    EXPECT_EQ(Text(rainbow.texture_frame), "frame_4");
+    EXPECT_EQ(Wide(rainbow.title), u"Rainbow \u00e9");
+    EXPECT_EQ(Wide(rainbow.description), u"Five colours");
+    EXPECT_EQ(text(rainbow.texture_source), "rainbow");
+    EXPECT_EQ(text(rainbow.texture_frame), "frame_4");
     EXPECT_EQ(rainbow.level_type, 1);
     EXPECT_EQ(rainbow.level_mode, 1);
     ASSERT_EQ(rainbow.excluded_levels.size(), 2u);
-    EXPECT_EQ(Text(rainbow.excluded_levels.front()), "std01");
-    EXPECT_EQ(Text(rainbow.excluded_levels.back()), "zen02");
+    EXPECT_EQ(text(rainbow.excluded_levels.front()), "std01");
+    EXPECT_EQ(text(rainbow.excluded_levels.back()), "zen02");
 
     // No index, title, texture, type or mode: the defaults.
     const AchievementDescription& zebra = collection.GetAt(21)->GetDescription();
     EXPECT_EQ(zebra.index, 0);
     EXPECT_TRUE(zebra.title.empty());
-    EXPECT_EQ(Text(zebra.description), u"plain");
+    EXPECT_EQ(Wide(zebra.description), u"plain");
     EXPECT_TRUE(zebra.texture_source.empty());
     EXPECT_EQ(zebra.level_type, AchievementDescription::AnyLevelType);
     EXPECT_EQ(zebra.level_mode, AchievementDescription::AnyLevelMode);

@@ -21,7 +21,7 @@ std::array<int, 6> values(const Balance& balance)
             balance.GetMoneybagsScore(),    balance.GetEpicfailScore(),             balance.GetZenPrice()};
 }
 
-std::string property(const char* name, const char* value)
+std::string setting(const char* name, const char* value)
 {
     return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
 }
@@ -33,13 +33,13 @@ TEST_F(BalanceFile, ValuesTheFileLacksOrCannotGiveKeepTheirDefaults)
         const char* content; // null: no file
         std::array<int, 6> expected;
     };
-    const std::string all = "<Balance>" + property("ManaPerMonsterTap", "3") +
-                            property("ManaPerMonsterTapInRedZone", "4") + property("ManaPerFishTap", "6") +
-                            property("MoneybagsScore", "60000") + property("EpicfailScore", "16000") +
-                            property("ZenPrice", "1000") + "</Balance>";
-    const std::string only_price = "<Balance>" + property("ZenPrice", "42") + "</Balance>";
-    const std::string bad_values = "<Balance>" + property("ManaPerFishTap", "abc") +
-                                   property("MoneybagsScore", "1e999") + property("EpicfailScore", "7.9") +
+    const std::string all = "<Balance>" + setting("ManaPerMonsterTap", "3") +
+                            setting("ManaPerMonsterTapInRedZone", "4") + setting("ManaPerFishTap", "6") +
+                            setting("MoneybagsScore", "60000") + setting("EpicfailScore", "16000") +
+                            setting("ZenPrice", "1000") + "</Balance>";
+    const std::string only_price = "<Balance>" + setting("ZenPrice", "42") + "</Balance>";
+    const std::string bad_values = "<Balance>" + setting("ManaPerFishTap", "abc") +
+                                   setting("MoneybagsScore", "1e999") + setting("EpicfailScore", "7.9") +
                                    "</Balance>";
     const Case cases[] = {
         {"missing", nullptr, {2, 1, 5, 50000, 15000, 500000}},
@@ -61,9 +61,9 @@ TEST_F(BalanceFile, ValuesTheFileLacksOrCannotGiveKeepTheirDefaults)
 
 TEST_F(BalanceFile, TheFileIsReadOnce)
 {
-    Write("data/balance.xml", "<Balance>" + property("ZenPrice", "1") + "</Balance>");
+    Write("data/balance.xml", "<Balance>" + setting("ZenPrice", "1") + "</Balance>");
     const Balance& first = Balance::Instance();
-    Write("data/balance.xml", "<Balance>" + property("ZenPrice", "2") + "</Balance>");
+    Write("data/balance.xml", "<Balance>" + setting("ZenPrice", "2") + "</Balance>");
     EXPECT_EQ(&Balance::Instance(), &first);
     EXPECT_EQ(Balance::Instance().GetZenPrice(), 1);
 }

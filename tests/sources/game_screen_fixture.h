@@ -23,10 +23,10 @@
 #include "game/root.h"
 #include "game/screen_manager.h"
 #include "game_files.h"
-#include "norv/core/code_page.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text.h"
+#include "plain_text.h"
 #include "platform/messages.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -43,6 +43,7 @@
 #include "quobble/quobble_application.h"
 #include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
+#include "wide_text.h"
 
 namespace game_screen_testing {
 
@@ -50,17 +51,7 @@ constexpr double step = 1.0 / 64;
 constexpr int window_width = 960;
 constexpr int window_height = 640;
 
-inline std::string text(const norv::String& value)
-{
-    return {value.begin(), value.end()};
-}
-
-inline std::string text(const norv::WString& value)
-{
-    norv::String narrow;
-    norv::convert::to_narrow(value, narrow);
-    return text(narrow);
-}
+using ::text;
 
 // The whole frames that a span of seconds takes on the fixed step.
 inline int Frames(double seconds)

@@ -25,6 +25,7 @@
 #include "quobble/mana_bar.h"
 #include "quobble/monsters_bar.h"
 #include "quobble/sound_manager.h"
+#include "wide_text.h"
 
 namespace hud_testing {
 
@@ -36,14 +37,6 @@ using norv::lib3d::node::Sprite;
 using norv::lib3d::node::Text;
 
 constexpr float frame = 1.0f / 64;
-
-inline std::string text(const norv::WString& value)
-{
-    std::string narrow;
-    for (char16_t c : value)
-        narrow += static_cast<char>(c);
-    return narrow;
-}
 
 class HudFixture : public level_testing::LevelFixture {
 protected:

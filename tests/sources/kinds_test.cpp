@@ -539,8 +539,8 @@ protected:
     norv::lib3d::node::Node* scene_ = nullptr;
 };
 
-LevelFile Still(std::vector<level_testing::Item> shapes,
-                std::vector<std::pair<std::string, std::string>> properties = {}, int energy = 100)
+LevelFile StillWith(std::vector<level_testing::Item> shapes,
+                    std::vector<std::pair<std::string, std::string>> properties = {}, int energy = 100)
 {
     LevelFile file;
     file.shapes = std::move(shapes);
@@ -562,9 +562,9 @@ TEST_F(KindsInLevel, ACollectedStarredMonsterIsNeverLost)
     for (const CollectedRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "goal " << row.goal << ", in the bar " << row.in_bar);
         // Night: a starred monster lost would end the level.
-        Level& level = Play(Still({level_testing::Starred(300, 300, 2), level_testing::Monster(380, 300, 2),
-                                   level_testing::Starred(800, 100, 1)},
-                                  {{"starCountGoal", row.goal}, {"backgroundType", "BackgroundNight"}}));
+        Level& level = Play(StillWith({level_testing::Starred(300, 300, 2), level_testing::Monster(380, 300, 2),
+                                       level_testing::Starred(800, 100, 1)},
+                                      {{"starCountGoal", row.goal}, {"backgroundType", "BackgroundNight"}}));
         auto* starred = dynamic_cast<BornShape*>(ShapeAt(0));
         ASSERT_NE(starred, nullptr);
         for (int i = 0; i < row.in_bar; ++i)
@@ -598,8 +598,8 @@ TEST_F(KindsInLevel, AStarredMonsterLostEndsOnlyANightLevel)
 {
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
-        Level& level = Play(Still({level_testing::Starred(300, 300)},
-                                  {{"backgroundType", night ? "BackgroundNight" : "BackgroundDay"}}));
+        Level& level = Play(StillWith({level_testing::Starred(300, 300)},
+                                      {{"backgroundType", night ? "BackgroundNight" : "BackgroundDay"}}));
         partners_.effects.clear();
         const std::size_t pictures = scene_->get_children().size();
         ShapeAt(0)->Kill();
@@ -623,7 +623,7 @@ TEST_F(KindsInLevel, ACollectedBottlePoursIntoTheManaBarWhenThereIsOne)
 {
     for (const BottleRow& row : {BottleRow{100, true}, BottleRow{0, false}}) {
         SCOPED_TRACE(row.energy);
-        Level& level = Play(Still(
+        Level& level = Play(StillWith(
             {{"Bottle", "data/monsters/m/LifePowerup/0", 300, 300}, level_testing::Monster(380, 300, 1)}, {},
             row.energy));
         level.Tap(300, 300);
@@ -640,7 +640,7 @@ TEST_F(KindsInLevel, ACollectedBottlePoursIntoTheManaBarWhenThereIsOne)
 
 TEST_F(KindsInLevel, AnIceCubeTellsOfEachLayerItLoses)
 {
-    Play(Still({{"Ice", "data/monsters/m/DoubleIceCubePowerup/0", 300, 300}}));
+    Play(StillWith({{"Ice", "data/monsters/m/DoubleIceCubePowerup/0", 300, 300}}));
     ShapeAt(0)->Kill();
     EXPECT_FALSE(ShapeAt(0)->IsDying());
     EXPECT_EQ(log(), (Log{"achievement death monster", "melt 1"}));
@@ -651,8 +651,8 @@ TEST_F(KindsInLevel, AnIceCubeTellsOfEachLayerItLoses)
 
 TEST_F(KindsInLevel, EachDeathReachesTheAchievements)
 {
-    Level& level = Play(Still({level_testing::Monster(300, 300, 2), level_testing::Monster(380, 300, 2),
-                               {"Rock", "data/x/x/X/0/rock", 700, 300}}));
+    Level& level = Play(StillWith({level_testing::Monster(300, 300, 2), level_testing::Monster(380, 300, 2),
+                                   {"Rock", "data/x/x/X/0/rock", 700, 300}}));
     level.Tap(300, 300);
     ShapeAt(2)->Kill();
     EXPECT_EQ(partners_.Lines("achievement "),

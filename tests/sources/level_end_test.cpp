@@ -24,6 +24,7 @@
 #include "quobble/level_hud_stand_in.h"
 #include "quobble/shape.h"
 #include "quobble/sound_manager.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ constexpr float dt = 1.0f / 64;
 // The fixture's "game/level_end.anim".
 constexpr float label_length = 1.0f;
 
-std::string Text(const norv::WString& text)
-{
-    std::string narrow;
-    for (char16_t c : text)
-        narrow += static_cast<char>(c);
-    return narrow;
-}
 
 // One editor item of the Shapes layer at field point (x, y): the editor
 // frame is the field itself, y down.
@@ -219,7 +213,7 @@ TEST_F(LevelEndTest, AWinPaysEveryStarredMonsterLeftHalfASecondApartBeforeTheRes
     const std::vector<norv::lib3d::node::Text*> labels = BonusLabels();
     ASSERT_EQ(labels.size(), 3u);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(Text(labels[k]->get_text()), "+200");
+        EXPECT_EQ(text(labels[k]->get_text()), "+200");
         EXPECT_EQ(labels[k]->get_position().x, xs[k]);
         EXPECT_EQ(labels[k]->get_position().z, 1.0f);
     }
@@ -227,7 +221,7 @@ TEST_F(LevelEndTest, AWinPaysEveryStarredMonsterLeftHalfASecondApartBeforeTheRes
     EXPECT_EQ(labels[2]->get_position().y, 300.0f);
     EXPECT_GT(labels[0]->get_position().y, 300.0f);
     // The scene's own label keeps its text.
-    EXPECT_EQ(Text(dynamic_cast<norv::lib3d::node::Text*>(find("BonusLabel"))->get_text()), "+");
+    EXPECT_EQ(text(dynamic_cast<norv::lib3d::node::Text*>(find("BonusLabel"))->get_text()), "+");
     // Each label is gone 2 s after it came, the newest too.
     std::vector<std::unique_ptr<norv::TrackingPointer>> shown;
     for (norv::lib3d::node::Text* label : labels)

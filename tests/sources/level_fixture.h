@@ -16,6 +16,7 @@
 #include "norv/input/event.h"
 #include "norv/input/hard/hardware.h"
 #include "norv/input/manager.h"
+#include "plain_text.h"
 #include "playfield_fixture.h"
 #include "quobble/balance.h"
 #include "quobble/cheat_manager.h"
@@ -27,12 +28,8 @@
 namespace level_testing {
 
 using game_animation_testing::Log;
+using ::text;
 using game_animation_testing::text;
-
-inline std::string text(const norv::String& value)
-{
-    return {value.begin(), value.end()};
-}
 
 inline const char* text(LevelEvents::TapResult result)
 {

@@ -8,7 +8,7 @@ namespace game::flow {
 
 namespace {
 
-constexpr const char* file = "src\\flow\\EntryDefinition";
+constexpr const char* entry_definition_file = "src\\flow\\EntryDefinition";
 
 // "Screen": one "Resource" with the screen file's path.
 class ScreenLoader : public norv::xml::ObjectANSI {
@@ -95,7 +95,7 @@ bool EntryDefinition::OnNode(norv::xml::StreamResourceImpl& parser, const norv::
         if (!parser.ParseObject(screen))
             return false;
         if (screen_ != nullptr)
-            Report("!this->screenReference.get()", file, __LINE__);
+            Report("!this->screenReference.get()", entry_definition_file, __LINE__);
         screen_ = std::make_unique<StaticResourceScreenReference>(screen.GetPath());
         return true;
     }
@@ -105,7 +105,7 @@ bool EntryDefinition::OnNode(norv::xml::StreamResourceImpl& parser, const norv::
 bool EntryDefinition::OnEndNode(norv::xml::StreamResourceImpl&)
 {
     if (screen_ != nullptr && !selector_.empty())
-        Report("!this->screenReference.get()", file, __LINE__);
+        Report("!this->screenReference.get()", entry_definition_file, __LINE__);
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace game::flow {
 
 namespace {
 
-constexpr const char* file = "src\\flow\\Manager";
+constexpr const char* manager_file = "src\\flow\\Manager";
 
 } // namespace
 
@@ -22,7 +22,7 @@ EntryDefinition* Manager::GetStartEntry()
 {
     EntryDefinition* start = FindEntry(start_name_);
     if (start == nullptr) {
-        Report("Couldn't locate start entry", file, __LINE__);
+        Report("Couldn't locate start entry", manager_file, __LINE__);
         return nullptr;
     }
     TellTriggers(*start);
@@ -33,7 +33,7 @@ EntryDefinition* Manager::GetStartEntry()
 EntryDefinition* Manager::FollowExit(EntryDefinition* current, const norv::String& exit_name)
 {
     if (current == nullptr) {
-        Report("We have troubles with screen flow configuration", file, __LINE__);
+        Report("We have troubles with screen flow configuration", manager_file, __LINE__);
         return nullptr;
     }
     if (EntryDefinition* next = Resolve(*current, exit_name))
@@ -47,7 +47,7 @@ void Manager::EnterEntry(EntryDefinition* entry)
     std::set<EntryDefinition*> passed;
     while (!entry->GetSelector().empty()) {
         if (!passed.insert(entry).second) {
-            Report("Selector chain comes back to an entry it passed", file, __LINE__);
+            Report("Selector chain comes back to an entry it passed", manager_file, __LINE__);
             return;
         }
         const auto creator = selectors_.find(entry->GetSelector());
@@ -55,7 +55,7 @@ void Manager::EnterEntry(EntryDefinition* entry)
         if (creator != selectors_.end() && root_ != nullptr)
             selector = creator->second();
         if (selector == nullptr) {
-            Report("Selector factory couldn't create needed selector", file, __LINE__);
+            Report("Selector factory couldn't create needed selector", manager_file, __LINE__);
             return;
         }
         selector->SetRoot(*root_);
@@ -71,7 +71,7 @@ void Manager::EnterEntry(EntryDefinition* entry)
 EntryDefinition* Manager::TakeQueuedEntry()
 {
     if (queue_.empty()) {
-        Report("Cannot advance when queue is empty", file, __LINE__);
+        Report("Cannot advance when queue is empty", manager_file, __LINE__);
         return nullptr;
     }
     EntryDefinition* entry = queue_.back();
@@ -90,7 +90,7 @@ EntryDefinition* Manager::Resolve(EntryDefinition& entry, const norv::String& ex
 {
     const ExitDefinition* exit = FindExit(entry.GetExits(), exit_name);
     if (exit == nullptr) {
-        Report("Unknown exit name", file, __LINE__);
+        Report("Unknown exit name", manager_file, __LINE__);
         return nullptr;
     }
     norv::String target = exit->GetTarget();
@@ -103,7 +103,7 @@ EntryDefinition* Manager::Resolve(EntryDefinition& entry, const norv::String& ex
     }
     EntryDefinition* next = FindEntry(target);
     if (next == nullptr) {
-        Report("Cannot find named entry", file, __LINE__);
+        Report("Cannot find named entry", manager_file, __LINE__);
         return nullptr;
     }
     TellTriggers(*next);
@@ -132,7 +132,7 @@ bool Manager::OnNode(norv::xml::StreamResourceImpl& parser, const norv::String& 
             return false;
         const norv::String entry_name = entry->GetName();
         if (!entries_.emplace(entry_name, std::move(entry)).second) {
-            Report("Duplicate key", file, __LINE__);
+            Report("Duplicate key", manager_file, __LINE__);
             return false;
         }
         return true;

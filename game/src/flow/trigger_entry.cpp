@@ -8,7 +8,7 @@ namespace game::flow {
 
 namespace {
 
-constexpr const char* file = "src\\flow\\TriggerEntry";
+constexpr const char* trigger_entry_file = "src\\flow\\TriggerEntry";
 
 } // namespace
 
@@ -22,7 +22,7 @@ void TriggerEntry::OnEnterEntry(EntryDefinition& entry)
         if (creator != factory.end() && manager_.GetRoot() != nullptr)
             trigger_ = creator->second(*this, *manager_.GetRoot());
         if (trigger_ == nullptr) {
-            Report("Trigger factory failed to create trigger", file, __LINE__);
+            Report("Trigger factory failed to create trigger", trigger_entry_file, __LINE__);
             return;
         }
     }
@@ -33,12 +33,12 @@ void TriggerEntry::FireExit(const norv::String& exit_name)
 {
     const ExitDefinition* exit = FindExit(exits_, exit_name);
     if (exit == nullptr) {
-        Report("Cannot find named exit", file, __LINE__);
+        Report("Cannot find named exit", trigger_entry_file, __LINE__);
         return;
     }
     EntryDefinition* entry = manager_.FindEntry(exit->GetTarget());
     if (entry == nullptr) {
-        Report("Cannot find named entry", file, __LINE__);
+        Report("Cannot find named entry", trigger_entry_file, __LINE__);
         return;
     }
     manager_.EnterEntry(entry);

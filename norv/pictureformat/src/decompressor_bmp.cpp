@@ -11,14 +11,14 @@ namespace norv::pictureformat {
 namespace {
 
 // File header (14 bytes) and the classic information header (40 bytes).
-constexpr std::size_t header_size = 54;
+constexpr std::size_t bmp_header_size = 54;
 
 } // namespace
 
 DecompressorBmp::DecompressorBmp(const std::uint8_t* data, std::size_t size)
 {
     std::size_t left = size;
-    while (left >= header_size && data[0] == 'B' && data[1] == 'M' && !frames_.is_full()) {
+    while (left >= bmp_header_size && data[0] == 'B' && data[1] == 'M' && !frames_.is_full()) {
         const int bit_count = data[28] | data[29] << 8;
         if (frames_.count() == 0) {
             if (bit_count != 24 && bit_count != 32)
@@ -33,7 +33,7 @@ DecompressorBmp::DecompressorBmp(const std::uint8_t* data, std::size_t size)
         if (!is_acceptable_size(width, height))
             break;
         // Newer information headers are longer; the pixels then start later.
-        const std::size_t offset = std::max<std::size_t>(header_size, read_le32(data + 10));
+        const std::size_t offset = std::max<std::size_t>(bmp_header_size, read_le32(data + 10));
         const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel_;
         const std::size_t pitch = (row_bytes + 3) / 4 * 4;
         const std::size_t pixel_bytes = pitch * static_cast<std::size_t>(height);

@@ -11,13 +11,13 @@
 namespace norv::pictureformat {
 namespace {
 
-constexpr std::size_t header_size = 52;
+constexpr std::size_t pvr_header_size = 52;
 
 } // namespace
 
 DecompressorPvr::DecompressorPvr(const std::uint8_t* data, std::size_t size)
 {
-    if (size < header_size || std::memcmp(data + 44, "PVR!", 4) != 0)
+    if (size < pvr_header_size || std::memcmp(data + 44, "PVR!", 4) != 0)
         return;
     const std::uint32_t height = read_le32(data + 4);
     const std::uint32_t width = read_le32(data + 8);
@@ -30,12 +30,12 @@ DecompressorPvr::DecompressorPvr(const std::uint8_t* data, std::size_t size)
     if (!is_acceptable_size(width, height) || !std::has_single_bit(width) || !std::has_single_bit(height))
         return;
     const std::size_t blocks = pvrtc::block_count(static_cast<int>(width), static_cast<int>(height), two_bpp);
-    if ((size - header_size) / 8 < blocks)
+    if ((size - pvr_header_size) / 8 < blocks)
         return;
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    pvrtc::decompress(data + header_size, width_, height_, two_bpp, pixels_.data());
+    pvrtc::decompress(data + pvr_header_size, width_, height_, two_bpp, pixels_.data());
 }
 
 void DecompressorPvr::reset(int format, int)

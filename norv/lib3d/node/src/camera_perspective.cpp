@@ -9,7 +9,7 @@ namespace norv::lib3d::node {
 namespace {
 
 // Below it a difference or a sine counts as zero.
-constexpr double degenerate = 1e-6;
+constexpr double perspective_degenerate = 1e-6;
 
 // Compared at the projection's precision: a default read back from text,
 // off in its last digits, is still the default.
@@ -56,7 +56,7 @@ void CameraPerspective::update_projection()
     const double far_plane = block_.far_plane;
     const double half = fov_ / 2;
     math::Matrix4<float> m;
-    if (std::abs(far_plane - near_plane) >= degenerate && std::abs(std::sin(half)) >= degenerate) {
+    if (std::abs(far_plane - near_plane) >= perspective_degenerate && std::abs(std::sin(half)) >= perspective_degenerate) {
         const double c = std::cos(half) / std::sin(half);
         m(0, 0) = static_cast<float>(aspect_ * c);
         m(1, 1) = static_cast<float>(c);

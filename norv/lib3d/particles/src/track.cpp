@@ -9,7 +9,7 @@ namespace {
 
 using Vector = math::Vector3<float>;
 
-constexpr float degrees = 3.141592653589793f / 180.0f;
+constexpr float radians_per_degree = 3.141592653589793f / 180.0f;
 
 const RandomDraw& draw_for(const Event& event, Particle& particle)
 {
@@ -123,7 +123,7 @@ void apply_track(const Track& track, Particle& particle, float dt)
         particle.state.angle += value.x * dt;
     } else {
         if (key.event->is_affected_by_rotation())
-            value = math::Matrix4<float>::rotation({0, 0, particle.state.angle * degrees}) * value;
+            value = math::Matrix4<float>::rotation({0, 0, particle.state.angle * radians_per_degree}) * value;
         particle.state.position = particle.state.position + value * dt;
     }
 }
