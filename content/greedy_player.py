@@ -120,8 +120,9 @@ def write_script(path, level, frames, way_in):
 def read_line(run, words):
     """Takes one line of the run into RUN; True once the level is over or
     left, so the run can stop there."""
-    # Every line but the last ("exit CODE") names its frame second.
-    if len(words) < 3 or not words[1].isdigit():
+    # Every line but the last ("exit CODE") names its frame second; what
+    # comes after the level is over is the run's end.
+    if len(words) < 3 or not words[1].isdigit() or run.end or run.left:
         return False
     frame = int(words[1])
     if words[0] == "level" and words[2] == "start" and run.start is None:
