@@ -39,9 +39,10 @@ class Figures:
         self.turns = statistics.median(run.turns for run in counted) if counted else None
         self.score = statistics.median(run.score for run in counted) if counted else 0
         self.seconds = statistics.median(run.seconds for run in runs)
-        # A level nobody won takes its turns over every run, for the rank.
-        self.effort = self.losses + (self.turns if self.turns is not None
-                                     else statistics.median(run.turns for run in runs))
+        # A level nobody won takes its turns over every run, for the rank
+        # and as a night level's neighbour.
+        self.rank_turns = self.turns if self.turns is not None else statistics.median(run.turns for run in runs)
+        self.effort = self.losses + self.rank_turns
 
 
 def ranks(values):
@@ -104,8 +105,7 @@ def curve_rules(standard, verdicts):
     for i, f in enumerate(standard):
         if f.level.param("background") != NIGHT or f.turns is None:
             continue
-        neighbours = [n.turns if n.turns is not None else n.effort
-                      for n in standard[max(i - 1, 0):i] + standard[i + 1:i + 2]]
+        neighbours = [n.rank_turns for n in standard[max(i - 1, 0):i] + standard[i + 1:i + 2]]
         floor = statistics.median(neighbours) - 5
         rule(verdicts, f.turns >= floor, f"night level {f.level.number} is won in {f.turns:g} turns "
              f"(at least {floor:g}: its neighbours' median less 5)")
