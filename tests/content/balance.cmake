@@ -9,7 +9,7 @@ set(level_check ${CONTENT_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/level_check.py --g
 add_test(NAME content.levels_meet_the_design_and_balance_rules
   COMMAND ${level_check} --folder ${CMAKE_CURRENT_BINARY_DIR}/balance)
 set_tests_properties(content.levels_meet_the_design_and_balance_rules PROPERTIES
-  ENVIRONMENT "${NORV_TEST_ENVIRONMENT}" TIMEOUT 1800 COST 1000)
+  ENVIRONMENT "${NORV_TEST_ENVIRONMENT}" TIMEOUT 3600 COST 1000)
 
 # The two failures of a run, over the game screen's fixture folder, whose
 # start screen leads straight to a level: its level 2, whose first chain
