@@ -34,3 +34,7 @@ no level uses placed Starred
 .*no level uses the property waterUpTransitionTime
 std02: no comment says what its board is about
 $")
+
+# The game's own set, as the build generates it.
+add_test(NAME content.levels_make_a_set_of_boards_of_their_own
+  COMMAND ${level_set} ${PROJECT_SOURCE_DIR}/content/levels.table ${PROJECT_BINARY_DIR}/content/generated/data/levels)
