@@ -4,11 +4,13 @@ real game over seeds 1 to 5, every level side by side. Prints the table of
 the levels, then each rule with its verdict, and ends with 1 if one fails.
 
 usage: curve.py --game QUOBBLE --tool QUOBBLE_TOOL [--app-path DIR]
-                [--frames N] [--jobs J] [--folder SCRATCH]
+                [--frames N] [--jobs J] [--folder SCRATCH] [--levels L,...]
 
 The game and the tool read the same content (the data.pak beside them, or
 DIR). A run stops at its level's end; FRAMES (default 10 minutes) bounds a
-level that does not end."""
+level that does not end. --levels plays only the levels named (a number for
+a Standard level, "zenN" for a Zen level) and prints their table alone: the
+rules hold for the whole set."""
 
 import argparse
 import math
@@ -141,15 +143,22 @@ def main():
     parser.add_argument("--frames", type=int, default=10 * 60 * FRAMES_PER_SECOND)
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--folder", default=tempfile.gettempdir())
+    parser.add_argument("--levels")
     options = parser.parse_args()
 
     tool = Tool(options.tool, options.app_path)
     levels = tool.levels()
+    if options.levels:
+        chosen = set(options.levels.split(","))
+        levels = [level for level in levels
+                  if (str(level.number) if level.mode == "standard" else f"zen{level.number}") in chosen]
     read_all(tool, levels, options.jobs)
     runs = play_all(options.game, levels, SEEDS, options.frames, options.folder, options.jobs, options.app_path)
     figures = [Figures(level, [run for run in runs if run.level is level]) for level in levels]
     standard = [f for f in figures if f.level.mode == "standard"]
     print(table(figures))
+    if options.levels:
+        return 0
     print()
 
     verdicts = []
