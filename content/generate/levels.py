@@ -99,11 +99,13 @@ class Level:
             self.shape(arguments[0], arguments[1], *numbers(arguments[2:], 2, "monster KIND COLOUR X Y"))
         elif command == "row":
             if len(arguments) not in (5, 6):
-                raise TableError("expected row KIND COLOUR COUNT X Y [STEP]")
-            count, x, y, *step = numbers(arguments[2:], len(arguments) - 2, "row KIND COLOUR COUNT X Y [STEP]")
+                raise TableError("expected row KIND COLOUR[,COLOUR...] COUNT X Y [STEP]")
+            count, x, y, *step = numbers(arguments[2:], len(arguments) - 2,
+                                         "row KIND COLOUR[,COLOUR...] COUNT X Y [STEP]")
             step = step[0] if step else 80
+            colours = arguments[1].split(",")
             for i in range(count):
-                self.shape(arguments[0], arguments[1], x + i * step, y)
+                self.shape(arguments[0], colours[i % len(colours)], x + i * step, y)
         elif command == "object":
             if len(arguments) != 4 or arguments[0] not in CATEGORIES:
                 raise TableError(f"expected object {'|'.join(CATEGORIES)} NUMBER X Y")
