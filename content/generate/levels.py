@@ -81,6 +81,10 @@ class Level:
         name = f"{kind}{len(self.shapes) + 1}"
         self.shapes.append((name, x, y, f"shapes/monsters/plain/{kind}/{COLOURS[colour]}"))
 
+    def field_object(self, category, index, x, y):
+        name = f"{category.capitalize()}{len(self.shapes) + 1}"
+        self.shapes.append((name, x, y, f"shapes/field/block/Object/{index}/{category}"))
+
     def read(self, command, arguments):
         if command == "set":
             if not arguments or len(arguments) % 2:
@@ -95,17 +99,25 @@ class Level:
             self.shape(arguments[0], arguments[1], *numbers(arguments[2:], 2, "monster KIND COLOUR X Y"))
         elif command == "row":
             if len(arguments) not in (5, 6):
-                raise TableError("expected row KIND COLOUR COUNT X Y [STEP]")
-            count, x, y, *step = numbers(arguments[2:], len(arguments) - 2, "row KIND COLOUR COUNT X Y [STEP]")
+                raise TableError("expected row KIND COLOUR[,COLOUR...] COUNT X Y [STEP]")
+            count, x, y, *step = numbers(arguments[2:], len(arguments) - 2,
+                                         "row KIND COLOUR[,COLOUR...] COUNT X Y [STEP]")
             step = step[0] if step else 80
+            colours = arguments[1].split(",")
             for i in range(count):
-                self.shape(arguments[0], arguments[1], x + i * step, y)
+                self.shape(arguments[0], colours[i % len(colours)], x + i * step, y)
         elif command == "object":
             if len(arguments) != 4 or arguments[0] not in CATEGORIES:
                 raise TableError(f"expected object {'|'.join(CATEGORIES)} NUMBER X Y")
-            index, x, y = numbers(arguments[1:], 3, "object CATEGORY NUMBER X Y")
-            name = f"{arguments[0].capitalize()}{len(self.shapes) + 1}"
-            self.shapes.append((name, x, y, f"shapes/field/block/Object/{index}/{arguments[0]}"))
+            self.field_object(arguments[0], *numbers(arguments[1:], 3, "object CATEGORY NUMBER X Y"))
+        elif command == "objects":
+            usage = f"objects {'|'.join(CATEGORIES)} NUMBER COUNT X Y [STEP]"
+            if len(arguments) not in (5, 6) or arguments[0] not in CATEGORIES:
+                raise TableError(f"expected {usage}")
+            index, count, x, y, *step = numbers(arguments[1:], len(arguments) - 1, usage)
+            step = step[0] if step else 80
+            for i in range(count):
+                self.field_object(arguments[0], index, x + i * step, y)
         elif command == "deco":
             if len(arguments) != 3 or not DECORATIONS.match(arguments[0]):
                 raise TableError("expected deco TreeSymbolN|IslandSymbolN|SkyIslandSymbolN|Sun|Moon X Y")
