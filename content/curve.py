@@ -157,12 +157,15 @@ def main():
     figures = [Figures(level, [run for run in runs if run.level is level]) for level in levels]
     standard = [f for f in figures if f.level.mode == "standard"]
     print(table(figures))
+    faults = run_faults(runs, options.frames)
     if options.levels:
-        return 0
+        # A chosen few hold no rule of the set, but a run that failed is no figure.
+        for fault in faults:
+            print(fault)
+        return 1 if faults else 0
     print()
 
     verdicts = []
-    faults = run_faults(runs, options.frames)
     rule(verdicts, not faults, "every run ends its level without leaving it"
          + "".join(f"\n    {fault}" for fault in faults))
     curve_rules(standard, verdicts)

@@ -151,7 +151,10 @@ def play(game, level, seed, frames, folder, app_path=None, way_in=WAY_IN):
         write_script(script, level, frames, way_in)
         command = [game] + (["--app-path", app_path] if app_path else [])
         command += ["--desktop", DESKTOP, "--seed", str(seed), "--script", script]
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"))
+        # Headless, silent and in a home of its own, whatever the caller's
+        # desktop: a measurement opens no window.
+        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"), SDL_VIDEODRIVER="offscreen",
+                           SDL_AUDIODRIVER="dummy")
         run = Run(level, seed)
         log = os.path.join(work, "log")
         with open(log, "w") as errors, subprocess.Popen(command, stdout=subprocess.PIPE, stderr=errors, text=True,
