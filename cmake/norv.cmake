@@ -5,6 +5,13 @@
 if(NORV_SANITIZE OR NORV_FUZZ OR NORV_TSAN)
   add_compile_options(-g1)
 endif()
+# The checked tests spend their time in the libraries' code (a headless game
+# run, a screen built and drawn): the libraries compile at -O1 there, which
+# costs the build nothing and the tests a good part less time.
+set(NORV_LIBRARY_OPTIONS)
+if(NORV_SANITIZE OR NORV_TSAN)
+  set(NORV_LIBRARY_OPTIONS -O1)
+endif()
 
 if(NORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -62,6 +69,7 @@ endfunction()
 function(norv_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${NORV_LIBRARY_OPTIONS})
   norv_compile_in_units(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE norv_warnings ${ARG_PRIVATE_DEPS})
@@ -73,9 +81,13 @@ endfunction()
 # nor the shader cache's writer: with one alive at exit, the leak checker's
 # tracer sometimes crashes. So does its scan of a thread's dynamic TLS blocks
 # (a range near address 0): the address sanitizer keeps no record of them.
+# Freed memory waits in a quarantine of 32 MB rather than 256 before it is
+# used again: the drawing tests free big pictures and textures all the time,
+# and a larger one made them twice as slow, touching fresh pages throughout.
 # Programs that tests run get these variables from ctest; test binaries set
 # the same ones in their own main.
 set(NORV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(NORV_ASAN_OPTIONS intercept_tls_get_addr=0:quarantine_size_mb=32)
 set(NORV_TEST_ENVIRONMENT
   HOME=${NORV_TEST_HOME}
   XDG_DATA_HOME=${NORV_TEST_HOME}/data
@@ -85,7 +97,7 @@ set(NORV_TEST_ENVIRONMENT
   NORV_MESSAGEBOX=no
   LP_NUM_THREADS=0
   MESA_SHADER_CACHE_DISABLE=true
-  ASAN_OPTIONS=intercept_tls_get_addr=0
+  ASAN_OPTIONS=${NORV_ASAN_OPTIONS}
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
 # norv_files_of_suites(<out> "<suites>" <sources>...): the sources that define
@@ -119,7 +131,8 @@ function(norv_test name)
     target_link_libraries(norv_test_main PUBLIC GTest::gmock GTest::gtest)
     target_compile_definitions(norv_test_main PRIVATE
       NORV_TEST_HOME="${NORV_TEST_HOME}"
-      NORV_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      NORV_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+      NORV_ASAN_OPTIONS="${NORV_ASAN_OPTIONS}")
   endif()
   # The ThreadSanitizer build compiles only the files of the suites it runs.
   set(sources ${ARG_SOURCES})

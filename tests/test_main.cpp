@@ -16,7 +16,7 @@ extern "C" const char* __lsan_default_options()
 
 extern "C" const char* __asan_default_options()
 {
-    return "intercept_tls_get_addr=0";
+    return NORV_ASAN_OPTIONS;
 }
 
 int main(int argc, char** argv)
