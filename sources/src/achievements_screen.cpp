@@ -10,10 +10,10 @@
 #include "norv/lib3d/node/text.h"
 #include "quobble/achievement_base.h"
 #include "quobble/achievement_collection.h"
-#include "quobble/animation_player.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/game_events.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/player_manager.h"
-#include "quobble/sizes.h"
 #include "screen_parts.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "game/screen_site.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
-#include "quobble/animation_player.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/sizes.h"
 #include "screen_parts.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "norv/input/event.h"
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/sequence_animation.h"
+#include "quobble/kit/sine_in_easing.h"
+#include "quobble/kit/sine_out_easing.h"
 #include "quobble/number_animation.h"
-#include "quobble/sequence_animation.h"
-#include "quobble/sine_in_easing.h"
-#include "quobble/sine_out_easing.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include "platform/d3d9_gl.h"
 #include "platform/synthetic_input.h"
 #include "quobble/chain_choice.h"
-#include "quobble/game_events.h"
 #include "quobble/headless/png_file.h"
+#include "quobble/kit/game_events.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/level_profile.h"
 #include "quobble/player_manager.h"
 #include "quobble/resource_configuration.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "norv/lib3d/node/text.h"
-#include "quobble/format_number.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/format_number.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/leaderboard_table.h"
 #include "quobble/level_profile.h"
 #include "quobble/player_manager.h"

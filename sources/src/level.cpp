@@ -8,15 +8,15 @@
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/material/texture_handle.h"
-#include "quobble/animation_player.h"
-#include "quobble/cheat_manager.h"
 #include "quobble/fish.h"
-#include "quobble/instance_registry.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/cheat_manager.h"
+#include "quobble/kit/instance_registry.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/link.h"
 #include "quobble/near_pairs.h"
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 #include "quobble/underwater_level.h"
 
 namespace {

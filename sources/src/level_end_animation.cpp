@@ -2,10 +2,10 @@
 
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
 #include "quobble/gui_controller.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/keyframe_animation.h"
 #include "quobble/level.h"
 #include "quobble/rising_labels.h"
 #include "quobble/shape.h"

@@ -1,10 +1,10 @@
 #include "norv/input/event.h"
 #include "norv/input/manager.h"
 #include "quobble/bomb_shape.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/quobble_application.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 
 namespace {

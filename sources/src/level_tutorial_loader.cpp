@@ -4,7 +4,7 @@
 
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/level.h"
 #include "quobble/tutorial.h"
 

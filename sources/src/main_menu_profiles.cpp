@@ -9,7 +9,7 @@
 #include "norv/core/code_page.h"
 #include "norv/input/event.h"
 #include "quobble/balance.h"
-#include "quobble/format_number.h"
+#include "quobble/kit/format_number.h"
 #include "quobble/main_menu_screen.h"
 #include "quobble/player_manager.h"
 

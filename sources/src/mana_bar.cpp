@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "hud_node.h"
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
-#include "quobble/fade_animation.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/move_animation.h"
+#include "quobble/kit/quartic_in_out_easing.h"
+#include "quobble/kit/sequence_animation.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
-#include "quobble/move_animation.h"
 #include "quobble/number_animation.h"
 #include "quobble/player_manager.h"
-#include "quobble/quartic_in_out_easing.h"
-#include "quobble/sequence_animation.h"
-#include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include "hud_node.h"
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
-#include "quobble/animation_player.h"
 #include "quobble/character.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/move_animation.h"
+#include "quobble/kit/parallel_animation.h"
+#include "quobble/kit/quartic_in_out_easing.h"
+#include "quobble/kit/sequence_animation.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/monsters_bar_path.h"
-#include "quobble/move_animation.h"
-#include "quobble/parallel_animation.h"
-#include "quobble/quartic_in_out_easing.h"
-#include "quobble/sequence_animation.h"
-#include "quobble/sizes.h"
 
 namespace {
 

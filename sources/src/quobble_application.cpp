@@ -21,6 +21,7 @@
 #include "quobble/game_definition_file.h"
 #include "quobble/game_environment_provider.h"
 #include "quobble/game_screen.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/player_manager.h"
 #include "quobble/preloader.h"
 #include "quobble/resource_configuration.h"
@@ -85,6 +86,7 @@ QuobbleApplication::QuobbleApplication(const norv::String& title, const norv::St
       loading_root_("LoadingRoot")
 {
     application = this;
+    Sizes::SetWindowWidthSource([this] { return GetWindowWidth(); });
     show_system_cursor(false);
 }
 
@@ -103,8 +105,10 @@ QuobbleApplication::~QuobbleApplication()
     start_definition.reset();
     // The game's node types go with the application, as the engine's do.
     UnregisterTutorialNodeTypes();
-    if (application == this)
+    if (application == this) {
         application = nullptr;
+        Sizes::SetWindowWidthSource(nullptr);
+    }
 }
 
 QuobbleApplication* QuobbleApplication::Get()

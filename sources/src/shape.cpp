@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "norv/core/gluck.h"
-#include "quobble/animation_player.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/shake_animation.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/links_manager.h"
 #include "quobble/quobble_application.h"
-#include "quobble/shake_animation.h"
-#include "quobble/sizes.h"
 
 namespace {
 

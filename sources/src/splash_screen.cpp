@@ -11,11 +11,11 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
-#include "quobble/fade_animation.h"
-#include "quobble/parallel_animation.h"
-#include "quobble/sequence_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/parallel_animation.h"
+#include "quobble/kit/sequence_animation.h"
 #include "screen_parts.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "norv/core/gluck.h"
 #include "norv/core/gluck_log.h"
 #include "norv/lib3d/node/factory.h"
-#include "quobble/animation_player.h"
-#include "quobble/fade_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/xml_file.h"
 #include "quobble/level.h"
 #include "quobble/tutorial_frame_atlas.h"
 #include "quobble/tutorial_frame_box.h"
-#include "quobble/xml_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
-#include "quobble/xml_file.h"
+#include "quobble/kit/xml_file.h"
 
 namespace {
 

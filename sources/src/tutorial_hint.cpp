@@ -1,13 +1,13 @@
 #include "quobble/tutorial_hint.h"
 
-#include "quobble/animation_player.h"
-#include "quobble/fade_animation.h"
-#include "quobble/sequence_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/sequence_animation.h"
 #include "quobble/tutorial.h"
 
 namespace {
 
-constexpr float fade_seconds = 0.5f;
+constexpr float hint_fade_seconds = 0.5f;
 
 } // namespace
 
@@ -34,15 +34,15 @@ void TutorialHint::ShowAndHidePrevious(Tutorial& tutorial, TutorialHint& next)
     const bool visible = scene_->is_visible();
     if (next.fast_appear) {
         if (visible)
-            player.Add(scene_, std::make_unique<FadeAnimation>(scene_, fade_seconds, FadeAnimation::FadeOut),
+            player.Add(scene_, std::make_unique<FadeAnimation>(scene_, hint_fade_seconds, FadeAnimation::FadeOut),
                        norv::Atom("Fast Appear"));
         next.scene_->set_visible(true);
     } else {
-        auto fade_in = std::make_unique<FadeAnimation>(next.scene_, fade_seconds, FadeAnimation::FadeIn);
+        auto fade_in = std::make_unique<FadeAnimation>(next.scene_, hint_fade_seconds, FadeAnimation::FadeIn);
         std::unique_ptr<BaseAnimation> animation;
         if (visible)
             animation = std::make_unique<SequenceAnimation>(
-                std::make_unique<FadeAnimation>(scene_, fade_seconds, FadeAnimation::FadeOut), std::move(fade_in));
+                std::make_unique<FadeAnimation>(scene_, hint_fade_seconds, FadeAnimation::FadeOut), std::move(fade_in));
         else
             animation = std::move(fade_in);
         player.Add(next.scene_, std::move(animation), norv::Atom("ShowHintAndHidePrevious"));

@@ -14,7 +14,7 @@
 #include "norv/input/event.h"
 #include "norv/noise/recording_hardware.h"
 #include "quobble/achievement_collection.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/sound_manager.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "norv/input/manager.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/game_events.h"
 #include "quobble/game_screen.h"
+#include "quobble/kit/game_events.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/player_manager.h"
 #include "quobble/quobble_application.h"
-#include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 #include "quobble/tutorial_frame_atlas.h"
 

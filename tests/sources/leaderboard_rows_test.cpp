@@ -15,7 +15,7 @@
 #include "norv/lib3d/node/text_library.h"
 #include "norv/lib3d/node/text_node_types.h"
 #include "profile_fixture.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/leaderboard_rows.h"
 #include "quobble/leaderboard_table.h"
 #include "quobble/level_profile.h"

@@ -9,7 +9,7 @@
 #include "game/controls/slider.h"
 #include "menu_fixture.h"
 #include "quobble/decorations.h"
-#include "quobble/scale_animation.h"
+#include "quobble/kit/scale_animation.h"
 
 namespace {
 

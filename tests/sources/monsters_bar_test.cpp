@@ -14,7 +14,7 @@
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
 #include "quobble/born_shape.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game_animation_fixture.h"
-#include "quobble/sine_out_easing.h"
+#include "quobble/kit/sine_out_easing.h"
 
 namespace {
 

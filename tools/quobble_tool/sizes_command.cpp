@@ -13,8 +13,8 @@
 #include "norv/core/number_format.h"
 #include "quobble/game_definition_file.h"
 #include "quobble/game_environment_provider.h"
-#include "quobble/number_text.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/number_text.h"
+#include "quobble/kit/sizes.h"
 
 namespace quobble_tool {
 

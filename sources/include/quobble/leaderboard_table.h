@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "norv/core/basic_string.h"
-#include "quobble/game_singleton.h"
+#include "quobble/kit/game_singleton.h"
 
 struct LeaderboardRecord {
     norv::String name;

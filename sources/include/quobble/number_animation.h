@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "quobble/base_animation.h"
+#include "quobble/kit/base_animation.h"
 
 template <class T>
 class NumberAnimation : public BaseAnimation {
