@@ -12,7 +12,6 @@
 #include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/links_manager.h"
-#include "quobble/quobble_application.h"
 
 namespace {
 
@@ -115,8 +114,7 @@ void Shape::SetShaking(bool on)
 
 bool Shape::IsOutsideField()
 {
-    const QuobbleApplication* application = QuobbleApplication::Get();
-    return IsOutsideFieldIn(application != nullptr ? application->GetWindowWidth() : 0);
+    return IsOutsideFieldIn(Sizes::GetWindowSize().width);
 }
 
 bool Shape::IsOutsideFieldIn(unsigned window_width) const

@@ -1,4 +1,4 @@
-#include "quobble/gui_controller.h"
+#include "quobble/screen/gui_controller.h"
 
 #include <cmath>
 #include <functional>

@@ -20,10 +20,10 @@
 #include "norv/lib3d/node/text.h"
 #include "norv/noise/recording_hardware.h"
 #include "norv/xml/open_document.h"
-#include "quobble/gui_controller.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/mana_bar.h"
-#include "quobble/monsters_bar.h"
+#include "quobble/screen/gui_controller.h"
+#include "quobble/screen/mana_bar.h"
+#include "quobble/screen/monsters_bar.h"
 #include "quobble/sound_manager.h"
 #include "wide_text.h"
 

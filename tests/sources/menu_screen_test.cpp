@@ -1,4 +1,4 @@
-#include "quobble/menu_screen.h"
+#include "quobble/menus/menu_screen.h"
 
 #include <algorithm>
 #include <string>

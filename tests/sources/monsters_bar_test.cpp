@@ -1,4 +1,4 @@
-#include "quobble/monsters_bar.h"
+#include "quobble/screen/monsters_bar.h"
 
 #include <cmath>
 #include <fstream>

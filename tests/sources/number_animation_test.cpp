@@ -1,4 +1,4 @@
-#include "quobble/number_animation.h"
+#include "quobble/screen/number_animation.h"
 
 #include <memory>
 #include <string>

@@ -98,5 +98,5 @@ float Sizes::GetFieldOffsetX(unsigned window_width) const
 
 float Sizes::GetFieldOffsetX() const
 {
-    return GetFieldOffsetX(window_width_ ? window_width_() : 0);
+    return GetFieldOffsetX(GetWindowSize().width);
 }

@@ -25,9 +25,15 @@ public:
     float GetFieldOffsetX(unsigned window_width) const;
     // The same for the game definition's window (0 wide before it is read).
     float GetFieldOffsetX() const;
-    // The application names its window's width while it lives; without one
-    // the window is 0 wide.
-    static void SetWindowWidthSource(std::function<unsigned()> source) { window_width_ = std::move(source); }
+
+    // The game definition's "Window" size, as the application gives it while
+    // it lives; 0 by 0 without one (and before the definition is read).
+    struct WindowSize {
+        unsigned width = 0;
+        unsigned height = 0;
+    };
+    static WindowSize GetWindowSize() { return window_source_ ? window_source_() : WindowSize{}; }
+    static void SetWindowSource(std::function<WindowSize()> source) { window_source_ = std::move(source); }
     float GetGameScreenWidth() const { return game_screen_width_; }
     float GetGameScreenHeight() const { return game_screen_height_; }
     float GetGameFieldWidth() const { return game_field_width_; }
@@ -51,5 +57,5 @@ private:
     float game_field_height_ = 0.0f;
     float background_coefficient_ = 1.0f;
 
-    static inline std::function<unsigned()> window_width_;
+    static inline std::function<WindowSize()> window_source_;
 };
