@@ -19,9 +19,9 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/player_manager.h"
 #include "quobble/turn_tracker.h"
-#include "quobble/tutorial.h"
-#include "quobble/tutorial_frame_atlas.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {
 

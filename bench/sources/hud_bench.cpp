@@ -35,6 +35,7 @@
 #include "quobble/screen/gui_controller.h"
 #include "quobble/screen/mana_bar.h"
 #include "quobble/screen/monsters_bar.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
 #include "recording_device.h"
 
 namespace {

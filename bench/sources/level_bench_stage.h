@@ -19,6 +19,7 @@
 #include "quobble/app/resource_configuration.h"
 #include "quobble/level.h"
 #include "quobble/player_manager.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
 
 namespace level_bench {
 

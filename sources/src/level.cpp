@@ -13,6 +13,7 @@
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/kit/instance_registry.h"
 #include "quobble/kit/sizes.h"
+#include "quobble/level_hud_stand_in.h"
 #include "quobble/link.h"
 #include "quobble/near_pairs.h"
 #include "quobble/player_manager.h"
@@ -35,7 +36,7 @@ constexpr int endless_mana_points = 100000;
 LevelServices complete(LevelServices services)
 {
     if (!services.make_hud)
-        services.make_hud = StandAloneLevelServices().make_hud;
+        services.make_hud = LevelHudStandIn::Make;
     if (services.achievements == nullptr)
         services.achievements = std::make_shared<LevelAchievements>();
     return services;

@@ -27,7 +27,7 @@
 #include "quobble/player_manager.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/sound_manager.h"
-#include "quobble/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
 
 namespace {
 

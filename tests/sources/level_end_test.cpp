@@ -24,6 +24,7 @@
 #include "quobble/level_hud_stand_in.h"
 #include "quobble/shape.h"
 #include "quobble/sound_manager.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
 #include "wide_text.h"
 
 namespace {

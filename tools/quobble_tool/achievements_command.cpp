@@ -32,6 +32,7 @@
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
 #include "quobble/sound_manager.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
 #include "quobble/underwater_level.h"
 
 namespace quobble_tool {

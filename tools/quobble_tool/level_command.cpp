@@ -36,7 +36,8 @@
 #include "quobble/level_services.h"
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace quobble_tool {
 

@@ -27,7 +27,7 @@
 #include "quobble/preloader.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/sound_manager.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {
 

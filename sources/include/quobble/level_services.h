@@ -35,11 +35,6 @@ struct LevelServices {
     LevelEvents* events = nullptr;
 };
 
-// A level's partners away from the game screen (the developer tool, tests):
-// the stand-in HUD, the tutorial scripts with a control collection of their
-// own, achievements that are all inactive, a result nobody shows, and the
-// game sound.
-LevelServices StandAloneLevelServices();
 // What every set of partners starts from: achievements that are all
 // inactive and the game sound.
 LevelServices CommonLevelServices();

@@ -1,10 +1,10 @@
 #include "quobble/screen/game_level_services.h"
 
 #include "game/screen_site.h"
-#include "quobble/level_tutorial_loader.h"
 #include "quobble/player_achievements.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/screen/gui_controller.h"
+#include "quobble/tutorial/level_tutorial_loader.h"
 
 LevelServices GameLevelServices(GameScreen& screen)
 {

@@ -1,4 +1,4 @@
-#include "quobble/tutorial_condition.h"
+#include "quobble/tutorial/tutorial_condition.h"
 
 #include <functional>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "quobble/tutorial_hint.h"
+#include "quobble/tutorial/tutorial_hint.h"
 
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/fade_animation.h"
 #include "quobble/kit/sequence_animation.h"
-#include "quobble/tutorial.h"
+#include "quobble/tutorial/tutorial.h"
 
 namespace {
 

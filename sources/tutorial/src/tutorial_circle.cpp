@@ -1,4 +1,4 @@
-#include "quobble/tutorial_circle.h"
+#include "quobble/tutorial/tutorial_circle.h"
 
 #include <algorithm>
 

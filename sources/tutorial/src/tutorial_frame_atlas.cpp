@@ -1,4 +1,4 @@
-#include "quobble/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
 
 #include <cmath>
 #include <memory>

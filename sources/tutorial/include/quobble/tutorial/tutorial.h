@@ -15,8 +15,8 @@
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/node.h"
 #include "quobble/level_tutorial.h"
-#include "quobble/tutorial_condition.h"
-#include "quobble/tutorial_hint.h"
+#include "quobble/tutorial/tutorial_condition.h"
+#include "quobble/tutorial/tutorial_hint.h"
 
 // Who hears what the script does; any may stay unset.
 struct TutorialWatch {

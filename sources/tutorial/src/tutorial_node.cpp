@@ -1,4 +1,4 @@
-#include "quobble/tutorial_node.h"
+#include "quobble/tutorial/tutorial_node.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "norv/lib3d/node/text.h"
 #include "norv/lib3d/node/text_layout_params.h"
 #include "norv/xml/stream_resource.h"
-#include "quobble/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
 
 namespace {
 

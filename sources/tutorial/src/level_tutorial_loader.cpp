@@ -1,4 +1,4 @@
-#include "quobble/level_tutorial_loader.h"
+#include "quobble/tutorial/level_tutorial_loader.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "norv/core/log.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/level.h"
-#include "quobble/tutorial.h"
+#include "quobble/tutorial/tutorial.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "norv/lib3d/node/node.h"
-#include "quobble/tutorial_condition.h"
+#include "quobble/tutorial/tutorial_condition.h"
 
 class Tutorial;
 

@@ -1,8 +1,8 @@
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 #include "norv/lib3d/node/factory.h"
-#include "quobble/tutorial_circle.h"
-#include "quobble/tutorial_node.h"
+#include "quobble/tutorial/tutorial_circle.h"
+#include "quobble/tutorial/tutorial_node.h"
 
 void RegisterTutorialNodeTypes()
 {

@@ -1,4 +1,4 @@
-#include "quobble/tutorial.h"
+#include "quobble/tutorial/tutorial.h"
 
 #include <cmath>
 #include <optional>
@@ -13,8 +13,8 @@
 #include "quobble/kit/fade_animation.h"
 #include "quobble/kit/xml_file.h"
 #include "quobble/level.h"
-#include "quobble/tutorial_frame_atlas.h"
-#include "quobble/tutorial_frame_box.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_frame_box.h"
 
 namespace {
 

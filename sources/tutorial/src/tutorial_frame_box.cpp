@@ -1,6 +1,6 @@
-#include "quobble/tutorial_frame_box.h"
+#include "quobble/tutorial/tutorial_frame_box.h"
 
-#include "quobble/tutorial_node.h"
+#include "quobble/tutorial/tutorial_node.h"
 
 std::optional<game::controls::SetRect> FindFrameBox(norv::lib3d::node::Node* scene)
 {
