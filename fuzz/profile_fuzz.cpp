@@ -16,7 +16,7 @@
 #include "norv/core/temp_folder.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/byte_stream_memory.h"
+#include "quobble/kit/byte_stream_memory.h"
 #include "quobble/player_manager.h"
 
 namespace {

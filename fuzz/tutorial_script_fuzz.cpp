@@ -16,12 +16,12 @@
 #include "norv/core/temp_folder.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
-#include "quobble/animation_player.h"
+#include "quobble/kit/animation_player.h"
 #include "quobble/player_manager.h"
-#include "quobble/tutorial.h"
-#include "quobble/tutorial_frame_atlas.h"
-#include "quobble/tutorial_node_types.h"
 #include "quobble/turn_tracker.h"
+#include "quobble/tutorial/tutorial.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {
 

@@ -29,13 +29,13 @@
 #include "game/root.h"
 #include "game/screen_manager.h"
 #include "norv/core/path_macros.h"
-#include "norv/lib3d/hard/recording/listed_hardware.h"
 #include "norv/core/temp_folder.h"
-#include "quobble/game_environment_provider.h"
+#include "norv/lib3d/hard/recording/listed_hardware.h"
+#include "quobble/app/game_environment_provider.h"
+#include "quobble/app/quobble_application.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/level_profile.h"
 #include "quobble/player_manager.h"
-#include "quobble/quobble_application.h"
-#include "quobble/resource_configuration.h"
 
 namespace {
 

@@ -21,21 +21,22 @@
 #include <benchmark/benchmark.h>
 
 #include "level_bench_stage.h"
-#include "recording_device.h"
 #include "norv/animate/animation.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
 #include "norv/lib3d/render_context.h"
-#include "quobble/animation_player.h"
 #include "quobble/born_shape.h"
-#include "quobble/easing.h"
-#include "quobble/format_number.h"
-#include "quobble/gui_controller.h"
-#include "quobble/mana_bar.h"
-#include "quobble/monsters_bar.h"
-#include "quobble/node_property.h"
-#include "quobble/quartic_in_out_easing.h"
-#include "quobble/shared_animations.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/easing.h"
+#include "quobble/kit/format_number.h"
+#include "quobble/kit/node_property.h"
+#include "quobble/kit/quartic_in_out_easing.h"
+#include "quobble/kit/shared_animations.h"
+#include "quobble/screen/gui_controller.h"
+#include "quobble/screen/mana_bar.h"
+#include "quobble/screen/monsters_bar.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
+#include "recording_device.h"
 
 namespace {
 

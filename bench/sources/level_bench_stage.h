@@ -16,9 +16,10 @@
 #include "norv/lib3d/node/text_library.h"
 #include "norv/resource/active_multithreaded.h"
 #include "platform/random.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/level.h"
 #include "quobble/player_manager.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
 
 namespace level_bench {
 

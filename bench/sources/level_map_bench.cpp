@@ -20,17 +20,17 @@
 #include "game/root.h"
 #include "game/screen_manager.h"
 #include "level_bench_stage.h"
-#include "recording_device.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
 #include "norv/lib3d/render_context.h"
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
+#include "quobble/app/game_definition_file.h"
 #include "quobble/decorations.h"
-#include "quobble/game_definition_file.h"
-#include "quobble/level_select_screen.h"
+#include "quobble/menus/level_select_screen.h"
 #include "quobble/player_manager.h"
+#include "recording_device.h"
 
 namespace {
 

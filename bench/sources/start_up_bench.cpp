@@ -11,9 +11,9 @@
 
 #include "norv/core/path_macros.h"
 #include "norv/core/temp_folder.h"
-#include "quobble/game_environment_provider.h"
-#include "quobble/quobble_application.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/game_environment_provider.h"
+#include "quobble/app/quobble_application.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/sound_manager.h"
 
 namespace {

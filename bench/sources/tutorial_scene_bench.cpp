@@ -18,7 +18,7 @@
 #include "norv/core/code_page.h"
 #include "norv/core/string_table.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "quobble/achievement_base.h"
 
 #include "quobble/achievement_collection.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/sound_manager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "quobble/achievement_registry.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
 #include "quobble/level.h"
 #include "quobble/player_manager.h"
 

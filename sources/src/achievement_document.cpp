@@ -1,9 +1,9 @@
 #include "quobble/achievement_document.h"
 
 #include "norv/core/gluck.h"
+#include "quobble/kit/number_text.h"
+#include "quobble/kit/xml_file.h"
 #include "quobble/level_profile.h"
-#include "quobble/number_text.h"
-#include "quobble/xml_file.h"
 
 namespace {
 

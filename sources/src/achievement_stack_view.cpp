@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
-#include "quobble/fade_animation.h"
-#include "quobble/sequence_animation.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/sequence_animation.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

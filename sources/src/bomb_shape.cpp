@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "quobble/animation_player.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/shake_animation.h"
 #include "quobble/level.h"
 #include "quobble/lightning_chain.h"
 #include "quobble/links_manager.h"
-#include "quobble/shake_animation.h"
 #include "quobble/turn_tracker.h"
 #include "shape_pictures.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "quobble/animation_player.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
 #include "quobble/level.h"
 #include "quobble/sound_manager.h"
 #include "quobble/turn_tracker.h"

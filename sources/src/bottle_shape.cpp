@@ -1,7 +1,7 @@
 #include "quobble/bottle_shape.h"
 
+#include "quobble/kit/shared_animations.h"
 #include "quobble/level.h"
-#include "quobble/shared_animations.h"
 #include "quobble/turn_tracker.h"
 #include "shape_pictures.h"
 

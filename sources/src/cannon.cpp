@@ -6,8 +6,8 @@
 #include "platform/random.h"
 #include "quobble/bubble_shape.h"
 #include "quobble/character.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/rock_shape.h"
-#include "quobble/sizes.h"
 
 namespace {
 

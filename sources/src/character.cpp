@@ -1,8 +1,8 @@
 #include "quobble/character.h"
 
 #include "merge_death.h"
+#include "quobble/kit/shared_animations.h"
 #include "quobble/level.h"
-#include "quobble/shared_animations.h"
 #include "quobble/turn_tracker.h"
 #include "shape_pictures.h"
 

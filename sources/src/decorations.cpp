@@ -7,8 +7,8 @@
 
 #include "norv/lib3d/node/factory.h"
 #include "platform/random.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level_loader.h"
-#include "quobble/sizes.h"
 
 namespace {
 

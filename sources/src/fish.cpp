@@ -5,10 +5,10 @@
 #include "norv/core/filesystem_string.h"
 #include "platform/random.h"
 #include "quobble/character.h"
+#include "quobble/kit/shared_animations.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/shape.h"
-#include "quobble/shared_animations.h"
-#include "quobble/sizes.h"
 
 namespace {
 

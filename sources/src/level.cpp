@@ -8,15 +8,16 @@
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/material/texture_handle.h"
-#include "quobble/animation_player.h"
-#include "quobble/cheat_manager.h"
 #include "quobble/fish.h"
-#include "quobble/instance_registry.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/cheat_manager.h"
+#include "quobble/kit/instance_registry.h"
+#include "quobble/kit/sizes.h"
+#include "quobble/level_hud_stand_in.h"
 #include "quobble/link.h"
 #include "quobble/near_pairs.h"
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 #include "quobble/underwater_level.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr int endless_mana_points = 100000;
 LevelServices complete(LevelServices services)
 {
     if (!services.make_hud)
-        services.make_hud = StandAloneLevelServices().make_hud;
+        services.make_hud = LevelHudStandIn::Make;
     if (services.achievements == nullptr)
         services.achievements = std::make_shared<LevelAchievements>();
     return services;

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "norv/core/string_table.h"
-#include "quobble/animation_player.h"
 #include "quobble/bomb_shape.h"
+#include "quobble/kit/animation_player.h"
 #include "quobble/level.h"
 #include "quobble/lightning_chain.h"
 #include "quobble/player_manager.h"

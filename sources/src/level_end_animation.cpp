@@ -2,11 +2,11 @@
 
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/animation_player.h"
-#include "quobble/delay_animation.h"
-#include "quobble/gui_controller.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/keyframe_animation.h"
 #include "quobble/level.h"
+#include "quobble/level_hud.h"
 #include "quobble/rising_labels.h"
 #include "quobble/shape.h"
 
@@ -65,7 +65,7 @@ public:
             norv::WString shown = text->get_text();
             shown.append(norv::String().append_int(LevelEndAnimation::StarredBonus));
             text->set_text(shown, false);
-            if (GUIController* hud = GUIController::Current()) {
+            if (LevelHud* hud = LevelHud::Current()) {
                 const norv::math::Vector2<float> placed = hud->PlaceLabel(*text, at, BonusRise);
                 bonus->set_position({placed.x, placed.y, 1});
             }

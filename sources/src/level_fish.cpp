@@ -4,13 +4,13 @@
 
 #include "norv/math/rect.h"
 #include "platform/random.h"
-#include "quobble/animation_player.h"
 #include "quobble/balance.h"
-#include "quobble/blink_animation.h"
-#include "quobble/fade_animation.h"
 #include "quobble/fish.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/blink_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/sequence_animation.h"
 #include "quobble/level.h"
-#include "quobble/sequence_animation.h"
 #include "quobble/sound_manager.h"
 
 namespace {

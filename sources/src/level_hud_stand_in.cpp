@@ -1,11 +1,18 @@
 #include "quobble/level_hud_stand_in.h"
 
 #include "quobble/level.h"
+#include "quobble/level_parameters.h"
 #include "quobble/shape.h"
 
 LevelHudStandIn::LevelHudStandIn(Level& level, int star_goal, bool has_mana)
     : level_(level), star_goal_(star_goal), has_mana_(has_mana)
 {
+}
+
+std::unique_ptr<LevelHud> LevelHudStandIn::Make(Level& level, norv::lib3d::node::Node*,
+                                                const LevelParameters& parameters)
+{
+    return std::make_unique<LevelHudStandIn>(level, parameters.star_goal, parameters.level_energy > 0);
 }
 
 void LevelHudStandIn::OnManaChanged(float mana)

@@ -1,10 +1,9 @@
 #include "norv/input/event.h"
 #include "norv/input/manager.h"
 #include "quobble/bomb_shape.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
-#include "quobble/quobble_application.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 
 namespace {
@@ -15,14 +14,14 @@ const char mouse[] = "Mouse";
 norv::math::Vector2<float> pointer_point()
 {
     const Sizes& sizes = Sizes::Instance();
-    const QuobbleApplication* application = QuobbleApplication::Get();
+    const Sizes::WindowSize window = Sizes::GetWindowSize();
     float width = sizes.GetGameFieldWidth();
     float height = sizes.GetGameFieldHeight();
     float offset = 0;
-    if (application != nullptr && application->GetWindowWidth() > 0) {
-        width = static_cast<float>(application->GetWindowWidth());
-        height = static_cast<float>(application->GetWindowHeight());
-        offset = sizes.GetFieldOffsetX(application->GetWindowWidth());
+    if (window.width > 0) {
+        width = static_cast<float>(window.width);
+        height = static_cast<float>(window.height);
+        offset = sizes.GetFieldOffsetX(window.width);
     }
     const auto x = static_cast<float>(norv::input::Manager::get_control_value(mouse, "Axis_X"));
     const auto y = static_cast<float>(norv::input::Manager::get_control_value(mouse, "Axis_Y"));

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "norv/core/gluck.h"
-#include "quobble/sizes.h"
-#include "quobble/value_reader.h"
-#include "quobble/xml_file.h"
+#include "quobble/kit/sizes.h"
+#include "quobble/kit/value_reader.h"
+#include "quobble/kit/xml_file.h"
 
 namespace {
 

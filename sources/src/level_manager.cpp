@@ -7,8 +7,8 @@
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
-#include "quobble/number_text.h"
-#include "quobble/xml_file.h"
+#include "quobble/kit/number_text.h"
+#include "quobble/kit/xml_file.h"
 
 LevelProfile* CurrentLevelProfile = nullptr;
 

@@ -1,4 +1,4 @@
-#include "quobble/animation_player.h"
+#include "quobble/kit/animation_player.h"
 #include "quobble/level.h"
 #include "quobble/level_end_animation.h"
 #include "quobble/player_manager.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "quobble/animation_player.h"
+#include "quobble/kit/animation_player.h"
 #include "quobble/lightning_bolt.h"
 #include "quobble/shape.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "quobble/kit/shared_animations.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/lightning_chain.h"
 #include "quobble/shape.h"
-#include "quobble/shared_animations.h"
-#include "quobble/sizes.h"
 #include "shape_pictures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "quobble/delay_animation.h"
+#include "quobble/kit/delay_animation.h"
 #include "quobble/level.h"
 #include "quobble/lightning_arcs.h"
 #include "quobble/links_manager.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "quobble/animation_player.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/links_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
 
 norv::math::Vector3<float> Link::EndPoint(Shape& shape)
 {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "quobble/animation_player.h"
-#include "quobble/chase_animation.h"
-#include "quobble/keyframe_animation.h"
-#include "quobble/parallel_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/chase_animation.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/parallel_animation.h"
 #include "quobble/shape.h"
 
 namespace {

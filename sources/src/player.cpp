@@ -6,8 +6,8 @@
 #include "norv/core/file.h"
 #include "norv/core/gluck.h"
 #include "quobble/balance.h"
-#include "quobble/byte_stream_file.h"
-#include "quobble/byte_stream_memory.h"
+#include "quobble/kit/byte_stream_file.h"
+#include "quobble/kit/byte_stream_memory.h"
 #include "quobble/profile_files.h"
 
 namespace {

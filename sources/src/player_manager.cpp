@@ -4,7 +4,7 @@
 
 #include "norv/core/file.h"
 #include "norv/core/path_macros.h"
-#include "quobble/byte_stream_file.h"
+#include "quobble/kit/byte_stream_file.h"
 #include "quobble/profile_files.h"
 #include "quobble/save_burst.h"
 #include "quobble/sound_manager.h"

@@ -7,8 +7,8 @@
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
 #include "norv/core/path_macros.h"
-#include "quobble/byte_stream_file.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/byte_stream_file.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/save_burst.h"
 
 namespace {

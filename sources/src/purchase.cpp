@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "norv/core/gluck.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 
 Purchase ReadPurchase(const norv::xml::parser::Node& element, const norv::FilesystemString& file)
 {

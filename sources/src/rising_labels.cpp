@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "quobble/delay_animation.h"
-#include "quobble/fade_animation.h"
-#include "quobble/keyframe_animation.h"
-#include "quobble/move_animation.h"
-#include "quobble/parallel_animation.h"
-#include "quobble/sequence_animation.h"
-#include "quobble/sine_in_easing.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/delay_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/move_animation.h"
+#include "quobble/kit/parallel_animation.h"
+#include "quobble/kit/sequence_animation.h"
+#include "quobble/kit/sine_in_easing.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

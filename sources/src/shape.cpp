@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "norv/core/gluck.h"
-#include "quobble/animation_player.h"
-#include "quobble/keyframe_animation.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/shake_animation.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/links_manager.h"
-#include "quobble/quobble_application.h"
-#include "quobble/shake_animation.h"
-#include "quobble/sizes.h"
 
 namespace {
 
@@ -115,8 +114,7 @@ void Shape::SetShaking(bool on)
 
 bool Shape::IsOutsideField()
 {
-    const QuobbleApplication* application = QuobbleApplication::Get();
-    return IsOutsideFieldIn(application != nullptr ? application->GetWindowWidth() : 0);
+    return IsOutsideFieldIn(Sizes::GetWindowSize().width);
 }
 
 bool Shape::IsOutsideFieldIn(unsigned window_width) const

@@ -14,7 +14,7 @@
 #include "quobble/character.h"
 #include "quobble/frozen_shape.h"
 #include "quobble/indestructible_shape.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 #include "quobble/rock_shape.h"
 #include "quobble/shape.h"
 #include "quobble/stone_shape.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "norv/noise/manager.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "quobble/store_manager.h"
 
 #include "norv/core/gluck.h"
-#include "quobble/xml_file.h"
+#include "quobble/kit/xml_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "norv/core/filesystem_string.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "plain_text.h"
 #include "profile_fixture.h"
-#include "quobble/byte_stream_memory.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/byte_stream_memory.h"
+#include "quobble/kit/cheat_manager.h"
 
 namespace {
 

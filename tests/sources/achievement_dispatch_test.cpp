@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
-#include "profile_fixture.h"
 #include "norv/core/converter.h"
 #include "norv/input/event.h"
 #include "norv/noise/recording_hardware.h"
+#include "profile_fixture.h"
 #include "quobble/achievement_collection.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/sound_manager.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "playfield_fixture.h"
 #include "quobble/achievement_collection.h"
 #include "quobble/achievement_stack_view.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
 
 namespace {
 

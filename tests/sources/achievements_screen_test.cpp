@@ -1,4 +1,4 @@
-#include "quobble/achievements_screen.h"
+#include "quobble/menus/achievements_screen.h"
 
 #include <filesystem>
 #include <memory>

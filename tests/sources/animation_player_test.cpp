@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "game_animation_fixture.h"
-#include "quobble/fade_animation.h"
-#include "quobble/sequence_animation.h"
+#include "quobble/kit/fade_animation.h"
+#include "quobble/kit/sequence_animation.h"
 
 namespace {
 

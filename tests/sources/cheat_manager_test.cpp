@@ -1,4 +1,4 @@
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
 
 #include <string>
 #include <vector>

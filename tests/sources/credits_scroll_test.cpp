@@ -10,8 +10,8 @@
 
 #include "game/controls/control_collection.h"
 #include "game/controls/scroll.h"
+#include "quobble/menus/credits_scroll.h"
 #include "visits_fixture.h"
-#include "quobble/credits_scroll.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "plain_text.h"
 #include "platform/random.h"
 #include "playfield_fixture.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

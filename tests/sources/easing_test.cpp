@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "quobble/linear_easing.h"
-#include "quobble/quartic_in_easing.h"
-#include "quobble/quartic_in_out_easing.h"
-#include "quobble/quartic_out_easing.h"
-#include "quobble/sine_in_easing.h"
-#include "quobble/sine_in_out_easing.h"
-#include "quobble/sine_out_easing.h"
+#include "quobble/kit/linear_easing.h"
+#include "quobble/kit/quartic_in_easing.h"
+#include "quobble/kit/quartic_in_out_easing.h"
+#include "quobble/kit/quartic_out_easing.h"
+#include "quobble/kit/sine_in_easing.h"
+#include "quobble/kit/sine_in_out_easing.h"
+#include "quobble/kit/sine_out_easing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game_screen_fixture.h"
-#include "quobble/format_number.h"
+#include "quobble/kit/format_number.h"
 
 namespace {
 

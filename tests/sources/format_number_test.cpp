@@ -1,4 +1,4 @@
-#include "quobble/format_number.h"
+#include "quobble/kit/format_number.h"
 
 #include <string>
 

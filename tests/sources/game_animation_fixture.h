@@ -16,9 +16,9 @@
 #include "norv/animate/soul.h"
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/animation_player.h"
-#include "quobble/base_animation.h"
-#include "quobble/shared_animations.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/base_animation.h"
+#include "quobble/kit/shared_animations.h"
 
 namespace game_animation_testing {
 

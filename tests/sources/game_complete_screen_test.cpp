@@ -2,7 +2,7 @@
 // and then shown, its one button, the parts it needs, and the road to it from
 // the first completion of every Standard level.
 
-#include "quobble/game_complete_screen.h"
+#include "quobble/menus/game_complete_screen.h"
 
 #include <filesystem>
 #include <string>

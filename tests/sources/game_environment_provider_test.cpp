@@ -1,4 +1,4 @@
-#include "quobble/game_environment_provider.h"
+#include "quobble/app/game_environment_provider.h"
 
 #include <string>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "norv/core/path_macros.h"
 #include "norv/core/temp_folder.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/resource_configuration.h"
 
 class GameFiles : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 
 #include "game/services/text_service.h"
 #include "game_screen_fixture.h"
-#include "quobble/gui_controller.h"
-#include "quobble/mana_bar.h"
+#include "quobble/screen/gui_controller.h"
+#include "quobble/screen/mana_bar.h"
 
 namespace {
 

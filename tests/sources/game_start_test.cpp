@@ -13,7 +13,6 @@
 #include "game/root.h"
 #include "game/screen_manager.h"
 #include "game_files.h"
-#include "profile_fixture.h"
 #include "norv/animate/soul.h"
 #include "norv/core/code_page.h"
 #include "norv/input/event.h"
@@ -21,13 +20,14 @@
 #include "norv/input/manager.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/game_events.h"
-#include "quobble/game_screen.h"
+#include "profile_fixture.h"
+#include "quobble/app/quobble_application.h"
+#include "quobble/kit/game_events.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/player_manager.h"
-#include "quobble/quobble_application.h"
-#include "quobble/sizes.h"
+#include "quobble/screen/game_screen.h"
 #include "quobble/sound_manager.h"
-#include "quobble/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/gui_controller.h"
+#include "quobble/screen/gui_controller.h"
 
 #include <cmath>
 #include <functional>
@@ -10,9 +10,9 @@
 #include "hud_fixture.h"
 #include "norv/core/trackable.h"
 #include "norv/lib3d/node/text_layout_params.h"
-#include "quobble/format_number.h"
-#include "quobble/instance_registry.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/format_number.h"
+#include "quobble/kit/instance_registry.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "plain_text.h"
 #include "playfield_fixture.h"
 #include "quobble/balance.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
 #include "quobble/level.h"
 #include "quobble/level_hud_stand_in.h"
 #include "quobble/player_manager.h"

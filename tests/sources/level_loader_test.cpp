@@ -7,7 +7,7 @@
 
 #include "game_files.h"
 #include "plain_text.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

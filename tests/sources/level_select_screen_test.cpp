@@ -14,9 +14,9 @@
 #include "game/controls/scroll.h"
 #include "game_screen_fixture.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/level_pages.h"
-#include "quobble/level_select_screen.h"
-#include "quobble/zen_mode.h"
+#include "quobble/menus/level_pages.h"
+#include "quobble/menus/level_select_screen.h"
+#include "quobble/menus/zen_mode.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "level_fixture.h"
 #include "norv/core/converter.h"
-#include "quobble/base_animation.h"
 #include "quobble/character.h"
+#include "quobble/kit/base_animation.h"
 #include "quobble/sound_manager.h"
 
 namespace {

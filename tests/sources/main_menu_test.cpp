@@ -1,4 +1,4 @@
-#include "quobble/main_menu_screen.h"
+#include "quobble/menus/main_menu_screen.h"
 
 #include <map>
 #include <set>
@@ -11,8 +11,8 @@
 #include "norv/core/scoped_variable.h"
 #include "norv/lib3d/material/texture_handle.h"
 #include "quobble/balance.h"
-#include "quobble/level_pages.h"
-#include "quobble/zen_mode.h"
+#include "quobble/menus/level_pages.h"
+#include "quobble/menus/zen_mode.h"
 
 namespace {
 

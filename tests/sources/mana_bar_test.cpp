@@ -1,4 +1,4 @@
-#include "quobble/mana_bar.h"
+#include "quobble/screen/mana_bar.h"
 
 #include <numbers>
 #include <string>

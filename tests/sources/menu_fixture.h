@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game_screen_fixture.h"
-#include "quobble/level_pages.h"
-#include "quobble/main_menu_screen.h"
-#include "quobble/zen_mode.h"
+#include "quobble/menus/level_pages.h"
+#include "quobble/menus/main_menu_screen.h"
+#include "quobble/menus/zen_mode.h"
 
 namespace menu_testing {
 

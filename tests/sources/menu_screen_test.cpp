@@ -1,4 +1,4 @@
-#include "quobble/menu_screen.h"
+#include "quobble/menus/menu_screen.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "game/controls/slider.h"
 #include "menu_fixture.h"
 #include "quobble/decorations.h"
-#include "quobble/scale_animation.h"
+#include "quobble/kit/scale_animation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/monsters_bar_path.h"
+#include "quobble/screen/monsters_bar_path.h"
 
 #include <cmath>
 #include <limits>

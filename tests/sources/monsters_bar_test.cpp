@@ -1,4 +1,4 @@
-#include "quobble/monsters_bar.h"
+#include "quobble/screen/monsters_bar.h"
 
 #include <cmath>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
 #include "quobble/born_shape.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/number_animation.h"
+#include "quobble/screen/number_animation.h"
 
 #include <memory>
 #include <string>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game_animation_fixture.h"
-#include "quobble/sine_out_easing.h"
+#include "quobble/kit/sine_out_easing.h"
 
 namespace {
 

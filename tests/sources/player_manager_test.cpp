@@ -15,8 +15,8 @@
 #include "norv/core/scoped_variable.h"
 #include "plain_text.h"
 #include "profile_fixture.h"
-#include "quobble/byte_stream_memory.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/byte_stream_memory.h"
+#include "quobble/kit/game_events.h"
 #include "quobble/profile_files.h"
 
 namespace {

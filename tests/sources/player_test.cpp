@@ -10,7 +10,7 @@
 #include "largest_allocation.h"
 #include "plain_text.h"
 #include "profile_fixture.h"
-#include "quobble/byte_stream_memory.h"
+#include "quobble/kit/byte_stream_memory.h"
 
 namespace {
 

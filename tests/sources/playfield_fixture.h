@@ -50,12 +50,12 @@
 #include "norv/resource/active_multithreaded.h"
 #include "physics/world.h"
 #include "platform/random.h"
-#include "quobble/animation_player.h"
-#include "quobble/instance_registry.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/resource_configuration.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/instance_registry.h"
+#include "quobble/kit/shared_animations.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/shape.h"
-#include "quobble/shared_animations.h"
-#include "quobble/sizes.h"
 
 namespace playfield_testing {
 

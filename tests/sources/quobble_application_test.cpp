@@ -1,7 +1,7 @@
 // The game's frame on the OpenGL device, headless: until the screens draw,
 // the whole window is cleared and the cursor drawn over it.
 
-#include "quobble/quobble_application.h"
+#include "quobble/app/quobble_application.h"
 #include "quobble/sound_manager.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quobble/instance_registry.h"
-#include "quobble/ref_pointer.h"
+#include "quobble/kit/instance_registry.h"
+#include "quobble/kit/ref_pointer.h"
 
 namespace {
 

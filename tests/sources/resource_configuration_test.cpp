@@ -1,4 +1,4 @@
-#include "quobble/resource_configuration.h"
+#include "quobble/app/resource_configuration.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@
 #include "norv/core/temp_folder.h"
 #include "norv/resource/archive.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/game_environment_provider.h"
+#include "quobble/app/game_environment_provider.h"
 
 namespace {
 

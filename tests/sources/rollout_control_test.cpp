@@ -1,4 +1,4 @@
-#include "quobble/rollout_control.h"
+#include "quobble/menus/rollout_control.h"
 
 #include <memory>
 

@@ -12,9 +12,9 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/sprite.h"
 #include "quobble/born_shape.h"
+#include "quobble/kit/shake_animation.h"
 #include "quobble/links_manager.h"
 #include "quobble/rock_shape.h"
-#include "quobble/shake_animation.h"
 #include "shape_testing.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "norv/core/gluck.h"
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/keyframe_animation.h"
-#include "quobble/parallel_animation.h"
+#include "quobble/kit/keyframe_animation.h"
+#include "quobble/kit/parallel_animation.h"
 
 namespace {
 

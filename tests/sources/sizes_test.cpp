@@ -1,4 +1,4 @@
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 #include <string>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "norv/noise/recording_hardware.h"
 #include "norv/noise/sound_content.h"
 #include "norv/noise/sound_rig.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/game_events.h"
 
 namespace {
 

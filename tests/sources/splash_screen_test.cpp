@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "visits_fixture.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/loading_screen.h"
-#include "quobble/splash_screen.h"
+#include "quobble/menus/loading_screen.h"
+#include "quobble/menus/splash_screen.h"
+#include "visits_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/store_screen.h"
+#include "quobble/menus/store_screen.h"
 
 #include <filesystem>
 #include <limits>
@@ -10,7 +10,7 @@
 #include "menu_fixture.h"
 #include "norv/lib3d/material/texture_handle.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/like_screen.h"
+#include "quobble/menus/like_screen.h"
 #include "quobble/store_manager.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "level_fixture.h"
-#include "quobble/animation_player.h"
-#include "quobble/tutorial.h"
-#include "quobble/tutorial_frame_atlas.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/tutorial/tutorial.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace tutorial_testing {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quobble/level_tutorial_loader.h"
+#include "quobble/tutorial/level_tutorial_loader.h"
 #include "tutorial_fixture.h"
 
 namespace {

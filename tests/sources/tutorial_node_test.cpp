@@ -27,10 +27,10 @@
 #include "norv/lib3d/node/text_node_types.h"
 #include "norv/xml/stream_writer.h"
 #include "norv/xml/xml_test_support.h"
-#include "quobble/tutorial_circle.h"
-#include "quobble/tutorial_frame_atlas.h"
-#include "quobble/tutorial_node.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial_circle.h"
+#include "quobble/tutorial/tutorial_frame_atlas.h"
+#include "quobble/tutorial/tutorial_node.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "norv/core/gluck.h"
 #include "game_files.h"
+#include "norv/core/gluck.h"
 #include "norv/xml/parser/document.h"
-#include "quobble/tutorial_node.h"
+#include "quobble/tutorial/tutorial_node.h"
 #include "tutorial_fixture.h"
 
 namespace {

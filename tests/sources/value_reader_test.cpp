@@ -1,4 +1,4 @@
-#include "quobble/value_reader.h"
+#include "quobble/kit/value_reader.h"
 
 #include <string>
 

@@ -22,10 +22,10 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
 #include "profile_fixture.h"
-#include "quobble/animation_player.h"
-#include "quobble/game_events.h"
+#include "quobble/kit/animation_player.h"
+#include "quobble/kit/game_events.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/player_manager.h"
-#include "quobble/sizes.h"
 #include "quobble/sound_manager.h"
 
 namespace visits_testing {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "norv/core/gluck.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 
 namespace quobble_tool {
 

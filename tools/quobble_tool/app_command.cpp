@@ -14,10 +14,10 @@
 #include "norv/lib3d/render_context.h"
 #include "platform/d3d9_gl.h"
 #include "platform/synthetic_input.h"
+#include "quobble/app/quobble_application.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/headless/png_file.h"
 #include "quobble/headless/window_script.h"
-#include "quobble/quobble_application.h"
-#include "quobble/resource_configuration.h"
 
 namespace quobble_tool {
 

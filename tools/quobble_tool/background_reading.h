@@ -3,7 +3,7 @@
 // files a command's scenes ask for.
 
 #include "norv/resource/active_multithreaded.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/resource_configuration.h"
 
 namespace quobble_tool {
 

@@ -13,7 +13,7 @@
 #include "norv/core/gluck.h"
 #include "norv/input/event.h"
 #include "norv/input/manager.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
 
 namespace quobble_tool {
 

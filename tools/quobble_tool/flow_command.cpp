@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow_controls.h"
 #include "game/controls/control_collection.h"
 #include "game/flow/manager.h"
 #include "game/game_definition.h"
@@ -26,9 +27,8 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
 #include "norv/resource/resource_manager.h"
-#include "quobble/game_definition_file.h"
-#include "quobble/resource_configuration.h"
-#include "flow_controls.h"
+#include "quobble/app/game_definition_file.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/headless/window_script.h"
 
 namespace quobble_tool {

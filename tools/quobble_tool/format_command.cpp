@@ -7,8 +7,8 @@
 #include <string>
 
 #include "norv/core/gluck.h"
-#include "quobble/format_number.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/format_number.h"
+#include "quobble/kit/number_text.h"
 
 namespace quobble_tool {
 

@@ -29,14 +29,15 @@
 #include "norv/lib3d/node/text_library.h"
 #include "platform/random.h"
 #include "quobble/chain_choice.h"
-#include "quobble/cheat_manager.h"
+#include "quobble/kit/cheat_manager.h"
+#include "quobble/kit/number_text.h"
+#include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/level_services.h"
-#include "quobble/number_text.h"
 #include "quobble/player_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sizes.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/stand_alone_level_services.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace quobble_tool {
 

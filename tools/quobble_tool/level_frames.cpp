@@ -11,7 +11,7 @@
 #include "norv/xml/root.h"
 #include "norv/xml/stream_resource.h"
 #include "quobble/headless/png_file.h"
-#include "quobble/sizes.h"
+#include "quobble/kit/sizes.h"
 
 namespace quobble_tool {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "norv/core/converter.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 #include "script_lines.h"
 
 namespace quobble_tool {

@@ -17,7 +17,7 @@
 #include "norv/lib3d/material/atlas.h"
 #include "norv/pictureformat/picture_loader.h"
 #include "norv/resource/active_multithreaded.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/resource_configuration.h"
 
 namespace quobble_tool {
 

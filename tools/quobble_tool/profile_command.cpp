@@ -10,7 +10,7 @@
 #include "norv/core/gluck.h"
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 #include "quobble/player.h"
 #include "quobble/player_manager.h"
 #include "quobble/sound_manager.h"

@@ -23,7 +23,7 @@
 #include "norv/lib3d/node/text_library.h"
 #include "norv/lib3d/node/text_node_types.h"
 #include "norv/xml/stream_writer.h"
-#include "quobble/tutorial_node_types.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 
 namespace quobble_tool {
 

@@ -11,10 +11,10 @@
 #include "norv/animate/soul.h"
 #include "norv/core/gluck.h"
 #include "norv/core/number_format.h"
-#include "quobble/game_definition_file.h"
-#include "quobble/game_environment_provider.h"
-#include "quobble/number_text.h"
-#include "quobble/sizes.h"
+#include "quobble/app/game_definition_file.h"
+#include "quobble/app/game_environment_provider.h"
+#include "quobble/kit/number_text.h"
+#include "quobble/kit/sizes.h"
 
 namespace quobble_tool {
 

@@ -10,14 +10,14 @@
 #include "norv/animate/soul.h"
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
-#include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/application/node_types.h"
+#include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
 #include "quobble/player_manager.h"
-#include "quobble/tutorial.h"
-#include "quobble/tutorial_node_types.h"
 #include "quobble/turn_tracker.h"
+#include "quobble/tutorial/tutorial.h"
+#include "quobble/tutorial/tutorial_node_types.h"
 #include "tutorial_script.h"
 
 namespace quobble_tool {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <sstream>
 
-#include "quobble/number_text.h"
+#include "quobble/kit/number_text.h"
 #include "script_lines.h"
 
 namespace quobble_tool {

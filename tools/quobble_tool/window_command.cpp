@@ -12,8 +12,8 @@
 #include "norv/lib3d/hard/directx8/hardware.h"
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/render_context.h"
-#include "quobble/quobble_application.h"
-#include "quobble/resource_configuration.h"
+#include "quobble/app/quobble_application.h"
+#include "quobble/app/resource_configuration.h"
 #include "quobble/headless/window_script.h"
 
 namespace quobble_tool {

@@ -9,7 +9,7 @@
 
 #include "norv/core/basic_string.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/byte_stream.h"
+#include "quobble/kit/byte_stream.h"
 
 class Level;
 class TurnTracker;

@@ -15,7 +15,7 @@
 #include "quobble/achievement_base.h"
 #include "quobble/achievement_document.h"
 #include "quobble/achievement_stack_view.h"
-#include "quobble/byte_stream.h"
+#include "quobble/kit/byte_stream.h"
 
 class CheatCode;
 class Level;

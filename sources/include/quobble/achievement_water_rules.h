@@ -5,7 +5,7 @@
 // water counts as it is at each death.
 
 #include "quobble/achievement_base.h"
-#include "quobble/ref_pointer.h"
+#include "quobble/kit/ref_pointer.h"
 
 class WaterAchievement : public AchievementBase {
 public:

@@ -2,7 +2,7 @@
 // The tuning values of "data/balance.xml": mana costs, score thresholds and
 // the Zen mode's price. The file is optional.
 
-#include "quobble/game_singleton.h"
+#include "quobble/kit/game_singleton.h"
 
 // Made on first use: defaults, then whatever the file gives; after a Reset
 // the next Instance reads the file again.

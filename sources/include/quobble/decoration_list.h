@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "norv/core/basic_string.h"
+#include "quobble/kit/ref_pointer.h"
 #include "quobble/level_parameters.h"
-#include "quobble/ref_pointer.h"
 
 struct DecorationRecord {
     float x;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "quobble/sequence_animation.h"
+#include "quobble/kit/sequence_animation.h"
 
 class Level;
 

@@ -6,13 +6,29 @@
 
 #include "norv/core/basic_string.h"
 #include "norv/lib3d/node/node.h"
+#include "norv/lib3d/node/text.h"
 #include "norv/math/vector2.h"
+#include "quobble/kit/instance_registry.h"
 
 class Shape;
 
 class LevelHud {
 public:
     virtual ~LevelHud() = default;
+
+    // The HUD on screen (the game screen's registers itself), or null: the
+    // level's end places its bonus labels among the labels it shows.
+    static LevelHud* Current()
+    {
+        return static_cast<LevelHud*>(InstanceRegistry::Slot(InstanceRegistry::TypeId<LevelHud>()));
+    }
+    // Where a label rising by rise from at appears; at itself for a HUD that
+    // keeps no labels apart.
+    virtual norv::math::Vector2<float> PlaceLabel(norv::lib3d::node::Text&, const norv::math::Vector2<float>& at,
+                                                  float)
+    {
+        return at;
+    }
 
     virtual void OnScoreChanged(int score) = 0;
     // Only for a level with mana. The bar calls Level::OnManaDanger and

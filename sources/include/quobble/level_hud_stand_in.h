@@ -4,17 +4,22 @@
 // colours, and the mana bar's danger zone (15 or less), which it reports to
 // the level as the real bar does.
 
+#include <memory>
 #include <vector>
 
 #include "quobble/level_hud.h"
 
 class Level;
+struct LevelParameters;
 
 class LevelHudStandIn : public LevelHud {
 public:
     static constexpr float DangerMana = 15;
 
     LevelHudStandIn(Level& level, int star_goal, bool has_mana);
+    // The HUD of a level with no HUD of its own (a LevelServices::make_hud).
+    static std::unique_ptr<LevelHud> Make(Level& level, norv::lib3d::node::Node* root,
+                                          const LevelParameters& parameters);
 
     void OnScoreChanged(int score) override { score_ = score; }
     void OnManaChanged(float mana) override;

@@ -4,7 +4,7 @@
 
 #include "norv/math/rect.h"
 #include "norv/math/vector2.h"
-#include "quobble/ref_pointer.h"
+#include "quobble/kit/ref_pointer.h"
 
 struct LevelParameters {
     static constexpr int DayBackground = 0;

@@ -15,7 +15,6 @@
 #include "quobble/level_parameters.h"
 #include "quobble/level_tutorial.h"
 
-class GameScreen;
 class Level;
 
 struct LevelServices {
@@ -36,12 +35,6 @@ struct LevelServices {
     LevelEvents* events = nullptr;
 };
 
-// A level's partners away from the game screen (the developer tool, tests):
-// the stand-in HUD, the tutorial scripts with a control collection of their
-// own, achievements that are all inactive, a result nobody shows, and the
-// game sound.
-LevelServices StandAloneLevelServices();
-// The game screen's: its HUD, the tutorial scripts with the blocker among
-// its controls, inactive achievements yet,
-// the result shown and the pause held by the screen, and the game sound.
-LevelServices GameLevelServices(GameScreen& screen);
+// What every set of partners starts from: achievements that are all
+// inactive and the game sound.
+LevelServices CommonLevelServices();

@@ -8,7 +8,7 @@
 #include "norv/core/trackable.h"
 #include "norv/lib3d/node/node.h"
 #include "norv/math/vector2.h"
-#include "quobble/base_animation.h"
+#include "quobble/kit/base_animation.h"
 
 class LightningChain;
 class Shape;

@@ -8,8 +8,8 @@
 
 #include "norv/animate/animation.h"
 #include "norv/lib3d/node/sprite.h"
+#include "quobble/kit/node_animation.h"
 #include "quobble/lightning_arcs.h"
-#include "quobble/node_animation.h"
 
 class LightningChain;
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "norv/lib3d/node/node.h"
-#include "quobble/sequence_animation.h"
+#include "quobble/kit/sequence_animation.h"
 
 class Shape;
 class TurnTracker;

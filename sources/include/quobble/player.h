@@ -10,7 +10,7 @@
 #include "norv/core/basic_string.h"
 #include "norv/core/filesystem_string.h"
 #include "quobble/achievement_collection.h"
-#include "quobble/byte_stream.h"
+#include "quobble/kit/byte_stream.h"
 #include "quobble/level_manager.h"
 
 class Player {

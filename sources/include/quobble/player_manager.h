@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "norv/core/basic_string.h"
-#include "quobble/game_singleton.h"
+#include "quobble/kit/game_singleton.h"
 #include "quobble/player.h"
 
 class PlayerManager : public GameSingleton<PlayerManager> {

@@ -9,7 +9,7 @@
 
 #include "norv/core/file.h"
 #include "norv/core/filesystem_string.h"
-#include "quobble/byte_stream.h"
+#include "quobble/kit/byte_stream.h"
 
 // "%local_appdata%/tervane/quobble" (the folder's own part lower-cased, as
 // every game path is).

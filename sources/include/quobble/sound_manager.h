@@ -11,7 +11,7 @@
 #include "norv/core/basic_string.h"
 #include "norv/noise/channel.h"
 #include "norv/noise/music_player.h"
-#include "quobble/game_singleton.h"
+#include "quobble/kit/game_singleton.h"
 #include "quobble/turn_record.h"
 
 class SoundManager : public norv::noise::MusicPlayer, public GameSingleton<SoundManager> {

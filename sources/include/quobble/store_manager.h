@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "quobble/game_singleton.h"
+#include "quobble/kit/game_singleton.h"
 #include "quobble/purchase.h"
 
 // Made on first use, reading the file (again after a Reset). A missing or

@@ -7,7 +7,7 @@
 
 #include "norv/core/trackable.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/ref_pointer.h"
+#include "quobble/kit/ref_pointer.h"
 
 class Water {
 public:

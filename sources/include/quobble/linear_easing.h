@@ -1,9 +1,0 @@
-#pragma once
-// The identity: progress as it is.
-
-#include "quobble/easing.h"
-
-class LinearEasing : public Easing {
-public:
-    float Evaluate(float x) const override;
-};

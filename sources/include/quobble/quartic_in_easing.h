@@ -1,9 +1,0 @@
-#pragma once
-// Starts slowly: the fourth power.
-
-#include "quobble/easing.h"
-
-class QuarticInEasing : public Easing {
-public:
-    float Evaluate(float x) const override;
-};

@@ -1,9 +1,0 @@
-#pragma once
-// Ends slowly: the fourth power from the end.
-
-#include "quobble/easing.h"
-
-class QuarticOutEasing : public Easing {
-public:
-    float Evaluate(float x) const override;
-};

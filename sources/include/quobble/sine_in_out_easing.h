@@ -1,9 +1,0 @@
-#pragma once
-// Starts and ends slowly along a half cosine.
-
-#include "quobble/easing.h"
-
-class SineInOutEasing : public Easing {
-public:
-    float Evaluate(float x) const override;
-};

@@ -1,9 +1,0 @@
-#pragma once
-// Ends slowly along a quarter sine.
-
-#include "quobble/easing.h"
-
-class SineOutEasing : public Easing {
-public:
-    float Evaluate(float x) const override;
-};

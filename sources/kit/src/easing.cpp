@@ -1,0 +1,3 @@
+#include "quobble/kit/easing.h"
+
+Easing::~Easing() = default;

@@ -1,0 +1,11 @@
+#include "quobble/menus/level_pages.h"
+
+#include <array>
+
+#include "quobble/level_profile.h"
+
+int& RememberedLevelPage(int mode)
+{
+    static std::array<int, 2> pages{};
+    return pages[mode == LevelProfile::Zen ? 1 : 0];
+}

@@ -1,3 +1,0 @@
-#include "quobble/easing.h"
-
-Easing::~Easing() = default;

@@ -1,7 +1,0 @@
-#include "quobble/game_events.h"
-
-GameEvents& GameEvents::Get()
-{
-    static GameEvents events;
-    return events;
-}

@@ -1,0 +1,11 @@
+#include "quobble/level_services.h"
+
+#include "quobble/sound_manager.h"
+
+LevelServices CommonLevelServices()
+{
+    LevelServices services;
+    services.achievements = std::make_shared<LevelAchievements>();
+    services.play_effect = [](int effect) { SoundManager::Play(effect); };
+    return services;
+}

@@ -1,6 +1,0 @@
-#include "quobble/linear_easing.h"
-
-float LinearEasing::Evaluate(float x) const
-{
-    return x;
-}

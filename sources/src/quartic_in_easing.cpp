@@ -1,6 +1,0 @@
-#include "quobble/quartic_in_easing.h"
-
-float QuarticInEasing::Evaluate(float x) const
-{
-    return x * x * x * x;
-}
