@@ -17,7 +17,7 @@
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/animation_player.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/turn_tracker.h"
 #include "quobble/tutorial/tutorial.h"
 #include "quobble/tutorial/tutorial_frame_atlas.h"

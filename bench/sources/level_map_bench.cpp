@@ -29,7 +29,7 @@
 #include "quobble/app/game_definition_file.h"
 #include "quobble/decorations.h"
 #include "quobble/menus/level_select_screen.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "recording_device.h"
 
 namespace {

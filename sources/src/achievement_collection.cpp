@@ -6,7 +6,7 @@
 #include "quobble/achievement_registry.h"
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/level.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 
@@ -28,6 +28,13 @@ bool MatchesLevel(const AchievementDescription& description, const Level& level)
 }
 
 } // namespace
+
+// Every player's profile keeps a collection. The room's link keeps this
+// symbol, so each program that links the room makes them.
+extern "C" {
+bool quobble_achievements_for_players = ProfileAchievements::SetMaker(
+    []() -> std::unique_ptr<ProfileAchievements> { return std::make_unique<AchievementCollection>(); });
+}
 
 AchievementCollection::AchievementCollection()
 {

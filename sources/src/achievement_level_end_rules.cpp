@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "achievement_rule_reading.h"
-#include "quobble/balance.h"
+#include "quobble/profiles/balance.h"
 #include "quobble/shape.h"
 
 using namespace achievement_rules;

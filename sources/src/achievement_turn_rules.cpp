@@ -5,8 +5,8 @@
 #include <set>
 
 #include "achievement_rule_reading.h"
-#include "quobble/balance.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/shape.h"
 
 using namespace achievement_rules;

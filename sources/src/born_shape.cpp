@@ -5,7 +5,7 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/keyframe_animation.h"
 #include "quobble/level.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/turn_tracker.h"
 
 BornShape::BornShape(physics::World* world, const norv::Atom& name, int colour_index)

@@ -16,7 +16,7 @@
 #include "quobble/level_hud_stand_in.h"
 #include "quobble/link.h"
 #include "quobble/near_pairs.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/shape.h"
 #include "quobble/underwater_level.h"
 

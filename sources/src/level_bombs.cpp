@@ -5,7 +5,7 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/level.h"
 #include "quobble/lightning_chain.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "quobble/balance.h"
 #include "quobble/born_shape.h"
 #include "quobble/level.h"
-#include "quobble/player_manager.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

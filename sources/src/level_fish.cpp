@@ -4,14 +4,14 @@
 
 #include "norv/math/rect.h"
 #include "platform/random.h"
-#include "quobble/balance.h"
 #include "quobble/fish.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/blink_animation.h"
 #include "quobble/kit/fade_animation.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/level.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

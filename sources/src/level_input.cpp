@@ -3,8 +3,8 @@
 #include "quobble/bomb_shape.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/level.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

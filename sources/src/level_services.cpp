@@ -1,6 +1,6 @@
 #include "quobble/level_services.h"
 
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 LevelServices CommonLevelServices()
 {

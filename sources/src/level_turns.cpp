@@ -1,9 +1,9 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/level.h"
 #include "quobble/level_end_animation.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sound_manager.h"
 
 void Level::OnMoveEnd(TurnTracker& turns)
 {

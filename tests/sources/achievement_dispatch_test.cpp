@@ -15,7 +15,7 @@
 #include "profile_fixture.h"
 #include "quobble/achievement_collection.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "quobble/bubble_shape.h"
 #include "quobble/frozen_shape.h"
 #include "quobble/links_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/rock_shape.h"
-#include "quobble/sound_manager.h"
 #include "quobble/turn_tracker.h"
 
 namespace {

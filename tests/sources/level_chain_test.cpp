@@ -5,7 +5,7 @@
 
 #include "level_fixture.h"
 #include "quobble/born_shape.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "quobble/level.h"
 #include "quobble/level_end_animation.h"
 #include "quobble/level_hud_stand_in.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/shape.h"
-#include "quobble/sound_manager.h"
 #include "quobble/tutorial/stand_alone_level_services.h"
 #include "wide_text.h"
 

@@ -18,11 +18,11 @@
 #include "norv/input/manager.h"
 #include "plain_text.h"
 #include "playfield_fixture.h"
-#include "quobble/balance.h"
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/level.h"
 #include "quobble/level_hud_stand_in.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/shape.h"
 
 namespace level_testing {

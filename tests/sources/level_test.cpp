@@ -10,7 +10,7 @@
 #include "norv/core/converter.h"
 #include "quobble/character.h"
 #include "quobble/kit/base_animation.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

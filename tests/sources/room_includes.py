@@ -10,12 +10,12 @@ import os
 import re
 import sys
 
-# Lowest first. "game" holds the rooms not yet apart (profiles, play and the
+# Lowest first. "game" holds the rooms not yet apart (play and the
 # achievements): sources/include and sources/src.
-ROOMS = ["kit", "game", "tutorial", "screen", "menus", "app", "headless"]
+ROOMS = ["kit", "profiles", "game", "tutorial", "screen", "menus", "app", "headless"]
 # The program is built over the application and the headless run beside it.
 PROGRAM = os.path.join("app", "src", "main.cpp")
-TARGETS = {"quobble_kit": "kit", "quobble_game": "game", "quobble_tutorial": "tutorial", "quobble_screen": "screen",
+TARGETS = {"quobble_kit": "kit", "quobble_profiles": "profiles", "quobble_game": "game", "quobble_tutorial": "tutorial", "quobble_screen": "screen",
            "quobble_menus": "menus", "quobble_app": "app", "quobble_headless_run": "headless",
            "quobble_headless": "headless", "quobble_png": "headless"}
 INCLUDE = re.compile(r'\s*#\s*include\s*"quobble/(?:([a-z_]+)/)?[a-z0-9_]+\.h"')

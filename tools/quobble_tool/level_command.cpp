@@ -34,7 +34,7 @@
 #include "quobble/kit/sizes.h"
 #include "quobble/level.h"
 #include "quobble/level_services.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/shape.h"
 #include "quobble/tutorial/stand_alone_level_services.h"
 #include "quobble/tutorial/tutorial_node_types.h"

@@ -14,7 +14,7 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/turn_tracker.h"
 #include "quobble/tutorial/tutorial.h"
 #include "quobble/tutorial/tutorial_node_types.h"

@@ -24,8 +24,8 @@
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/level.h"
-#include "quobble/level_profile.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/shape.h"
 
 namespace {

@@ -4,7 +4,8 @@
 // The running level tells the current player's collection of its start,
 // frames, turn ends and end; the collection hands each notification to the
 // achievements that can still be earned there. Each achievement has a cheat
-// code: "vruzo" and its name.
+// code: "vruzo" and its name. Every player's profile keeps one (a program
+// that links this room makes them for its players).
 
 #include <map>
 #include <memory>
@@ -16,12 +17,13 @@
 #include "quobble/achievement_document.h"
 #include "quobble/achievement_stack_view.h"
 #include "quobble/kit/byte_stream.h"
+#include "quobble/profiles/profile_achievements.h"
 
 class CheatCode;
 class Level;
 class TurnTracker;
 
-class AchievementCollection {
+class AchievementCollection : public ProfileAchievements {
 public:
     // Reads the description file and registers the achievements in their
     // fixed order; the document's errors pass through.
@@ -32,7 +34,7 @@ public:
     AchievementCollection(const AchievementCollection&) = delete;
     AchievementCollection& operator=(const AchievementCollection&) = delete;
     // Takes the codes out of the CheatManager.
-    ~AchievementCollection();
+    ~AchievementCollection() override;
 
     // The class's number is given at its first registration, the same in
     // every collection, so the map keeps registration order. The
@@ -87,11 +89,11 @@ public:
 
     // The count, then each achievement's record: name, achieved mark, check
     // value and extra data.
-    void Save(ByteStream& stream) const;
+    void Save(ByteStream& stream) const override;
     // Records may come in any order. A name no achievement has, a check
     // value that is not the achievement's, extra data it refuses or a
     // stream that ends ends the block; what was read stays.
-    void Load(ByteStream& stream);
+    void Load(ByteStream& stream) override;
 
 private:
     template <class T>

@@ -2,7 +2,7 @@
 // The achievements decided when a level ends, won or lost.
 
 #include "quobble/achievement_base.h"
-#include "quobble/level_profile.h"
+#include "quobble/profiles/level_profile.h"
 
 class AchievementShortNight : public AchievementBase {
 public:

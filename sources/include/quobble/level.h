@@ -20,9 +20,9 @@
 #include "quobble/field_snapshot.h"
 #include "quobble/level_loader.h"
 #include "quobble/level_parameters.h"
-#include "quobble/level_profile.h"
 #include "quobble/level_services.h"
 #include "quobble/links_manager.h"
+#include "quobble/profiles/level_profile.h"
 #include "quobble/turn_tracker.h"
 
 class Fish;

@@ -13,7 +13,7 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/decorations.h"
 #include "quobble/kit/animation_player.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

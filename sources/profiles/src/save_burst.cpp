@@ -1,9 +1,9 @@
-#include "quobble/save_burst.h"
+#include "quobble/profiles/save_burst.h"
 
 #include <string>
 
 #include "platform/message_box.h"
-#include "quobble/profile_files.h"
+#include "quobble/profiles/profile_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/profile_files.h"
+#include "quobble/profiles/profile_files.h"
 
 #include <string>
 #include <utility>
@@ -9,7 +9,7 @@
 #include "norv/core/path_macros.h"
 #include "quobble/kit/byte_stream_file.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/save_burst.h"
+#include "quobble/profiles/save_burst.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/purchase.h"
+#include "quobble/profiles/purchase.h"
 
 #include <optional>
 

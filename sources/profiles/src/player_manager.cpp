@@ -1,13 +1,13 @@
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 
 #include <algorithm>
 
 #include "norv/core/file.h"
 #include "norv/core/path_macros.h"
 #include "quobble/kit/byte_stream_file.h"
-#include "quobble/profile_files.h"
-#include "quobble/save_burst.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/profile_files.h"
+#include "quobble/profiles/save_burst.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

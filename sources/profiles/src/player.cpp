@@ -1,14 +1,14 @@
-#include "quobble/player.h"
+#include "quobble/profiles/player.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "norv/core/file.h"
 #include "norv/core/gluck.h"
-#include "quobble/balance.h"
 #include "quobble/kit/byte_stream_file.h"
 #include "quobble/kit/byte_stream_memory.h"
-#include "quobble/profile_files.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/profile_files.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ bool read_volume(ByteStream& stream, float& volume)
 
 } // namespace
 
-Player::Player(int number) : file_number_(number), file_path_(ProfilePath(number))
+Player::Player(int number)
+    : file_number_(number), file_path_(ProfilePath(number)), achievements_(ProfileAchievements::Make())
 {
 }
 
@@ -84,7 +85,7 @@ void Player::Save(ByteStream& stream) const
         WriteInt(stream, level.score);
     }
     WriteBool(stream, full_screen_);
-    achievements_.Save(stream);
+    achievements_->Save(stream);
 }
 
 bool Player::Load(ByteStream& stream)
@@ -106,7 +107,7 @@ bool Player::Load(ByteStream& stream)
                       ReadByte(stream, reserved_bytes_[1]) && ReadByte(stream, reserved_bytes_[2]) &&
                       ReadInt(stream, reserved_int_2_) && LoadLevels(stream) && ReadBool(stream, full_screen_);
     if (read)
-        achievements_.Load(stream);
+        achievements_->Load(stream);
     return read;
 }
 

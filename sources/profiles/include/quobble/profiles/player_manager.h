@@ -10,7 +10,7 @@
 
 #include "norv/core/basic_string.h"
 #include "quobble/kit/game_singleton.h"
-#include "quobble/player.h"
+#include "quobble/profiles/player.h"
 
 class PlayerManager : public GameSingleton<PlayerManager> {
 public:

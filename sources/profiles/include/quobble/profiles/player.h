@@ -6,18 +6,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "norv/core/basic_string.h"
 #include "norv/core/filesystem_string.h"
-#include "quobble/achievement_collection.h"
 #include "quobble/kit/byte_stream.h"
-#include "quobble/level_manager.h"
+#include "quobble/profiles/level_manager.h"
+#include "quobble/profiles/profile_achievements.h"
+
+class AchievementCollection;
 
 class Player {
 public:
     // Defaults, a fresh level list and achievements, and the file of that
     // profile number. Reading the content can throw as LevelManager and
-    // AchievementCollection say.
+    // ProfileAchievements::Make say.
     explicit Player(int number);
     // Every saved field travels through the file format, and the file path
     // and the loaded flag are copied.
@@ -81,8 +84,18 @@ public:
     void SetSystemCursor(bool on) { system_cursor_ = on; }
     LevelManager& GetLevels() { return levels_; }
     const LevelManager& GetLevels() const { return levels_; }
-    AchievementCollection& GetAchievements() { return achievements_; }
-    const AchievementCollection& GetAchievements() const { return achievements_; }
+    // The achievements' collection, of the room above that made it (the
+    // caller includes its header).
+    template <class Collection = AchievementCollection>
+    Collection& GetAchievements()
+    {
+        return static_cast<Collection&>(*achievements_);
+    }
+    template <class Collection = AchievementCollection>
+    const Collection& GetAchievements() const
+    {
+        return static_cast<const Collection&>(*achievements_);
+    }
 
 private:
     bool LoadLevels(ByteStream& stream);
@@ -102,7 +115,7 @@ private:
     std::int32_t reserved_int_2_ = 0;
     bool zen_unlocked_ = false;
     bool game_complete_shown_ = false;
-    AchievementCollection achievements_;
+    std::unique_ptr<ProfileAchievements> achievements_;
     bool effects_on_ = true;
     bool music_on_ = true;
     float music_volume_ = 1.0f;

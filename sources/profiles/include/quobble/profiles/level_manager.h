@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "quobble/level_profile.h"
+#include "quobble/profiles/level_profile.h"
 
 class LevelManager {
 public:

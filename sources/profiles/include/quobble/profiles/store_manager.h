@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "quobble/kit/game_singleton.h"
-#include "quobble/purchase.h"
+#include "quobble/profiles/purchase.h"
 
 // Made on first use, reading the file (again after a Reset). A missing or
 // malformed file, or an entry ReadPurchase refuses, throws

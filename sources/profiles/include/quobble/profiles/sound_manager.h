@@ -12,7 +12,7 @@
 #include "norv/noise/channel.h"
 #include "norv/noise/music_player.h"
 #include "quobble/kit/game_singleton.h"
-#include "quobble/turn_record.h"
+#include "quobble/profiles/turn_record.h"
 
 class SoundManager : public norv::noise::MusicPlayer, public GameSingleton<SoundManager> {
 public:
