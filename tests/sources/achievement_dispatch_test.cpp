@@ -13,7 +13,7 @@
 #include "norv/input/event.h"
 #include "norv/noise/recording_hardware.h"
 #include "profile_fixture.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/profiles/sound_manager.h"
 

@@ -36,7 +36,7 @@
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level.h"
+#include "quobble/play/level.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/level_profile.h"
 #include "quobble/profiles/player_manager.h"

@@ -10,7 +10,7 @@
 #include "largest_allocation.h"
 #include "plain_text.h"
 #include "profile_fixture.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/byte_stream_memory.h"
 
 namespace {

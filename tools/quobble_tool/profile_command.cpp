@@ -10,7 +10,7 @@
 #include "norv/core/gluck.h"
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/number_text.h"
 #include "quobble/profiles/player.h"
 #include "quobble/profiles/player_manager.h"

@@ -22,7 +22,7 @@
 #include "quobble/app/resource_configuration.h"
 #include "quobble/app/screen_backends.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/preloader.h"
+#include "quobble/play/preloader.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/player_manager.h"
 #include "quobble/profiles/sound_manager.h"

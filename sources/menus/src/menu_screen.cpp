@@ -9,8 +9,8 @@
 #include "game/service_provider.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
-#include "quobble/decorations.h"
 #include "quobble/kit/animation_player.h"
+#include "quobble/play/decorations.h"
 #include "quobble/profiles/sound_manager.h"
 
 namespace {
