@@ -10,7 +10,7 @@
 
 #include "game_files_fuzz.h"
 #include "norv/core/gluck.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/cheat_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

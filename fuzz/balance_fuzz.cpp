@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game_files_fuzz.h"
-#include "quobble/balance.h"
+#include "quobble/profiles/balance.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

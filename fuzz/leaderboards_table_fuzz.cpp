@@ -9,8 +9,8 @@
 
 #include "game_files_fuzz.h"
 #include "norv/core/gluck.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/leaderboard_table.h"
+#include "quobble/profiles/level_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

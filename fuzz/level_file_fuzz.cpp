@@ -7,7 +7,7 @@
 
 #include "game_files_fuzz.h"
 #include "norv/core/gluck.h"
-#include "quobble/level_loader.h"
+#include "quobble/play/level_loader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game_files_fuzz.h"
 #include "norv/core/gluck.h"
-#include "quobble/level_manager.h"
+#include "quobble/profiles/level_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -17,7 +17,7 @@
 #include "norv/resource/recording_source.h"
 #include "norv/resource/resource_manager.h"
 #include "quobble/kit/byte_stream_memory.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

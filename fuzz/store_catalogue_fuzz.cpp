@@ -7,7 +7,7 @@
 
 #include "game_files_fuzz.h"
 #include "norv/core/gluck.h"
-#include "quobble/store_manager.h"
+#include "quobble/profiles/store_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -15,9 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include "level_bench_stage.h"
-#include "quobble/achievement_collection.h"
-#include "quobble/shape.h"
-#include "quobble/turn_tracker.h"
+#include "quobble/achievements/achievement_collection.h"
+#include "quobble/play/shape.h"
+#include "quobble/play/turn_tracker.h"
 
 namespace {
 

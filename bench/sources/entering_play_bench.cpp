@@ -34,8 +34,8 @@
 #include "quobble/app/game_environment_provider.h"
 #include "quobble/app/quobble_application.h"
 #include "quobble/app/resource_configuration.h"
-#include "quobble/level_profile.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

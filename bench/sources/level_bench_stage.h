@@ -17,8 +17,8 @@
 #include "norv/resource/active_multithreaded.h"
 #include "platform/random.h"
 #include "quobble/app/resource_configuration.h"
-#include "quobble/level.h"
-#include "quobble/player_manager.h"
+#include "quobble/play/level.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/tutorial/stand_alone_level_services.h"
 
 namespace level_bench {

@@ -27,9 +27,9 @@
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
 #include "quobble/app/game_definition_file.h"
-#include "quobble/decorations.h"
 #include "quobble/menus/level_select_screen.h"
-#include "quobble/player_manager.h"
+#include "quobble/play/decorations.h"
+#include "quobble/profiles/player_manager.h"
 #include "recording_device.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "level_bench_stage.h"
-#include "quobble/bomb_shape.h"
-#include "quobble/lightning_chain.h"
+#include "quobble/play/bomb_shape.h"
+#include "quobble/play/lightning_chain.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "level_bench_stage.h"
-#include "quobble/shape.h"
+#include "quobble/play/shape.h"
 
 namespace {
 

@@ -227,8 +227,8 @@ def check_strings(content, sources):
 
 
 def registration_order(sources):
-    registries = [Path(folder) / 'src' / 'achievement_registry.cpp' for folder in sources]
-    text = next(r for r in registries if r.exists()).read_text(encoding='utf-8')
+    registries = (r for folder in sources for r in sorted(Path(folder).rglob('achievement_registry.cpp')))
+    text = next(registries).read_text(encoding='utf-8')
     return re.findall(r'Register<\w+>\("(\w+)"', text)
 
 

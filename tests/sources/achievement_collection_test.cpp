@@ -1,4 +1,4 @@
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 
 #include <string>
 #include <vector>

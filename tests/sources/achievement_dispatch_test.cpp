@@ -13,9 +13,9 @@
 #include "norv/input/event.h"
 #include "norv/noise/recording_hardware.h"
 #include "profile_fixture.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
 #include "playfield_fixture.h"
-#include "quobble/achievement_collection.h"
-#include "quobble/achievement_stack_view.h"
+#include "quobble/achievements/achievement_collection.h"
+#include "quobble/achievements/achievement_stack_view.h"
 #include "quobble/kit/cheat_manager.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
+#include "quobble/achievements/achievement_level_end_rules.h"
+#include "quobble/achievements/achievement_play_rules.h"
+#include "quobble/achievements/achievement_total_rules.h"
+#include "quobble/achievements/achievement_turn_rules.h"
+#include "quobble/achievements/achievement_water_rules.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/rock_shape.h"
 #include "silent_sound.h"
-#include "quobble/achievement_level_end_rules.h"
-#include "quobble/achievement_play_rules.h"
-#include "quobble/achievement_total_rules.h"
-#include "quobble/achievement_turn_rules.h"
-#include "quobble/achievement_water_rules.h"
-#include "quobble/born_shape.h"
-#include "quobble/rock_shape.h"
 
 namespace {
 

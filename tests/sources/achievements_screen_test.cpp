@@ -11,7 +11,7 @@
 #include "menu_fixture.h"
 #include "norv/lib3d/material/texture_handle.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_collection.h"
 
 namespace {
 

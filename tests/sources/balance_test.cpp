@@ -1,4 +1,4 @@
-#include "quobble/balance.h"
+#include "quobble/profiles/balance.h"
 
 #include <array>
 #include <string>

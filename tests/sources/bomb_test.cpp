@@ -7,9 +7,9 @@
 
 #include "bomb_fixture.h"
 #include "norv/core/string_table.h"
-#include "quobble/bomb_shape.h"
-#include "quobble/link.h"
-#include "quobble/sound_manager.h"
+#include "quobble/play/bomb_shape.h"
+#include "quobble/play/link.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/bound_value.h"
+#include "quobble/play/bound_value.h"
 
 #include <vector>
 

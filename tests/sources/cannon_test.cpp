@@ -10,10 +10,10 @@
 
 #include "platform/random.h"
 #include "playfield_fixture.h"
-#include "quobble/bubble_shape.h"
-#include "quobble/cannon_set.h"
-#include "quobble/character.h"
-#include "quobble/rock_shape.h"
+#include "quobble/play/bubble_shape.h"
+#include "quobble/play/cannon_set.h"
+#include "quobble/play/character.h"
+#include "quobble/play/rock_shape.h"
 
 namespace {
 

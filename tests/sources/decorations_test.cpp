@@ -1,4 +1,4 @@
-#include "quobble/decorations.h"
+#include "quobble/play/decorations.h"
 
 #include <string>
 #include <vector>

@@ -7,11 +7,11 @@
 
 #include "level_fixture.h"
 #include "platform/random.h"
-#include "quobble/fish.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/blink_animation.h"
 #include "quobble/kit/sequence_animation.h"
-#include "quobble/sound_manager.h"
+#include "quobble/play/fish.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "quobble/app/quobble_application.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
-#include "quobble/sound_manager.h"
 #include "quobble/tutorial/tutorial_frame_atlas.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "norv/noise/recording_hardware.h"
 #include "norv/xml/open_document.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/gui_controller.h"
 #include "quobble/screen/mana_bar.h"
 #include "quobble/screen/monsters_bar.h"
-#include "quobble/sound_manager.h"
 #include "wide_text.h"
 
 namespace hud_testing {

@@ -11,14 +11,14 @@
 #include "level_fixture.h"
 #include "norv/lib3d/node/sprite.h"
 #include "playfield_fixture.h"
-#include "quobble/born_shape.h"
-#include "quobble/bottle_shape.h"
-#include "quobble/bubble_shape.h"
-#include "quobble/frozen_shape.h"
-#include "quobble/links_manager.h"
-#include "quobble/rock_shape.h"
-#include "quobble/sound_manager.h"
-#include "quobble/turn_tracker.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/bottle_shape.h"
+#include "quobble/play/bubble_shape.h"
+#include "quobble/play/frozen_shape.h"
+#include "quobble/play/links_manager.h"
+#include "quobble/play/rock_shape.h"
+#include "quobble/play/turn_tracker.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "norv/lib3d/node/text_node_types.h"
 #include "profile_fixture.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/leaderboard_rows.h"
 #include "quobble/menus/leaderboard_table.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

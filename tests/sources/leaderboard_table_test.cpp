@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game_files.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/leaderboard_table.h"
+#include "quobble/profiles/level_profile.h"
 
 namespace {
 

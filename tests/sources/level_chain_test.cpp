@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
-#include "quobble/born_shape.h"
-#include "quobble/sound_manager.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

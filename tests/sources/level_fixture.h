@@ -18,12 +18,12 @@
 #include "norv/input/manager.h"
 #include "plain_text.h"
 #include "playfield_fixture.h"
-#include "quobble/balance.h"
 #include "quobble/kit/cheat_manager.h"
-#include "quobble/level.h"
-#include "quobble/level_hud_stand_in.h"
-#include "quobble/player_manager.h"
-#include "quobble/shape.h"
+#include "quobble/play/level.h"
+#include "quobble/play/level_hud_stand_in.h"
+#include "quobble/play/shape.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace level_testing {
 

@@ -1,4 +1,4 @@
-#include "quobble/level_loader.h"
+#include "quobble/play/level_loader.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "quobble/level_manager.h"
+#include "quobble/profiles/level_manager.h"
 
 #include <cstdint>
 #include <string>

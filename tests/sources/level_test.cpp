@@ -1,4 +1,4 @@
-#include "quobble/level.h"
+#include "quobble/play/level.h"
 
 #include <algorithm>
 #include <string>
@@ -8,9 +8,9 @@
 
 #include "level_fixture.h"
 #include "norv/core/converter.h"
-#include "quobble/character.h"
 #include "quobble/kit/base_animation.h"
-#include "quobble/sound_manager.h"
+#include "quobble/play/character.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "bomb_fixture.h"
-#include "quobble/bomb_shape.h"
-#include "quobble/lightning_bolt.h"
-#include "quobble/lightning_chain.h"
+#include "quobble/play/bomb_shape.h"
+#include "quobble/play/lightning_bolt.h"
+#include "quobble/play/lightning_chain.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "norv/lib3d/material/texture_handle.h"
 #include "norv/lib3d/node/factory.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/born_shape.h"
-#include "quobble/link.h"
-#include "quobble/links_manager.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/link.h"
+#include "quobble/play/links_manager.h"
 #include "shape_testing.h"
 
 namespace {

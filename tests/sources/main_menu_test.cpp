@@ -10,9 +10,9 @@
 #include "menu_fixture.h"
 #include "norv/core/scoped_variable.h"
 #include "norv/lib3d/material/texture_handle.h"
-#include "quobble/balance.h"
 #include "quobble/menus/level_pages.h"
 #include "quobble/menus/zen_mode.h"
+#include "quobble/profiles/balance.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
-#include "quobble/bottle_shape.h"
+#include "quobble/play/bottle_shape.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "game/controls/slider.h"
 #include "menu_fixture.h"
-#include "quobble/decorations.h"
 #include "quobble/kit/scale_animation.h"
+#include "quobble/play/decorations.h"
 
 namespace {
 

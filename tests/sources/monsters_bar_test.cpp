@@ -13,8 +13,8 @@
 #include "hud_fixture.h"
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
-#include "quobble/born_shape.h"
 #include "quobble/kit/sizes.h"
+#include "quobble/play/born_shape.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
-#include "quobble/near_pairs.h"
+#include "quobble/play/near_pairs.h"
 #include "shape_testing.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
+#include "quobble/achievements/achievement_collection.h"
+#include "quobble/achievements/achievement_play_rules.h"
+#include "quobble/achievements/achievement_water_rules.h"
+#include "quobble/achievements/player_achievements.h"
 #include "silent_sound.h"
-#include "quobble/achievement_collection.h"
-#include "quobble/achievement_play_rules.h"
-#include "quobble/achievement_water_rules.h"
-#include "quobble/player_achievements.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +17,7 @@
 #include "profile_fixture.h"
 #include "quobble/kit/byte_stream_memory.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/profile_files.h"
+#include "quobble/profiles/profile_files.h"
 
 namespace {
 

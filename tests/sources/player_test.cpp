@@ -1,4 +1,4 @@
-#include "quobble/player.h"
+#include "quobble/profiles/player.h"
 
 #include <cmath>
 #include <limits>
@@ -10,6 +10,7 @@
 #include "largest_allocation.h"
 #include "plain_text.h"
 #include "profile_fixture.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/byte_stream_memory.h"
 
 namespace {

@@ -55,7 +55,7 @@
 #include "quobble/kit/instance_registry.h"
 #include "quobble/kit/shared_animations.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/shape.h"
+#include "quobble/play/shape.h"
 
 namespace playfield_testing {
 

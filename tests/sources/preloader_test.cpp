@@ -22,7 +22,7 @@
 #include "norv/lib3d/node/text_library.h"
 #include "platform/d3d9_gl.h"
 #include "playfield_fixture.h"
-#include "quobble/preloader.h"
+#include "quobble/play/preloader.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
-#include "quobble/balance.h"
-#include "quobble/player_manager.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 using Bytes = std::string;
 

@@ -10,24 +10,28 @@ import os
 import re
 import sys
 
-# Lowest first. "game" holds the rooms not yet apart (profiles, play and the
-# achievements): sources/include and sources/src.
-ROOMS = ["kit", "game", "tutorial", "screen", "menus", "app", "headless"]
+# Each room and the rooms it stands on; it may reach these and all below
+# them. The achievements and the tutorial stand side by side over the play.
+STANDS_ON = {"kit": [], "profiles": ["kit"], "play": ["profiles"], "achievements": ["play"], "tutorial": ["play"],
+             "screen": ["achievements", "tutorial"], "menus": ["screen"], "app": ["menus"], "headless": ["app"]}
 # The program is built over the application and the headless run beside it.
 PROGRAM = os.path.join("app", "src", "main.cpp")
-TARGETS = {"quobble_kit": "kit", "quobble_game": "game", "quobble_tutorial": "tutorial", "quobble_screen": "screen",
+TARGETS = {"quobble_kit": "kit", "quobble_profiles": "profiles", "quobble_play": "play",
+           "quobble_achievements": "achievements", "quobble_tutorial": "tutorial", "quobble_screen": "screen",
            "quobble_menus": "menus", "quobble_app": "app", "quobble_headless_run": "headless",
            "quobble_headless": "headless", "quobble_png": "headless"}
-INCLUDE = re.compile(r'\s*#\s*include\s*"quobble/(?:([a-z_]+)/)?[a-z0-9_]+\.h"')
+INCLUDE = re.compile(r'\s*#\s*include\s*"quobble/([a-z_]+)/[a-z0-9_]+\.h"')
 
 
-def file_room(relative):
-    first = relative.split(os.sep)[0]
-    return first if first in ROOMS else "game"
+def below(room):
+    reached = set()
+    for lower in STANDS_ON.get(room, []):
+        reached |= {lower} | below(lower)
+    return reached
 
 
-def header_room(subfolder):
-    return subfolder if subfolder in ROOMS else "game"
+def reaches(room, other):
+    return other in STANDS_ON and (other == room or other in below(room))
 
 
 def upward_includes(sources):
@@ -40,11 +44,11 @@ def upward_includes(sources):
             relative = os.path.relpath(path, sources)
             if relative == PROGRAM:
                 continue
-            room = file_room(relative)
+            room = relative.split(os.sep)[0]
             with open(path, encoding="utf-8") as text:
                 for number, line in enumerate(text, 1):
                     match = INCLUDE.match(line)
-                    if match and ROOMS.index(header_room(match.group(1))) > ROOMS.index(room):
+                    if match and not reaches(room, match.group(1)):
                         found.append(f"{relative}:{number}: room {room} includes {line.strip()}")
     return found
 
@@ -60,7 +64,7 @@ def upward_links(sources):
         for target, body in re.findall(r"norv_library\((quobble_\w+)(.*?)\)", cmake, re.S):
             room = TARGETS[target]
             for named in re.findall(r"\bquobble_\w+", body):
-                if named in TARGETS and ROOMS.index(TARGETS[named]) > ROOMS.index(room):
+                if named in TARGETS and not reaches(room, TARGETS[named]):
                     found.append(f"{os.path.relpath(path, sources)}: {target} ({room}) links {named}")
     return found
 

@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "playfield_fixture.h"
-#include "quobble/bomb_shape.h"
-#include "quobble/born_shape.h"
-#include "quobble/bottle_shape.h"
-#include "quobble/bubble_shape.h"
-#include "quobble/character.h"
-#include "quobble/frozen_shape.h"
-#include "quobble/indestructible_shape.h"
-#include "quobble/rock_shape.h"
-#include "quobble/stone_shape.h"
+#include "quobble/play/bomb_shape.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/bottle_shape.h"
+#include "quobble/play/bubble_shape.h"
+#include "quobble/play/character.h"
+#include "quobble/play/frozen_shape.h"
+#include "quobble/play/indestructible_shape.h"
+#include "quobble/play/rock_shape.h"
+#include "quobble/play/stone_shape.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/born_shape.h"
 #include "quobble/kit/shake_animation.h"
-#include "quobble/links_manager.h"
-#include "quobble/rock_shape.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/links_manager.h"
+#include "quobble/play/rock_shape.h"
 #include "shape_testing.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // stage's field in its world, which owns them.
 
 #include "playfield_fixture.h"
-#include "quobble/character.h"
+#include "quobble/play/character.h"
 
 namespace shape_testing {
 

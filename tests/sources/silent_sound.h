@@ -5,7 +5,7 @@
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
 #include "norv/noise/manager.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 class SilentSound {
 public:

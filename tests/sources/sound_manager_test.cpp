@@ -1,4 +1,4 @@
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "quobble/store_manager.h"
+#include "quobble/profiles/store_manager.h"
 
 #include <string>
 #include <vector>

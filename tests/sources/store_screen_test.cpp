@@ -11,7 +11,7 @@
 #include "norv/lib3d/material/texture_handle.h"
 #include "norv/lib3d/node/sprite.h"
 #include "quobble/menus/like_screen.h"
-#include "quobble/store_manager.h"
+#include "quobble/profiles/store_manager.h"
 
 namespace {
 

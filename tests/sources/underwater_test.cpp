@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
-#include "quobble/underwater_level.h"
+#include "quobble/play/underwater_level.h"
 
 namespace {
 

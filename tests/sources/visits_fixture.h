@@ -25,8 +25,8 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/player_manager.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace visits_testing {
 

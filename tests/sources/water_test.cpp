@@ -1,4 +1,4 @@
-#include "quobble/water.h"
+#include "quobble/play/water.h"
 
 #include <cmath>
 #include <memory>

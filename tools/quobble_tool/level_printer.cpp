@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
-#include "quobble/bomb_shape.h"
-#include "quobble/born_shape.h"
-#include "quobble/bottle_shape.h"
-#include "quobble/bubble_shape.h"
-#include "quobble/fish.h"
-#include "quobble/frozen_shape.h"
-#include "quobble/indestructible_shape.h"
-#include "quobble/level.h"
-#include "quobble/rock_shape.h"
-#include "quobble/stone_shape.h"
-#include "quobble/turn_tracker.h"
+#include "quobble/play/bomb_shape.h"
+#include "quobble/play/born_shape.h"
+#include "quobble/play/bottle_shape.h"
+#include "quobble/play/bubble_shape.h"
+#include "quobble/play/fish.h"
+#include "quobble/play/frozen_shape.h"
+#include "quobble/play/indestructible_shape.h"
+#include "quobble/play/level.h"
+#include "quobble/play/rock_shape.h"
+#include "quobble/play/stone_shape.h"
+#include "quobble/play/turn_tracker.h"
 
 namespace quobble_tool {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "norv/core/basic_string.h"
-#include "quobble/level_events.h"
+#include "quobble/play/level_events.h"
 
 class Fish;
 class Level;

@@ -8,7 +8,7 @@
 #include "level_commands.h"
 #include "norv/core/gluck.h"
 #include "quobble/kit/number_text.h"
-#include "quobble/level_loader.h"
+#include "quobble/play/level_loader.h"
 
 namespace quobble_tool {
 

@@ -8,9 +8,9 @@
 
 #include "level_commands.h"
 #include "norv/core/gluck.h"
-#include "quobble/balance.h"
 #include "quobble/kit/number_text.h"
-#include "quobble/level_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/level_manager.h"
 
 namespace quobble_tool {
 

@@ -10,10 +10,11 @@
 #include "norv/core/gluck.h"
 #include "norv/noise/hard/hardware.h"
 #include "norv/noise/hard/null/hardware.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/number_text.h"
-#include "quobble/player.h"
-#include "quobble/player_manager.h"
-#include "quobble/sound_manager.h"
+#include "quobble/profiles/player.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace quobble_tool {
 

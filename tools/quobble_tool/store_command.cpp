@@ -7,7 +7,7 @@
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
-#include "quobble/store_manager.h"
+#include "quobble/profiles/store_manager.h"
 
 namespace quobble_tool {
 

@@ -28,7 +28,7 @@
 #include "quobble/headless/developer_options.h"
 #include "quobble/headless/headless_game.h"
 #include "quobble/headless/run_log.h"
-#include "quobble/profile_files.h"
+#include "quobble/profiles/profile_files.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "quobble/app/game_environment_provider.h"
 #include "quobble/app/resource_configuration.h"
 #include "quobble/app/screen_backends.h"
-#include "quobble/balance.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/player_manager.h"
-#include "quobble/preloader.h"
+#include "quobble/play/preloader.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
-#include "quobble/sound_manager.h"
 #include "quobble/tutorial/tutorial_node_types.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include "platform/d3d9_gl.h"
 #include "platform/synthetic_input.h"
 #include "quobble/app/resource_configuration.h"
-#include "quobble/chain_choice.h"
 #include "quobble/headless/png_file.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level.h"
-#include "quobble/level_profile.h"
-#include "quobble/player_manager.h"
-#include "quobble/shape.h"
+#include "quobble/play/chain_choice.h"
+#include "quobble/play/level.h"
+#include "quobble/play/shape.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

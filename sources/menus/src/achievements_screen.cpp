@@ -8,12 +8,12 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/achievement_base.h"
-#include "quobble/achievement_collection.h"
+#include "quobble/achievements/achievement_base.h"
+#include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {

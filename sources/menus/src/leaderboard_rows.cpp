@@ -6,9 +6,9 @@
 #include "norv/lib3d/node/text.h"
 #include "quobble/kit/format_number.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/leaderboard_table.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "norv/core/gluck.h"
 #include "quobble/kit/number_text.h"
 #include "quobble/kit/xml_file.h"
-#include "quobble/level_profile.h"
+#include "quobble/profiles/level_profile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "quobble/level_profile.h"
+#include "quobble/profiles/level_profile.h"
 
 int& RememberedLevelPage(int mode)
 {

@@ -13,18 +13,18 @@
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/balance.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/kit/format_number.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/level_pages.h"
 #include "quobble/menus/zen_mode.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "game/services/text_service.h"
 #include "norv/core/code_page.h"
 #include "norv/input/event.h"
-#include "quobble/balance.h"
 #include "quobble/kit/format_number.h"
 #include "quobble/menus/main_menu_screen.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/balance.h"
+#include "quobble/profiles/player_manager.h"
 
 namespace {
 

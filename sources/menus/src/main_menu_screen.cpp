@@ -16,13 +16,13 @@
 #include "quobble/kit/move_animation.h"
 #include "quobble/kit/scale_animation.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level_profile.h"
 #include "quobble/menus/level_pages.h"
 #include "quobble/menus/menu_application.h"
 #include "quobble/menus/zen_mode.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/service_provider.h"
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
-#include "quobble/decorations.h"
 #include "quobble/kit/animation_player.h"
-#include "quobble/sound_manager.h"
+#include "quobble/play/decorations.h"
+#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/screen_site.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/player_manager.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/store_manager.h"
 #include "quobble/screen/screen_parts.h"
-#include "quobble/store_manager.h"
 
 namespace {
 

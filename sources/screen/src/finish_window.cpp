@@ -13,10 +13,10 @@
 #include "quobble/kit/quartic_in_easing.h"
 #include "quobble/kit/quartic_out_easing.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level.h"
-#include "quobble/player_manager.h"
+#include "quobble/play/level.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "quobble/screen/game_level_services.h"
 
 #include "game/screen_site.h"
-#include "quobble/player_achievements.h"
+#include "quobble/achievements/player_achievements.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/screen/gui_controller.h"
 #include "quobble/tutorial/level_tutorial_loader.h"

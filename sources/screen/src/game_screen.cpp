@@ -12,16 +12,16 @@
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/base_animation.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/level.h"
-#include "quobble/level_profile.h"
-#include "quobble/player_manager.h"
-#include "quobble/preloader.h"
+#include "quobble/play/level.h"
+#include "quobble/play/preloader.h"
+#include "quobble/profiles/level_profile.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/finish_window.h"
 #include "quobble/screen/game_level_services.h"
 #include "quobble/screen/gui_controller.h"
 #include "quobble/screen/mana_bar.h"
 #include "quobble/screen/screen_parts.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

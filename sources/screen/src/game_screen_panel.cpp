@@ -13,9 +13,9 @@
 #include "quobble/kit/sine_in_easing.h"
 #include "quobble/kit/sine_out_easing.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level.h"
+#include "quobble/play/level.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "quobble/kit/scale_animation.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/kit/sine_out_easing.h"
+#include "quobble/play/shape.h"
 #include "quobble/screen/hud_node.h"
 #include "quobble/screen/mana_bar.h"
 #include "quobble/screen/monsters_bar.h"
 #include "quobble/screen/number_animation.h"
-#include "quobble/shape.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "quobble/kit/quartic_in_out_easing.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/kit/sizes.h"
-#include "quobble/level.h"
-#include "quobble/player_manager.h"
+#include "quobble/play/level.h"
+#include "quobble/profiles/player_manager.h"
+#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/hud_node.h"
 #include "quobble/screen/number_animation.h"
-#include "quobble/sound_manager.h"
 
 namespace {
 

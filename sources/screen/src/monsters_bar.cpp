@@ -4,7 +4,6 @@
 
 #include "norv/lib3d/node/emitter.h"
 #include "norv/lib3d/node/factory.h"
-#include "quobble/character.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/keyframe_animation.h"
 #include "quobble/kit/move_animation.h"
@@ -12,6 +11,7 @@
 #include "quobble/kit/quartic_in_out_easing.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/kit/sizes.h"
+#include "quobble/play/character.h"
 #include "quobble/screen/hud_node.h"
 #include "quobble/screen/monsters_bar_path.h"
 

@@ -5,7 +5,7 @@
 #include "norv/core/gluck.h"
 #include "norv/core/log.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/level.h"
+#include "quobble/play/level.h"
 #include "quobble/tutorial/tutorial.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "quobble/tutorial/stand_alone_level_services.h"
 
 #include "game/controls/control_collection.h"
-#include "quobble/level_hud_stand_in.h"
+#include "quobble/play/level_hud_stand_in.h"
 #include "quobble/tutorial/level_tutorial_loader.h"
 
 LevelServices StandAloneLevelServices()

@@ -12,7 +12,7 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/fade_animation.h"
 #include "quobble/kit/xml_file.h"
-#include "quobble/level.h"
+#include "quobble/play/level.h"
 #include "quobble/tutorial/tutorial_frame_atlas.h"
 #include "quobble/tutorial/tutorial_frame_box.h"
 

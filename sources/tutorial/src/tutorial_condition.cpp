@@ -5,8 +5,8 @@
 
 #include "norv/core/converter.h"
 #include "norv/core/gluck.h"
-#include "quobble/level.h"
-#include "quobble/turn_tracker.h"
+#include "quobble/play/level.h"
+#include "quobble/play/turn_tracker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // scripts with the blocker among its controls, inactive achievements yet,
 // the result shown and the pause held by the screen, and the game sound.
 
-#include "quobble/level_services.h"
+#include "quobble/play/level_services.h"
 
 class GameScreen;
 

@@ -10,9 +10,9 @@
 
 #include "norv/lib3d/node/node.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/level_hud.h"
-#include "quobble/level_parameters.h"
-#include "quobble/rising_labels.h"
+#include "quobble/play/level_hud.h"
+#include "quobble/play/level_parameters.h"
+#include "quobble/play/rising_labels.h"
 
 class ManaBar;
 class MonstersBar;

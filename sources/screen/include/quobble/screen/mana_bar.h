@@ -8,7 +8,7 @@
 #include "norv/lib3d/node/node.h"
 #include "norv/lib3d/node/sprite.h"
 #include "norv/lib3d/node/text.h"
-#include "quobble/level_parameters.h"
+#include "quobble/play/level_parameters.h"
 
 class ManaBar {
 public:

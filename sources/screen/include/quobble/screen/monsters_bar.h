@@ -9,7 +9,7 @@
 
 #include "norv/lib3d/node/node.h"
 #include "norv/lib3d/node/sprite.h"
-#include "quobble/level_parameters.h"
+#include "quobble/play/level_parameters.h"
 
 class Shape;
 

@@ -6,7 +6,7 @@
 #include "game/controls/control_collection.h"
 #include "norv/core/basic_string.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/level_tutorial.h"
+#include "quobble/play/level_tutorial.h"
 
 class Level;
 

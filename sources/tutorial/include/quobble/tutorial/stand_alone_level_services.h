@@ -4,6 +4,6 @@
 // own, achievements that are all inactive, a result nobody shows, and the
 // game sound.
 
-#include "quobble/level_services.h"
+#include "quobble/play/level_services.h"
 
 LevelServices StandAloneLevelServices();

@@ -14,7 +14,7 @@
 #include "game/controls/control_collection.h"
 #include "norv/core/atom.h"
 #include "norv/lib3d/node/node.h"
-#include "quobble/level_tutorial.h"
+#include "quobble/play/level_tutorial.h"
 #include "quobble/tutorial/tutorial_condition.h"
 #include "quobble/tutorial/tutorial_hint.h"
 
