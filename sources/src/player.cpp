@@ -9,6 +9,7 @@
 #include "quobble/kit/byte_stream_file.h"
 #include "quobble/kit/byte_stream_memory.h"
 #include "quobble/profile_files.h"
+#include "quobble/save_burst.h"
 
 namespace {
 
@@ -131,6 +132,13 @@ bool Player::LoadLevels(ByteStream& stream)
 
 bool Player::SaveToFile() const
 {
+    // Every profile number is held by a file the game could not read: no
+    // file this player could have is read at the next start.
+    if (file_number_ < 0) {
+        const SaveBurst burst;
+        SaveBurst::Failed();
+        return false;
+    }
     return SaveProfileFile(file_path_, [this](ByteStream& stream) { Save(stream); });
 }
 
