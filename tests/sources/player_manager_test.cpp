@@ -203,6 +203,24 @@ TEST_F(Players, AFileThatCannotBeReadIsLoggedAndNeverSavedOver)
     }
 }
 
+// With every number held by a file that cannot be read, the fresh player has
+// no file a later start would read: its saves fail, and the player is told.
+TEST_F(Players, WithEveryNumberUnreadableThePlayerIsToldNothingIsSaved)
+{
+    for (int number = 0; number < 10; ++number)
+        std::filesystem::create_directories(Path(ProfileName(number)) + "/inside");
+    Reload();
+    PlayerManager& players = PlayerManager::Instance();
+    ASSERT_EQ(players.GetCount(), 1);
+    EXPECT_EQ(players.AddPlayer("second"), -1);
+    testing::internal::CaptureStderr();
+    players.SaveAll();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Your progress could not be saved"), std::string::npos);
+    EXPECT_EQ(saved_, std::vector<std::string>{"settings.dat"});
+    for (const auto& entry : std::filesystem::directory_iterator(data_ / "tervane/quobble"))
+        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "settings.dat") << entry.path();
+}
+
 TEST_F(Players, TheSettingsFilePicksTheCurrentPlayer)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "quobble/kit/byte_stream_memory.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/profile_files.h"
+#include "quobble/profiles/save_burst.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ bool Player::LoadLevels(ByteStream& stream)
 
 bool Player::SaveToFile() const
 {
+    // Every profile number is held by a file the game could not read: no
+    // file this player could have is read at the next start.
+    if (file_number_ < 0) {
+        const SaveBurst burst;
+        SaveBurst::Failed();
+        return false;
+    }
     return SaveProfileFile(file_path_, [this](ByteStream& stream) { Save(stream); });
 }
 
