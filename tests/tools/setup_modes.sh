@@ -5,6 +5,8 @@
 # target that "run" builds is a target of the build tree BUILD.
 # usage: setup_modes.sh SETUP BUILD
 set -u
+# The first mode shows the default, whatever the caller's own JOBS.
+unset JOBS
 setup=$1
 build=$2
 real_cmake=$(command -v cmake)
