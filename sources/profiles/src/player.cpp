@@ -27,10 +27,18 @@ bool read_volume(ByteStream& stream, float& volume)
     return true;
 }
 
+// A player without a number (every number is held by a file the game could
+// not read) has no file that a start reads: it has no path, and its saves
+// fail.
+norv::FilesystemString PathOfNumber(int number)
+{
+    return number >= 0 ? ProfilePath(number) : norv::FilesystemString();
+}
+
 } // namespace
 
 Player::Player(int number)
-    : file_number_(number), file_path_(ProfilePath(number)), achievements_(ProfileAchievements::Make())
+    : file_number_(number), file_path_(PathOfNumber(number)), achievements_(ProfileAchievements::Make())
 {
 }
 
@@ -133,9 +141,7 @@ bool Player::LoadLevels(ByteStream& stream)
 
 bool Player::SaveToFile() const
 {
-    // Every profile number is held by a file the game could not read: no
-    // file this player could have is read at the next start.
-    if (file_number_ < 0) {
+    if (file_path_.get_text().empty()) {
         const SaveBurst burst;
         SaveBurst::Failed();
         return false;
@@ -146,7 +152,7 @@ bool Player::SaveToFile() const
 void Player::SetFileNumber(int number)
 {
     file_number_ = number;
-    file_path_ = ProfilePath(number);
+    file_path_ = PathOfNumber(number);
 }
 
 bool Player::IsZenAvailable() const
