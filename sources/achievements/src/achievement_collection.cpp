@@ -49,16 +49,6 @@ AchievementCollection::AchievementCollection()
     }
 }
 
-AchievementCollection::AchievementCollection(AchievementCollection&& other) noexcept
-    : achievements_(std::move(other.achievements_)),
-      cheat_bindings_(std::move(other.cheat_bindings_)),
-      cheat_manager_serial_(other.cheat_manager_serial_),
-      stack_view_(std::move(other.stack_view_))
-{
-    other.achievements_.clear();
-    other.cheat_bindings_.clear();
-}
-
 AchievementCollection::~AchievementCollection()
 {
     // Left in the manager, the codes would pile up with every profile

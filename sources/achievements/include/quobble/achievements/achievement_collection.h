@@ -28,8 +28,7 @@ public:
     // Reads the description file and registers the achievements in their
     // fixed order; the document's errors pass through.
     AchievementCollection();
-    // The codes move with the achievements they unlock.
-    AchievementCollection(AchievementCollection&& other) noexcept;
+    AchievementCollection(AchievementCollection&&) = delete;
     AchievementCollection& operator=(AchievementCollection&&) = delete;
     AchievementCollection(const AchievementCollection&) = delete;
     AchievementCollection& operator=(const AchievementCollection&) = delete;
