@@ -1,6 +1,7 @@
 // The OpenGL runtime gives Direct3D's pictures, headless: each scene here
 // draws through the device calls and reads the back buffer.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -276,6 +277,77 @@ TEST_F(D3d9GlTest, SixteenBitMipLevelsRoundTheBoxFilteredMean)
         const auto* level = static_cast<const std::uint8_t*>(locked.bits);
         EXPECT_EQ(level[0] | level[1] << 8, c.twos);
         texture->unlock_rect(1);
+    }
+}
+
+// Each byte of a smaller level is the rounded mean of the bytes it covers,
+// also where the four add up past a byte's range and at odd edges.
+TEST_F(D3d9GlTest, ThirtyTwoBitMipLevelsRoundTheMeanOfEveryByte)
+{
+    const struct {
+        std::uint32_t width, height;
+        std::function<std::uint8_t(std::size_t)> byte;
+    } cases[] = {
+        {8, 8, [](std::size_t) { return std::uint8_t{0xff}; }},
+        {6, 4, [](std::size_t i) { return static_cast<std::uint8_t>(i / 4 % 2 ? 0xff : 0xfe); }},
+        {5, 3, [](std::size_t i) { return static_cast<std::uint8_t>(i * 2654435761u >> 13); }},
+        {7, 1, [](std::size_t i) { return static_cast<std::uint8_t>(i * 40503u >> 3); }},
+        {1, 6, [](std::size_t i) { return static_cast<std::uint8_t>(i * 97u); }},
+        {16, 9, [](std::size_t i) { return static_cast<std::uint8_t>(i * 2246822519u >> 11); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::shared_ptr<Texture> texture = device->create_texture(c.width, c.height, 0, 0, format_a8r8g8b8,
+                                                                  pool_managed);
+        ASSERT_NE(texture, nullptr);
+        LockedRect locked;
+        ASSERT_EQ(texture->lock_rect(0, locked, lock_no_sys_lock), ok);
+        std::vector<std::uint8_t> above(std::size_t{c.width} * c.height * 4);
+        for (std::size_t y = 0; y < c.height; ++y) {
+            for (std::size_t x = 0; x < std::size_t{c.width} * 4; ++x) {
+                above[y * c.width * 4 + x] = c.byte(y * c.width * 4 + x);
+                static_cast<std::uint8_t*>(locked.bits)[y * static_cast<std::size_t>(locked.pitch) + x] =
+                    above[y * c.width * 4 + x];
+            }
+        }
+        texture->unlock_rect(0);
+        ASSERT_EQ(device->filter_texture(texture, 0), ok);
+        std::uint32_t width = c.width;
+        std::uint32_t height = c.height;
+        for (std::uint32_t level = 1; level < texture->get_level_count(); ++level) {
+            const std::uint32_t next_width = std::max(width / 2, 1u);
+            const std::uint32_t next_height = std::max(height / 2, 1u);
+            std::vector<std::uint8_t> expected(std::size_t{next_width} * next_height * 4);
+            for (std::uint32_t y = 0; y < next_height; ++y) {
+                for (std::uint32_t x = 0; x < next_width; ++x) {
+                    const std::uint32_t xs[2] = {std::min(2 * x, width - 1), std::min(2 * x + 1, width - 1)};
+                    const std::uint32_t ys[2] = {std::min(2 * y, height - 1), std::min(2 * y + 1, height - 1)};
+                    const int x_count = xs[0] == xs[1] ? 1 : 2;
+                    const int y_count = ys[0] == ys[1] ? 1 : 2;
+                    for (std::size_t b = 0; b < 4; ++b) {
+                        int sum = 0;
+                        for (int j = 0; j < y_count; ++j) {
+                            for (int i = 0; i < x_count; ++i)
+                                sum += above[(std::size_t{ys[j]} * width + xs[i]) * 4 + b];
+                        }
+                        const int count = x_count * y_count;
+                        expected[(std::size_t{y} * next_width + x) * 4 + b] =
+                            static_cast<std::uint8_t>((sum + count / 2) / count);
+                    }
+                }
+            }
+            ASSERT_EQ(texture->lock_rect(level, locked, lock_no_sys_lock), ok);
+            std::vector<std::uint8_t> found(expected.size());
+            for (std::uint32_t y = 0; y < next_height; ++y)
+                std::memcpy(&found[std::size_t{y} * next_width * 4],
+                            static_cast<const std::uint8_t*>(locked.bits) + std::size_t{y} * locked.pitch,
+                            std::size_t{next_width} * 4);
+            texture->unlock_rect(level);
+            EXPECT_EQ(found, expected) << "level " << level;
+            above = expected;
+            width = next_width;
+            height = next_height;
+        }
     }
 }
 

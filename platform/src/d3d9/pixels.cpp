@@ -1,6 +1,7 @@
 #include "d3d9/pixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace norv::platform::d3d9 {
 namespace {
@@ -119,6 +120,31 @@ bool is_opaque(Format format, const LevelMemory& level)
     return true;
 }
 
+namespace {
+
+// The rounded means of four pixels of four bytes, byte by byte: each byte
+// gets sixteen bits, in which four of them and the rounding add up without
+// reaching the next.
+std::uint32_t mean_of_four(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c,
+                           const std::uint8_t* d)
+{
+    constexpr std::uint32_t low = 0x00ff00ff;
+    std::uint32_t words[4];
+    std::memcpy(&words[0], a, 4);
+    std::memcpy(&words[1], b, 4);
+    std::memcpy(&words[2], c, 4);
+    std::memcpy(&words[3], d, 4);
+    std::uint32_t even = 0x00020002;
+    std::uint32_t odd = 0x00020002;
+    for (std::uint32_t word : words) {
+        even += word & low;
+        odd += word >> 8 & low;
+    }
+    return (even >> 2 & low) | (odd >> 2 & low) << 8;
+}
+
+} // namespace
+
 void box_filter(Format format, const LevelMemory& source, LevelMemory& next)
 {
     const int size = bytes_per_pixel(format);
@@ -127,7 +153,18 @@ void box_filter(Format format, const LevelMemory& source, LevelMemory& next)
     for (std::uint32_t y = 0; y < next.height; ++y) {
         const std::uint32_t y0 = std::min(2 * y, source.height - 1);
         const std::uint32_t y1 = std::min(2 * y + 1, source.height - 1);
-        for (std::uint32_t x = 0; x < next.width; ++x) {
+        std::uint32_t x = 0;
+        if (size == 4 && y1 != y0) {
+            // Whole 2 x 2 blocks, the most of every level but the smallest.
+            const std::uint8_t* top = &source.bytes[static_cast<std::size_t>(y0) * source.pitch];
+            const std::uint8_t* bottom = &source.bytes[static_cast<std::size_t>(y1) * source.pitch];
+            std::uint8_t* out = &next.bytes[static_cast<std::size_t>(y) * next.pitch];
+            for (; x < next.width && 2 * x + 1 < source.width; ++x) {
+                const std::uint32_t mean = mean_of_four(top + 8 * x, top + 8 * x + 4, bottom + 8 * x, bottom + 8 * x + 4);
+                std::memcpy(out + 4 * x, &mean, 4);
+            }
+        }
+        for (; x < next.width; ++x) {
             const std::uint32_t x0 = std::min(2 * x, source.width - 1);
             const std::uint32_t x1 = std::min(2 * x + 1, source.width - 1);
             // A side of 1 pixel averages its samples, not one sample twice.
