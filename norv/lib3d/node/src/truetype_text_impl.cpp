@@ -114,7 +114,13 @@ void TrueTypeTextImpl::build(hard::Hardware* hardware, TrueTypeTextData& data, P
         throw Gluck(build_where,
                     String::format("Text of %d x %d pixels exceeds the largest texture side (%d)", w, h, largest));
 
-    std::unique_ptr<hard::Texture> texture = hardware->create_texture(texture_width, texture_height);
+    // A text that changes every frame (a counter) keeps its texture while
+    // the size stays: a texture made anew each time costs the device more
+    // than the glyphs.
+    std::unique_ptr<hard::Texture> texture = std::move(data.texture);
+    if (texture == nullptr || !texture->is_loaded() || texture->get_width() != static_cast<float>(texture_width) ||
+        texture->get_height() != static_cast<float>(texture_height))
+        texture = hardware->create_texture(texture_width, texture_height);
     int pitch = 0;
     std::uint8_t* bits = texture->lock(0, pitch);
     if (bits == nullptr)

@@ -301,6 +301,23 @@ TEST_F(TextImplTest, ChangedTextIsDrawnAgain)
     EXPECT_FLOAT_EQ(corner(item, 5).x, wide);
 }
 
+// A counter's text keeps its texture while its size stays, and shows only
+// the new text: nothing of the old one is left in it.
+TEST_F(TextImplTest, TextChangedWithinItsSizeIsDrawnAnewIntoItsTexture)
+{
+    load_text("<Text Font='fonts/sans.font' Text='11'/>");
+    const std::vector<std::uint8_t> ones = pixels(render()[0].textures[RenderItem::emissive_slot].texture);
+    root.delete_children();
+    Text& counter = load_text("<Text Font='fonts/sans.font' Text='88'/>");
+    const hard::Texture* eights = render()[0].textures[RenderItem::emissive_slot].texture;
+    const std::vector<std::uint8_t> eight_pixels = pixels(eights);
+    counter.set_text(String("11"), false);
+    const hard::Texture* drawn = render()[0].textures[RenderItem::emissive_slot].texture;
+    EXPECT_EQ(drawn, eights);
+    EXPECT_NE(pixels(drawn), eight_pixels);
+    EXPECT_EQ(pixels(drawn), ones);
+}
+
 TEST_F(TextImplTest, TextBeyondTheLargestTextureFailsBeforeAllocating)
 {
     Text& text = load_text("<Text Font='fonts/sans.font' Text='" + std::string(40, 'W') + "'/>");
