@@ -69,7 +69,7 @@ protected:
 
     static AchievementBase& Named(Player& player, const char* name)
     {
-        AchievementBase* const found = player.GetAchievements().Find(name);
+        AchievementBase* const found = AchievementCollection::Of(player).Find(name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
@@ -89,7 +89,7 @@ TEST_F(AchievementDispatch, OnlyAchievementsTakingPartInTheLevelHearIt)
   <Achievement Name="NotHere"><Description>d</Description><ExcludeLevel FileName="tes"/>
     <ExcludeLevel FileName="test"/></Achievement>
 </Achievements>)");
-    AchievementCollection& collection = CurrentPlayer().GetAchievements();
+    AchievementCollection& collection = AchievementCollection::Of(CurrentPlayer());
     const AchievementDocument document;
     collection.Register<Probe<0>>("Any", document);
     collection.Register<Probe<1>>("Night", document);
@@ -180,7 +180,7 @@ TEST_F(AchievementDispatch, ACodeUnlocksInEveryProfileInAndOutOfLevels)
         EXPECT_TRUE(Named(players.GetPlayer(position), "MonsterFinger").IsAchieved()) << position;
     EXPECT_EQ(effects_, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(unlocked_, Log{"MonsterFinger"});
-    EXPECT_EQ(players.GetCurrentPlayer().GetAchievements().GetStackView(), nullptr);
+    EXPECT_EQ(AchievementCollection::Of(players.GetCurrentPlayer()).GetStackView(), nullptr);
 
     // A level that disables achievements leaves them all inactive; a code
     // still unlocks, and again each time it is typed.
@@ -189,7 +189,7 @@ TEST_F(AchievementDispatch, ACodeUnlocksInEveryProfileInAndOutOfLevels)
     file.properties.push_back({"disableAchievements", "1"});
     Write("data/achievements/achievement.scene", "<Scene><Node Name=\"Label\"/></Scene>");
     Level& level = Start(file);
-    AchievementCollection& current = players.GetCurrentPlayer().GetAchievements();
+    AchievementCollection& current = AchievementCollection::Of(players.GetCurrentPlayer());
     current.SetViewParent(field());
     current.OnLevelStart(level);
     AchievementBase& nerd = Named(players.GetCurrentPlayer(), "Nerd");

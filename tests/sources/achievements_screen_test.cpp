@@ -54,7 +54,7 @@ protected:
         StartMenu();
         const int count = few_;
         game_->GetRoot()->GetBackendFactory().RegisterBackendCreator("FewAchievementsScreen", [count] {
-            const AchievementCollection& collection = ThePlayer().GetAchievements();
+            const AchievementCollection& collection = AchievementCollection::Of(ThePlayer());
             std::vector<const AchievementBase*> shown;
             for (int i = 0; i < count; ++i)
                 shown.push_back(collection.GetAt(i));
@@ -153,7 +153,7 @@ TEST_F(AchievementsScreenTest, ThirtyTwoMakeFourPagesEightOnePageWithoutDotsAndN
 TEST_F(AchievementsScreenTest, BlocksStandInColumnsOfFourWithTheirPicturesAndFittedTexts)
 {
     StartMenu();
-    AchievementCollection& collection = ThePlayer().GetAchievements();
+    AchievementCollection& collection = AchievementCollection::Of(ThePlayer());
     collection.GetAt(0)->SetAchieved(true);
     collection.GetAt(9)->SetAchieved(true);
     Open();

@@ -80,8 +80,8 @@ TEST_F(PlayerAchievementsTest, CollectedChainsReachMonsterMafiaAndCaviar)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        for (int i = 0; i < CurrentPlayer().GetAchievements().GetCount(); ++i)
-            CurrentPlayer().GetAchievements().GetAt(i)->SetAchieved(false);
+        for (int i = 0; i < AchievementCollection::Of(CurrentPlayer()).GetCount(); ++i)
+            AchievementCollection::Of(CurrentPlayer()).GetAt(i)->SetAchieved(false);
         LevelFile file;
         AddRow(file, row.plain, false);
         AddRow(file, row.starred, true, 280);

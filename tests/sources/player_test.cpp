@@ -78,7 +78,7 @@ TEST_F(PlayerFiles, EveryFieldTravelsThroughTheFileReservedOnesIncluded)
         EXPECT_EQ(levels[i].locked, locked[i]) << i;
         EXPECT_EQ(levels[i].score, 1000 * static_cast<int>(i + 1)) << i;
     }
-    const AchievementCollection& achievements = player.GetAchievements();
+    const AchievementCollection& achievements = AchievementCollection::Of(player);
     EXPECT_TRUE(achievements.GetAt(0)->IsAchieved());
     EXPECT_FALSE(achievements.GetAt(1)->IsAchieved());
     EXPECT_TRUE(achievements.GetAt(10)->IsAchieved());
@@ -101,9 +101,9 @@ TEST_F(PlayerFiles, ACopyHasTheSameBytesPathAndLoadedFlag)
     EXPECT_TRUE(copy.IsLoaded());
     // Independent of the original afterwards.
     original.SetPoints(1);
-    original.GetAchievements().GetAt(5)->SetAchieved(true);
+    AchievementCollection::Of(original).GetAt(5)->SetAchieved(true);
     EXPECT_EQ(copy.GetPoints(), 12345);
-    EXPECT_FALSE(copy.GetAchievements().GetAt(5)->IsAchieved());
+    EXPECT_FALSE(AchievementCollection::Of(copy).GetAt(5)->IsAchieved());
 }
 
 TEST_F(PlayerFiles, TheFileNumberNamesTheFileInTheProfileFolder)
@@ -164,9 +164,10 @@ TEST_F(PlayerFiles, AFileCutAnywhereGivesTheFieldsItHoldsWholeAndDefaultsForTheR
         // The records are read only when all four are there.
         {"levels", 81, [](const Player& p) { return p.GetLevels().GetLevelProfiles()[3].score == 4000; }},
         {"full screen", 82, [](const Player& p) { return !p.IsFullScreen(); }},
-        {"first achievement", 104, [](const Player& p) { return p.GetAchievements().GetAt(0)->IsAchieved(); }},
+        {"first achievement", 104,
+         [](const Player& p) { return AchievementCollection::Of(p).GetAt(0)->IsAchieved(); }},
         {"last achievement", every.size() - 4,
-         [](const Player& p) { return p.GetAchievements().GetAt(31)->IsAchieved(); }},
+         [](const Player& p) { return AchievementCollection::Of(p).GetAt(31)->IsAchieved(); }},
     };
     for (std::size_t length = 0; length <= every.size(); ++length) {
         Player player(0);
@@ -208,7 +209,7 @@ TEST_F(PlayerFiles, SurplusLevelRecordsArePassedOverAndWhatFollowsIsRead)
 {
     Player source(0);
     source.SetFullScreen(false);
-    source.GetAchievements().GetAt(3)->SetAchieved(true);
+    AchievementCollection::Of(source).GetAt(3)->SetAchieved(true);
     Bytes bytes = SavedBytes(source);
     // Three more records than the list has levels, each unlocked with a score.
     bytes.replace(level_count_at, 4, Int32Bytes(7));
@@ -218,7 +219,7 @@ TEST_F(PlayerFiles, SurplusLevelRecordsArePassedOverAndWhatFollowsIsRead)
     Player player(0);
     LoadBytes(player, bytes);
     EXPECT_FALSE(player.IsFullScreen());
-    EXPECT_TRUE(player.GetAchievements().GetAt(3)->IsAchieved());
+    EXPECT_TRUE(AchievementCollection::Of(player).GetAt(3)->IsAchieved());
     EXPECT_EQ(player.GetLevels().GetLevelProfiles().size(), 4u);
     // Written back with the list's own count.
     EXPECT_EQ(SavedBytes(player), SavedBytes(source));

@@ -301,7 +301,7 @@ private:
 int achievements_command(const Arguments& arguments)
 {
     if (arguments.empty()) {
-        list(PlayerManager::Instance().GetCurrentPlayer().GetAchievements());
+        list(AchievementCollection::Of(PlayerManager::Instance().GetCurrentPlayer()));
         // Nothing is saved.
         PlayerManager::Reset();
         return 0;

@@ -54,7 +54,7 @@ int show(const std::string& file)
     for (const LevelProfile& level : player.GetLevels().GetLevelProfiles())
         std::printf("level %d %d %d %d\n", level.number, level.mode, level.locked ? 1 : 0, level.score);
     print_flag("full-screen", player.IsFullScreen());
-    const AchievementCollection& achievements = player.GetAchievements();
+    const AchievementCollection& achievements = AchievementCollection::Of(player);
     for (int i = 0; i < achievements.GetCount(); ++i) {
         const AchievementBase& achievement = *achievements.GetAt(i);
         std::printf("achievement %s %d\n", text(achievement.GetName()).c_str(), achievement.IsAchieved() ? 1 : 0);

@@ -75,7 +75,17 @@ AchievementCollection* AchievementCollection::Current()
 {
     if (!PlayerManager::Exists() || PlayerManager::Instance().GetCount() == 0)
         return nullptr;
-    return &PlayerManager::Instance().GetCurrentPlayer().GetAchievements();
+    return &Of(PlayerManager::Instance().GetCurrentPlayer());
+}
+
+AchievementCollection& AchievementCollection::Of(Player& player)
+{
+    return static_cast<AchievementCollection&>(player.GetAchievements());
+}
+
+const AchievementCollection& AchievementCollection::Of(const Player& player)
+{
+    return static_cast<const AchievementCollection&>(player.GetAchievements());
 }
 
 void AchievementCollection::Add(int number, std::unique_ptr<AchievementBase> achievement,

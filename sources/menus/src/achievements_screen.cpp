@@ -25,7 +25,8 @@ constexpr const char* achievements_screen_where = "AchievementsScreen::OnSetup";
 
 std::vector<const AchievementBase*> CurrentPlayersAchievements()
 {
-    const AchievementCollection& collection = PlayerManager::Instance().GetCurrentPlayer().GetAchievements();
+    const AchievementCollection& collection =
+        AchievementCollection::Of(PlayerManager::Instance().GetCurrentPlayer());
     std::vector<const AchievementBase*> shown;
     for (int i = 0; i < collection.GetCount(); ++i)
         shown.push_back(collection.GetAt(i));

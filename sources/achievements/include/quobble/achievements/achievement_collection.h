@@ -21,6 +21,7 @@
 
 class CheatCode;
 class Level;
+class Player;
 class TurnTracker;
 
 class AchievementCollection : public ProfileAchievements {
@@ -64,6 +65,9 @@ public:
 
     // The current player's collection, or null when no player is loaded.
     static AchievementCollection* Current();
+    // A player's collection: this room makes every player's achievements.
+    static AchievementCollection& Of(Player& player);
+    static const AchievementCollection& Of(const Player& player);
 
     int GetCount() const { return static_cast<int>(achievements_.size()); }
     // In map order; null past the end.

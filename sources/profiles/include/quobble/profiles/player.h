@@ -14,8 +14,6 @@
 #include "quobble/profiles/level_manager.h"
 #include "quobble/profiles/profile_achievements.h"
 
-class AchievementCollection;
-
 class Player {
 public:
     // Defaults, a fresh level list and achievements, and the file of that
@@ -84,18 +82,9 @@ public:
     void SetSystemCursor(bool on) { system_cursor_ = on; }
     LevelManager& GetLevels() { return levels_; }
     const LevelManager& GetLevels() const { return levels_; }
-    // The achievements' collection, of the room above that made it (the
-    // caller includes its header).
-    template <class Collection = AchievementCollection>
-    Collection& GetAchievements()
-    {
-        return static_cast<Collection&>(*achievements_);
-    }
-    template <class Collection = AchievementCollection>
-    const Collection& GetAchievements() const
-    {
-        return static_cast<const Collection&>(*achievements_);
-    }
+    // The achievements' block, of the kind their room's maker made.
+    ProfileAchievements& GetAchievements() { return *achievements_; }
+    const ProfileAchievements& GetAchievements() const { return *achievements_; }
 
 private:
     bool LoadLevels(ByteStream& stream);
