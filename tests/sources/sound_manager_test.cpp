@@ -223,6 +223,23 @@ TEST_F(SoundManagerTest, MusicAskedForWhilePausedSoundsAtTheMusicVolume)
     EXPECT_EQ(music_volume(), 0.0);
 }
 
+TEST_F(SoundManagerTest, TheRoomsSoundThroughTheInstalledManagerUntilItGoes)
+{
+    GameSound::Play(GameSound::BubblePop);
+    GameSound::Instance().PlayDangerTheme();
+    EXPECT_EQ(&GameSound::Instance(), &sound());
+    ASSERT_EQ(hardware.statics.size(), 1u);
+
+    // Gone, it leaves the silent sound, which makes no manager.
+    SoundManager::Reset();
+    GameSound::Play(GameSound::PowerUp);
+    GameSound::Instance().PlayMainTheme();
+    EXPECT_FALSE(SoundManager::Exists());
+    EXPECT_EQ(hardware.statics.size(), 1u);
+    EXPECT_EQ(events.effects, std::vector<int>{GameSound::BubblePop});
+    EXPECT_EQ(events.music, std::vector<std::string>{"data/music/danger_theme"});
+}
+
 // On the engine's own hardware: a sound that cannot be opened throws out of
 // the play and leaves nothing kept, so a later play asks again.
 TEST(SoundManager, AnEffectThatCannotBeOpenedThrowsUntilItCan)
