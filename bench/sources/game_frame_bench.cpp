@@ -24,12 +24,12 @@
 #include "quobble/app/game_environment_provider.h"
 #include "quobble/app/quobble_application.h"
 #include "quobble/app/resource_configuration.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/play/chain_choice.h"
 #include "quobble/play/level.h"
 #include "quobble/play/shape.h"
 #include "quobble/profiles/level_profile.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 

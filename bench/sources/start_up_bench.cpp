@@ -14,7 +14,7 @@
 #include "quobble/app/game_environment_provider.h"
 #include "quobble/app/quobble_application.h"
 #include "quobble/app/resource_configuration.h"
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/app/sound_manager.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "norv/noise/recording_hardware.h"
 #include "profile_fixture.h"
 #include "quobble/achievements/achievement_collection.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ protected:
         probe_log.clear();
         GameEvents::Get().effect_played = [this](int number) { effects_.push_back(number); };
         GameEvents::Get().achievement_unlocked = [this](const std::string& name) { unlocked_.push_back(name); };
+        GameSound::Install(SoundManager::Instance());
     }
     ~AchievementDispatch() override
     {

@@ -7,9 +7,9 @@
 
 #include "bomb_fixture.h"
 #include "norv/core/string_table.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/bomb_shape.h"
 #include "quobble/play/link.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -256,7 +256,7 @@ TEST_F(BombTest, AChainWithTwoBombsExplodesOnceAndBlastsTwice)
     level.Tap(280, 300);
     EXPECT_EQ(partners_.Lines("tap "), Log{"tap 280 300 bomb"});
     EXPECT_EQ(partners_.Lines("explode "), Log{"explode 200 300 bolts 4"});
-    EXPECT_EQ(partners_.effects, std::vector<int>{SoundManager::LightningStrike});
+    EXPECT_EQ(partners_.effects, std::vector<int>{GameSound::LightningStrike});
     EXPECT_TRUE(partners_.Lines("collect ").empty());
     for (BombShape* bomb : Bombs())
         EXPECT_TRUE(bomb->IsExploded());

@@ -9,9 +9,9 @@
 #include "platform/random.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/blink_animation.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/play/fish.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ TEST_F(FishTest, AnEatenStarredMonsterIsLostNotCollected)
     fish->GetSprite()->set_position({400 + 33, 300 + 27, 20});
     fish->Update(0);
     EXPECT_TRUE(level.GetShapes().front()->IsDying());
-    EXPECT_EQ(partners_.effects, (std::vector<int>{SoundManager::MonsterDied}));
+    EXPECT_EQ(partners_.effects, (std::vector<int>{GameSound::MonsterDied}));
     EXPECT_EQ(partners_.hud->GetCollectedMonsters(), 0);
     EXPECT_TRUE(level.GetTurns().GetCurrent().removed_shapes.empty());
 }
@@ -333,7 +333,7 @@ TEST_F(FishTest, ATapOnAFishCostsManaAndTakesItAway)
             EXPECT_TRUE(level.GetFishes().empty());
             EXPECT_EQ(Joined(log()), Joined({"tap " + text(300 + c.dx) + " " + text(300 + c.dy) + " fish",
                                              "hud mana 95", "mana 95", "fish gone", "effect 7"}));
-            EXPECT_EQ(partners_.effects, (std::vector<int>{SoundManager::LightningStrike}));
+            EXPECT_EQ(partners_.effects, (std::vector<int>{GameSound::LightningStrike}));
             // A copy of the picture blinks for 0.5 s, fades for 0.1 s and goes.
             norv::lib3d::node::Node* copy = field()->find_node(norv::Atom("Fish"), false);
             ASSERT_NE(copy, nullptr);

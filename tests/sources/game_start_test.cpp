@@ -22,10 +22,10 @@
 #include "norv/lib3d/node/node.h"
 #include "profile_fixture.h"
 #include "quobble/app/quobble_application.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/tutorial/tutorial_frame_atlas.h"
 

@@ -20,8 +20,8 @@
 #include "norv/lib3d/node/text.h"
 #include "norv/noise/recording_hardware.h"
 #include "norv/xml/open_document.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/gui_controller.h"
 #include "quobble/screen/mana_bar.h"
 #include "quobble/screen/monsters_bar.h"
@@ -45,6 +45,7 @@ protected:
         const auto strings = norv::xml::open_document(norv::FilesystemString("data/strings.xml", true));
         text_service_.Load(strings.get());
         GameEvents::Get().music_requested = [this](const std::string& name) { music.push_back(name); };
+        GameSound::Install(SoundManager::Instance());
         NewScene();
     }
     ~HudFixture() override

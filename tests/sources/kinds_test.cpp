@@ -11,6 +11,7 @@
 #include "level_fixture.h"
 #include "norv/lib3d/node/sprite.h"
 #include "playfield_fixture.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/born_shape.h"
 #include "quobble/play/bottle_shape.h"
 #include "quobble/play/bubble_shape.h"
@@ -18,7 +19,6 @@
 #include "quobble/play/links_manager.h"
 #include "quobble/play/rock_shape.h"
 #include "quobble/play/turn_tracker.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -585,7 +585,7 @@ TEST_F(KindsInLevel, ACollectedStarredMonsterIsNeverLost)
         EXPECT_EQ(Logged("achievement starred collected"), row.flies_into_bar);
         EXPECT_TRUE(Logged("achievement death starred"));
         EXPECT_TRUE(Logged("die collected"));
-        EXPECT_FALSE(Logged("effect " + std::to_string(SoundManager::MonsterDied)));
+        EXPECT_FALSE(Logged("effect " + std::to_string(GameSound::MonsterDied)));
         EXPECT_FALSE(Logged("achievement starred lost"));
         // It flies into the bar, or just goes, playing no death.
         EXPECT_EQ(scene_->get_children().size(), pictures);
@@ -604,7 +604,7 @@ TEST_F(KindsInLevel, AStarredMonsterLostEndsOnlyANightLevel)
         const std::size_t pictures = scene_->get_children().size();
         ShapeAt(0)->Kill();
         EXPECT_TRUE(ShapeAt(0)->IsDying());
-        EXPECT_EQ(partners_.effects.front(), SoundManager::MonsterDied);
+        EXPECT_EQ(partners_.effects.front(), GameSound::MonsterDied);
         EXPECT_TRUE(Logged("achievement starred lost"));
         EXPECT_TRUE(Logged("achievement death starred"));
         EXPECT_EQ(level.IsLost(), night);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/born_shape.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(LevelChainTest, StarredMonstersMultiplyByTheRunOfTurnsThatCollectedThem)
     EXPECT_EQ(level.GetTurns().GetBestCombo(), 4);
     // No tap cost: a starred monster came with the chain, and gave 10.
     EXPECT_EQ(level.GetMana(), 60);
-    EXPECT_EQ(partners_.effects, (std::vector<int>{SoundManager::MonsterCollected, SoundManager::GroupRemoved}));
+    EXPECT_EQ(partners_.effects, (std::vector<int>{GameSound::MonsterCollected, GameSound::GroupRemoved}));
 }
 
 TEST_F(LevelChainTest, AFirstTurnMultipliesByItsOwnStarredMonstersOnly)
@@ -174,7 +174,7 @@ TEST_F(LevelChainTest, ManaRunOutIsNotifiedOnceAndLosesTheLevel)
     level.AddMana(-5);
     level.Finish(LevelEvents::EndCause::Goal);
     EXPECT_EQ(partners_.Lines("end "), Log{"end lost mana"});
-    EXPECT_EQ(partners_.effects, std::vector<int>{SoundManager::LevelLost});
+    EXPECT_EQ(partners_.effects, std::vector<int>{GameSound::LevelLost});
 }
 
 TEST_F(LevelChainTest, ManaStopsAtAHundred)
@@ -236,7 +236,7 @@ TEST_F(LevelChainTest, ALongChainBearsAStarredMonsterOnADayLevelOnly)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(ShapeAt(i)->GetMergeTarget(), born->GetPicture());
         EXPECT_EQ(level.GetTurns().GetPastTurns().front()->monsters_born, 1);
-        EXPECT_EQ(partners_.effects, (std::vector<int>{SoundManager::MonsterEvolved, SoundManager::GroupRemoved}));
+        EXPECT_EQ(partners_.effects, (std::vector<int>{GameSound::MonsterEvolved, GameSound::GroupRemoved}));
         Frame();
         EXPECT_EQ(level.GetShapes(), (std::list<Shape*>{born}));
         level_.reset();
@@ -261,8 +261,8 @@ TEST_F(LevelChainTest, AReachedStarGoalBearsNoMoreMonstersAndWinsAtTheTurnEnd)
     EXPECT_TRUE(level.IsFinished());
     EXPECT_FALSE(level.IsLost());
     EXPECT_TRUE(InOrder(log(), {"turn 1 combo 1", "end won goal", "achievements end", "achievements turn"}));
-    EXPECT_EQ(partners_.effects, (std::vector<int>{SoundManager::LevelComplete, SoundManager::MonsterCollected,
-                                                   SoundManager::GroupRemoved}));
+    EXPECT_EQ(partners_.effects, (std::vector<int>{GameSound::LevelComplete, GameSound::MonsterCollected,
+                                                   GameSound::GroupRemoved}));
     EXPECT_NE(player().Find(&level, "FinishAnimation"), nullptr);
     // The win's clean-up collects the row: no monster is born any more.
     level.CollectChain(ShapeAt(0)->GetChain(), nullptr);

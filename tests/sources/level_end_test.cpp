@@ -17,13 +17,13 @@
 #include "norv/noise/recording_hardware.h"
 #include "playfield_fixture.h"
 #include "profile_fixture.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/play/level.h"
 #include "quobble/play/level_end_animation.h"
 #include "quobble/play/level_hud_stand_in.h"
 #include "quobble/play/shape.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/tutorial/stand_alone_level_services.h"
 #include "wide_text.h"
 
@@ -337,7 +337,11 @@ TEST_F(LevelEndTest, TheResultIsRecordedForAWinOrInZen)
 // a result shown nowhere and the effects through the game sound.
 class GameServicesTest : public LevelEndTest {
 protected:
-    GameServicesTest() { GameEvents::Get().effect_played = [this](int number) { effects.push_back(number); }; }
+    GameServicesTest()
+    {
+        GameEvents::Get().effect_played = [this](int number) { effects.push_back(number); };
+        GameSound::Install(SoundManager::Instance());
+    }
     ~GameServicesTest() override
     {
         level_.reset();
@@ -364,7 +368,7 @@ TEST_F(GameServicesTest, ALevelPlaysToItsEndOnTheGameServices)
     Run(1);
     level_->Tap(100, 100);
     EXPECT_TRUE(level_->IsLost());
-    EXPECT_EQ(effects, (std::vector<int>{SoundManager::LevelLost, SoundManager::GroupRemoved}));
+    EXPECT_EQ(effects, (std::vector<int>{GameSound::LevelLost, GameSound::GroupRemoved}));
     const norv::Atom sequence("GameoverAnimation");
     EXPECT_NE(player().Find(level_.get(), sequence), nullptr);
     Run(3 * 64);

@@ -9,8 +9,8 @@
 #include "level_fixture.h"
 #include "norv/core/converter.h"
 #include "quobble/kit/base_animation.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/character.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -315,7 +315,7 @@ void LevelTest::ExpectIdleLoss(const std::vector<Item>& shapes)
     EXPECT_TRUE(level.IsLost());
     EXPECT_EQ(level.GetIdleTime(), 0);
     EXPECT_EQ(partners_.Lines("end "), Log{"end lost idle"});
-    EXPECT_EQ(partners_.effects, std::vector<int>{SoundManager::LevelLost});
+    EXPECT_EQ(partners_.effects, std::vector<int>{GameSound::LevelLost});
     EXPECT_NE(player().Find(&level, "GameoverAnimation"), nullptr);
 }
 
@@ -391,7 +391,7 @@ TEST_F(LevelTest, AClickOnAPairCollectsIt)
     EXPECT_EQ(level.GetMana(), 98);
     EXPECT_EQ(level.GetTurns().GetTurnCount(), 1);
     EXPECT_EQ(level.GetTurns().GetPastTurns().front()->removed_shapes.size(), 2u);
-    EXPECT_EQ(partners_.effects, std::vector<int>{SoundManager::GroupRemoved});
+    EXPECT_EQ(partners_.effects, std::vector<int>{GameSound::GroupRemoved});
     Frame();
     EXPECT_TRUE(level.GetShapes().empty());
 }
@@ -444,7 +444,7 @@ TEST_F(LevelTest, AChainBelowTheMinimumIsRefusedWithAStrongShake)
     ASSERT_EQ(log().size(), 2u) << Joined(log());
     EXPECT_EQ(log()[0].substr(log()[0].size() - 7), "refused");
     EXPECT_EQ(log()[1], "effect 12");
-    EXPECT_EQ(partners_.effects, std::vector<int>{SoundManager::RemoveFailed});
+    EXPECT_EQ(partners_.effects, std::vector<int>{GameSound::RemoveFailed});
     EXPECT_TRUE(ShapeAt(0)->IsShaking());
     EXPECT_FALSE(ShapeAt(1)->IsShaking());
     EXPECT_EQ(level.GetMana(), 100);

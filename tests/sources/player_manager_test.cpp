@@ -17,6 +17,7 @@
 #include "profile_fixture.h"
 #include "quobble/kit/byte_stream_memory.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/profiles/profile_files.h"
 
 namespace {
@@ -389,8 +390,8 @@ TEST_F(Players, SaveSettingsWritesThePositionAndTakesTheSoundSwitches)
         if (players.GetCount() == 1)
             players.AddPlayer("second");
         players.SetCurrentPosition(c.position);
-        SoundManager::Instance().music_on = c.music_on;
-        SoundManager::Instance().effects_on = c.effects_on;
+        GameSound::Instance().music_on = c.music_on;
+        GameSound::Instance().effects_on = c.effects_on;
         saved_.clear();
         players.SaveSettings();
         EXPECT_EQ(ReadProfile("settings.dat"), c.settings);
@@ -414,7 +415,7 @@ TEST_F(Players, SoundSettingsGoToTheGameSound)
     player.SetMusicOn(false);
     player.SetEffectsOn(false);
     players.ApplySoundSettings();
-    const SoundManager& sound = SoundManager::Instance();
+    const GameSound& sound = GameSound::Instance();
     EXPECT_EQ(sound.music_volume, 0.25f);
     EXPECT_EQ(sound.effects_volume, 0.5f);
     EXPECT_FALSE(sound.music_on);

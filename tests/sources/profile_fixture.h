@@ -1,8 +1,8 @@
 #pragma once
 // Player files in a profile folder of the test's own: XDG_DATA_HOME points
 // into a fresh temporary folder for the test's length, and the program
-// folder holds the profile fixture's level list and description file. A
-// silent sound hardware lets the game sound be made.
+// folder holds the profile fixture's level list and description file. The
+// game sound is a silent one of the test's own.
 
 #include <cstdint>
 #include <fstream>
@@ -12,12 +12,9 @@
 
 #include "game_files.h"
 #include "norv/core/scoped_variable.h"
-#include "norv/noise/hard/hardware.h"
-#include "norv/noise/hard/null/hardware.h"
-#include "norv/noise/manager.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
+#include "silent_sound.h"
 
 using Bytes = std::string;
 
@@ -65,12 +62,9 @@ protected:
     static void Reset()
     {
         PlayerManager::Reset();
-        SoundManager::Reset();
         Balance::Reset();
     }
 
 private:
-    norv::noise::hard::HardwareManager::Creator hardware_list_;
-    norv::noise::hard::null::Creator silent_hardware_;
-    norv::noise::Manager::Creator sound_;
+    SilentSound sound_;
 };

@@ -2,7 +2,7 @@
 // the whole window is cleared and the cursor drawn over it.
 
 #include "quobble/app/quobble_application.h"
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/app/sound_manager.h"
 
 #include <chrono>
 #include <cstdint>

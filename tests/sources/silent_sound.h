@@ -1,21 +1,11 @@
 #pragma once
-// The game sound on a device that plays nothing, for tests whose code
-// sounds an effect (an achievement's unlock); the sound goes first.
+// A silent game sound with the player's default choices, installed while it
+// lives: each test starts from what the game starts with, whatever an
+// earlier test left in the process-wide silent one.
 
-#include "norv/noise/hard/hardware.h"
-#include "norv/noise/hard/null/hardware.h"
-#include "norv/noise/manager.h"
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/kit/game_sound.h"
 
-class SilentSound {
+class SilentSound : public GameSound {
 public:
-    SilentSound() = default;
-    ~SilentSound() { SoundManager::Reset(); }
-    SilentSound(const SilentSound&) = delete;
-    SilentSound& operator=(const SilentSound&) = delete;
-
-private:
-    norv::noise::hard::HardwareManager::Creator hardware_list_;
-    norv::noise::hard::null::Creator silent_hardware_;
-    norv::noise::Manager::Creator sound_;
+    SilentSound() { Install(*this); }
 };

@@ -1,4 +1,4 @@
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/app/sound_manager.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "norv/noise/sound_content.h"
 #include "norv/noise/sound_rig.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/play/turn_record.h"
 
 namespace {
 
@@ -36,9 +37,11 @@ public:
     std::vector<std::string> music;
 };
 
-// The game sound on a recording hardware, made fresh for each test.
+// The game sound on a recording hardware, made fresh for each test and
+// installed as the application installs it.
 class SoundManagerTest : public testing::Test {
 protected:
+    SoundManagerTest() { GameSound::Install(sound()); }
     ~SoundManagerTest() override { SoundManager::Reset(); }
 
     SoundManager& sound() { return SoundManager::Instance(); }
@@ -68,7 +71,7 @@ TEST_F(SoundManagerTest, EachEffectGetsItsOwn2DChannelOnItsFirstPlay)
 {
     sound().effects_volume = 0.5f;
     for (int number = 0; number < 13; ++number) {
-        SoundManager::Play(number);
+        GameSound::Play(number);
         ASSERT_EQ(hardware.statics.size(), static_cast<std::size_t>(number + 1));
         EXPECT_EQ(hardware.statics.back().name, effect_names[number]);
         EXPECT_EQ(hardware.statics.back().type, norv::Atom("2D"));
@@ -76,7 +79,7 @@ TEST_F(SoundManagerTest, EachEffectGetsItsOwn2DChannelOnItsFirstPlay)
     // Played again, each keeps its channel and is set up again before playing.
     sound().effects_volume = 0.25f;
     for (int number = 12; number >= 0; --number)
-        SoundManager::Play(number);
+        GameSound::Play(number);
     EXPECT_EQ(hardware.statics.size(), 13u);
     for (const RecordingHardware::StaticChannel& made : hardware.statics)
         EXPECT_EQ(made.channel->calls, (Calls{"Loop 0", "Volume 0.5", "play", "Loop 0", "Volume 0.25", "play"}))
@@ -93,36 +96,37 @@ TEST_F(SoundManagerTest, EachEffectGetsItsOwn2DChannelOnItsFirstPlay)
 TEST_F(SoundManagerTest, ASoundByNameUsesTheEffectsChannel)
 {
     sound().PlaySound("data/sounds/bubble_pop");
-    sound().PlayEffect(SoundManager::BubblePop);
+    sound().PlayEffect(GameSound::BubblePop);
     sound().PlaySound("data/sounds/extra");
     ASSERT_EQ(hardware.statics.size(), 2u);
     EXPECT_EQ(hardware.statics[0].channel->calls, (Calls{"Loop 0", "Volume 1", "play", "Loop 0", "Volume 1", "play"}));
     EXPECT_EQ(hardware.statics[1].name, "data/sounds/extra");
     // Only effects played by number are reported.
-    EXPECT_EQ(events.effects, std::vector<int>{SoundManager::BubblePop});
+    EXPECT_EQ(events.effects, std::vector<int>{GameSound::BubblePop});
 }
 
 TEST_F(SoundManagerTest, WithEffectsOffNothingIsMadeOrPlayed)
 {
-    sound().PlayEffect(SoundManager::PowerUp);
+    sound().PlayEffect(GameSound::PowerUp);
     sound().effects_on = false;
     for (int number = 0; number < 13; ++number)
         sound().PlayEffect(number);
     sound().PlaySound("data/sounds/extra");
     TurnRecord turn;
     turn.monsters_collected = 1;
-    sound().PlayTurnEffects(turn);
+    for (int effect : TurnEffects(turn))
+        sound().PlayEffect(effect);
 
     ASSERT_EQ(hardware.statics.size(), 1u);
     EXPECT_EQ(hardware.statics[0].channel->calls, (Calls{"Loop 0", "Volume 1", "play"}));
-    EXPECT_EQ(events.effects, std::vector<int>{SoundManager::PowerUp});
+    EXPECT_EQ(events.effects, std::vector<int>{GameSound::PowerUp});
 }
 
 TEST_F(SoundManagerTest, NumbersOutsideTheEffectsPlayNothing)
 {
     for (const int number : {-1, 13, 1000}) {
         sound().PlayEffect(number);
-        SoundManager::Play(number);
+        GameSound::Play(number);
     }
     EXPECT_TRUE(hardware.statics.empty());
     EXPECT_TRUE(events.effects.empty());
@@ -161,7 +165,8 @@ TEST_F(SoundManagerTest, ATurnPlaysItsEffectsInOrder)
     };
     for (const Case& c : cases) {
         events.effects.clear();
-        sound().PlayTurnEffects(c.turn);
+        for (int effect : TurnEffects(c.turn))
+            sound().PlayEffect(effect);
         EXPECT_EQ(events.effects, c.expected) << c.what;
     }
 }
@@ -218,14 +223,32 @@ TEST_F(SoundManagerTest, MusicAskedForWhilePausedSoundsAtTheMusicVolume)
     EXPECT_EQ(music_volume(), 0.0);
 }
 
+TEST_F(SoundManagerTest, TheRoomsSoundThroughTheInstalledManagerUntilItGoes)
+{
+    GameSound::Play(GameSound::BubblePop);
+    GameSound::Instance().PlayDangerTheme();
+    EXPECT_EQ(&GameSound::Instance(), &sound());
+    ASSERT_EQ(hardware.statics.size(), 1u);
+
+    // Gone, it leaves the silent sound, which makes no manager.
+    SoundManager::Reset();
+    GameSound::Play(GameSound::PowerUp);
+    GameSound::Instance().PlayMainTheme();
+    EXPECT_FALSE(SoundManager::Exists());
+    EXPECT_EQ(hardware.statics.size(), 1u);
+    EXPECT_EQ(events.effects, std::vector<int>{GameSound::BubblePop});
+    EXPECT_EQ(events.music, std::vector<std::string>{"data/music/danger_theme"});
+}
+
 // On the engine's own hardware: a sound that cannot be opened throws out of
 // the play and leaves nothing kept, so a later play asks again.
 TEST(SoundManager, AnEffectThatCannotBeOpenedThrowsUntilItCan)
 {
     norv::testing_support::SoundRig rig;
-    EXPECT_THROW(SoundManager::Play(SoundManager::LevelComplete), norv::GluckBadResource);
+    GameSound::Install(SoundManager::Instance());
+    EXPECT_THROW(GameSound::Play(GameSound::LevelComplete), norv::GluckBadResource);
     rig.content.files["data/sounds/level_complete.wav"] = Wav().data(samples16({700, 700})).bytes();
-    SoundManager::Play(SoundManager::LevelComplete);
+    GameSound::Play(GameSound::LevelComplete);
     EXPECT_EQ(rig.step(1)[0], 700);
     SoundManager::Reset();
 }

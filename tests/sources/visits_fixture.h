@@ -22,11 +22,11 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
 #include "profile_fixture.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/game_events.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace visits_testing {
 

@@ -21,8 +21,6 @@
 #include "norv/lib3d/hard/manager.h"
 #include "norv/lib3d/node/root_node.h"
 #include "norv/lib3d/node/text_library.h"
-#include "norv/noise/hard/hardware.h"
-#include "norv/noise/hard/null/hardware.h"
 #include "quobble/achievements/achievement_collection.h"
 #include "quobble/achievements/player_achievements.h"
 #include "quobble/kit/cheat_manager.h"
@@ -33,7 +31,6 @@
 #include "quobble/play/shape.h"
 #include "quobble/play/underwater_level.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/tutorial/stand_alone_level_services.h"
 
 namespace quobble_tool {
@@ -100,7 +97,6 @@ public:
         // Nothing is saved.
         PlayerManager::Reset();
         CheatManager::Reset();
-        SoundManager::Reset();
     }
     EventsRun(const EventsRun&) = delete;
     EventsRun& operator=(const EventsRun&) = delete;
@@ -287,8 +283,6 @@ private:
     norv::lib3d::NodeTypes node_types_;
     norv::lib3d::node::TextLibrary text_library_;
     norv::lib3d::hard::Manager::Creator devices_;
-    norv::noise::hard::HardwareManager::Creator sound_list_;
-    norv::noise::hard::null::Creator silent_sound_;
     norv::input::Manager::Creator input_;
     std::unique_ptr<StandInScene> scene_;
     LevelProfile profile_;

@@ -8,13 +8,10 @@
 #include <string>
 
 #include "norv/core/gluck.h"
-#include "norv/noise/hard/hardware.h"
-#include "norv/noise/hard/null/hardware.h"
 #include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/number_text.h"
 #include "quobble/profiles/player.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace quobble_tool {
 
@@ -72,20 +69,11 @@ int list()
     return 0;
 }
 
-// The game sound, silent, whose switches each save takes into the player.
-struct SilentSound {
-    norv::noise::hard::HardwareManager::Creator hardware_list;
-    norv::noise::hard::null::Creator hardware;
-
-    ~SilentSound() { SoundManager::Reset(); }
-};
-
 int churn(const std::string& count_text)
 {
     const std::optional<int> count = ParseWholeInt(norv::String(count_text.c_str()));
     if (!count || *count < 0)
         usage();
-    const SilentSound sound;
     PlayerManager& players = PlayerManager::Instance();
     for (int i = 1; i <= *count; ++i) {
         players.GetCurrentPlayer().SetPoints(i);

@@ -2,7 +2,7 @@
 
 #include "quobble/achievements/achievement_collection.h"
 #include "quobble/kit/game_events.h"
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/kit/game_sound.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ const int unlock_effect = 1;
 
 void AchievementBase::Unlock()
 {
-    SoundManager::Play(unlock_effect);
+    GameSound::Play(unlock_effect);
     achieved_ = true;
     AchievementCollection* const current = AchievementCollection::Current();
     if (current == nullptr)

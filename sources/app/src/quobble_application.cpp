@@ -21,11 +21,11 @@
 #include "quobble/app/game_environment_provider.h"
 #include "quobble/app/resource_configuration.h"
 #include "quobble/app/screen_backends.h"
+#include "quobble/app/sound_manager.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/play/preloader.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
 #include "quobble/tutorial/tutorial_node_types.h"
 
@@ -118,9 +118,14 @@ QuobbleApplication* QuobbleApplication::Get()
 
 void QuobbleApplication::Initialize(const norv::FilesystemString& path, std::optional<std::uint32_t> seed)
 {
-    PlayerManager::Instance().ApplySoundSettings();
+    PlayerManager& players = PlayerManager::Instance();
+    // The rooms below sound through the game sound; the player's choices go
+    // into it.
+    SoundManager& sound = SoundManager::Instance();
+    GameSound::Install(sound);
+    players.ApplySoundSettings();
     RegisterTutorialNodeTypes();
-    SoundManager::Instance().PlayMainTheme();
+    sound.PlayMainTheme();
     norv::platform::srand15(seed.value_or(static_cast<std::uint32_t>(norv::get_ticks())));
     preloader_ = std::make_unique<Preloader>(scenery_preload_set);
 

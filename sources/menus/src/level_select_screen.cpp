@@ -17,13 +17,13 @@
 #include "quobble/kit/cheat_manager.h"
 #include "quobble/kit/format_number.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/menus/level_pages.h"
 #include "quobble/menus/zen_mode.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/level_profile.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {
@@ -59,7 +59,7 @@ LevelSelectScreen::~LevelSelectScreen()
 
 void LevelSelectScreen::OnSetup()
 {
-    SoundManager::Instance().PlayMainTheme();
+    GameSound::Instance().PlayMainTheme();
     cheat_connection_ = CheatManager::Instance().GetMapCode().GetCallbacks().connect([this] { OnUnlockAll(); });
     BindButton("storeButton", [this] { OnStoreButton(); }, true);
     BindButton("ButtonBack", [this] { OnBackButton(); }, true);
@@ -244,7 +244,7 @@ void LevelSelectScreen::OnLevelButton(std::size_t entry)
     LevelProfile* profile = levels_.at(entry).profile;
     if (profile->locked)
         return;
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     CurrentLevelProfile = profile;
     GetScreenManager().ExitReplacing("Game", false);
 }

@@ -12,6 +12,7 @@
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/cheat_manager.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/keyframe_animation.h"
 #include "quobble/kit/move_animation.h"
 #include "quobble/kit/scale_animation.h"
@@ -21,7 +22,6 @@
 #include "quobble/menus/zen_mode.h"
 #include "quobble/profiles/level_profile.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {
@@ -58,7 +58,7 @@ void MainMenuScreen::StartRun()
 
 void MainMenuScreen::OnSetup()
 {
-    SoundManager::Instance().PlayMusic("data/music/main_theme");
+    GameSound::Instance().PlayMusic("data/music/main_theme");
     Bind("playButton", NoWindow, true, [this] { OnPlay(false); });
     Bind("zenButton", NoWindow, true, [this] { OnPlay(true); });
     for (const char* click_only : {"otherRolloutButton", "optionsRolloutButton", "giftButton", "moregamesButton",
@@ -120,7 +120,7 @@ void MainMenuScreen::BindSlider(const char* name, Head& head, void (MainMenuScre
     bound_.push_back({&slider, SoundWindow});
     norv::lib3d::node::Node* node = &Find(*GetSite()->GetRootNode(), name);
     const auto scale_to = [node](float x, float y) {
-        SoundManager::Play(SoundManager::ButtonClick);
+        GameSound::Play(GameSound::ButtonClick);
         AnimationPlayer::Instance().Add(node,
                                         std::make_unique<ScaleAnimation>(node, slider_press_time, node->get_scale(),
                                                                          norv::math::Vector3<float>{x, y, 1.0f}),
@@ -318,13 +318,13 @@ void MainMenuScreen::OnSoundCancel()
 
 void MainMenuScreen::SetEffectsVolume(float volume)
 {
-    SoundManager::Instance().effects_volume = volume;
+    GameSound::Instance().effects_volume = volume;
     CurrentPlayer().SetEffectsVolume(volume);
 }
 
 void MainMenuScreen::SetMusicVolume(float volume)
 {
-    SoundManager& sound = SoundManager::Instance();
+    GameSound& sound = GameSound::Instance();
     sound.music_volume = volume;
     // Heard only while the music is on and nothing pauses it.
     sound.SetMusicEnabled(sound.music_on);

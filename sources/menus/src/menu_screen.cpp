@@ -10,8 +10,8 @@
 #include "norv/core/gluck.h"
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/animation_player.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/decorations.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ game::controls::Button& MenuScreen::BindButton(const norv::Atom& name, std::func
     game::controls::Button& button = GetButton(name, *GetSite());
     button.GetButtonImpl().Click.connect([handler = std::move(handler), click_sound](game::controls::Control*) {
         if (click_sound)
-            SoundManager::Play(SoundManager::ButtonClick);
+            GameSound::Play(GameSound::ButtonClick);
         handler();
     });
     return button;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "quobble/kit/animation_player.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/keyframe_animation.h"
 #include "quobble/play/level.h"
 #include "quobble/play/turn_tracker.h"
-#include "quobble/profiles/sound_manager.h"
 
 BornShape::BornShape(physics::World* world, const norv::Atom& name, int colour_index)
     : Character(world, name, colour_index, true)
@@ -49,7 +49,7 @@ bool BornShape::PrepareDeath()
 {
     Level* level = Level::Current();
     if (!collected_ && level != nullptr) {
-        level->PlayEffect(SoundManager::MonsterDied);
+        level->PlayEffect(GameSound::MonsterDied);
         if (GetParameters().background == LevelParameters::NightBackground)
             level->GameOver(LevelEvents::EndCause::Monster);
         level->GetAchievements().OnStarredLost(*this);

@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/born_shape.h"
 #include "quobble/play/level.h"
 #include "quobble/profiles/balance.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Level::CollectChain(const std::vector<Shape*>& chain, Shape* picked)
         }
     }
     if (picked == nullptr)
-        PlayEffect(SoundManager::GroupRemoved);
+        PlayEffect(GameSound::GroupRemoved);
     services_.achievements->OnChainCollected(chain);
 
     float gain = 0;

@@ -7,11 +7,11 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/blink_animation.h"
 #include "quobble/kit/fade_animation.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/play/fish.h"
 #include "quobble/play/level.h"
 #include "quobble/profiles/balance.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void Level::TapFish(float x, float y)
         AddMana(-static_cast<float>(Balance::Instance().GetManaPerFishTap()));
         events_->OnFishGone(**fish);
         fishes_.erase(fish);
-        PlayEffect(SoundManager::LightningStrike);
+        PlayEffect(GameSound::LightningStrike);
         return;
     }
     events_->OnTap(x, y, LevelEvents::TapResult::None, nullptr);

@@ -1,10 +1,10 @@
 #include "norv/input/event.h"
 #include "norv/input/manager.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/play/bomb_shape.h"
 #include "quobble/play/level.h"
 #include "quobble/play/shape.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void Level::Tap(float x, float y)
         events_->OnTap(x, y, LevelEvents::TapResult::Refused, shape);
         for (Shape* member : chain)
             member->Shake(true);
-        PlayEffect(SoundManager::RemoveFailed);
+        PlayEffect(GameSound::RemoveFailed);
         return;
     }
     // The first bomb of the chain explodes; its lightning collects the chain
@@ -81,7 +81,7 @@ void Level::Tap(float x, float y)
     turns_.GetCurrent().press_position = shape->GetPixelPosition();
     if (bomb != nullptr) {
         bomb->Explode(turns_);
-        PlayEffect(SoundManager::LightningStrike);
+        PlayEffect(GameSound::LightningStrike);
         return;
     }
     CollectChain(chain, shape);

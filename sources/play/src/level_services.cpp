@@ -1,11 +1,11 @@
 #include "quobble/play/level_services.h"
 
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/kit/game_sound.h"
 
 LevelServices CommonLevelServices()
 {
     LevelServices services;
     services.achievements = std::make_shared<LevelAchievements>();
-    services.play_effect = [](int effect) { SoundManager::Play(effect); };
+    services.play_effect = [](int effect) { GameSound::Play(effect); };
     return services;
 }

@@ -1,9 +1,9 @@
 #include "quobble/kit/animation_player.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/level.h"
 #include "quobble/play/level_end_animation.h"
 #include "quobble/play/shape.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 
 void Level::OnMoveEnd(TurnTracker& turns)
 {
@@ -20,7 +20,7 @@ void Level::OnMoveEnd(TurnTracker& turns)
     }
     if (tutorial_ != nullptr)
         tutorial_->CheckConditions(turns);
-    for (int effect : SoundManager::TurnEffects(turns.GetCurrent()))
+    for (int effect : TurnEffects(turns.GetCurrent()))
         PlayEffect(effect);
     services_.achievements->OnTurn(*this, turns);
 }
@@ -48,7 +48,7 @@ void Level::End(bool won, LevelEvents::EndCause cause)
         tutorial_->MarkFinished();
     }
     services_.achievements->OnLevelEnd(*this);
-    PlayEffect(won ? SoundManager::LevelComplete : SoundManager::LevelLost);
+    PlayEffect(won ? GameSound::LevelComplete : GameSound::LevelLost);
     if (won)
         AnimationPlayer::Instance().Add(this, LevelEndAnimation::Won(*this), "FinishAnimation");
     else

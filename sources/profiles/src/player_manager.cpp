@@ -5,9 +5,9 @@
 #include "norv/core/file.h"
 #include "norv/core/path_macros.h"
 #include "quobble/kit/byte_stream_file.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/profiles/profile_files.h"
 #include "quobble/profiles/save_burst.h"
-#include "quobble/profiles/sound_manager.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ void PlayerManager::SaveSettings()
     if (settings_saved_)
         SaveProfileFile(SettingsPath(), [position](ByteStream& stream) { WriteInt(stream, position); });
     // The menus switch the sound directly; the player keeps what it was.
-    const SoundManager& sound = SoundManager::Instance();
+    const GameSound& sound = GameSound::Instance();
     Player& player = GetCurrentPlayer();
     player.SetMusicOn(sound.music_on);
     player.SetEffectsOn(sound.effects_on);
@@ -174,7 +174,7 @@ void PlayerManager::SaveSettings()
 void PlayerManager::ApplySoundSettings()
 {
     const Player& player = GetCurrentPlayer();
-    SoundManager& sound = SoundManager::Instance();
+    GameSound& sound = GameSound::Instance();
     sound.music_volume = player.GetMusicVolume();
     sound.effects_volume = player.GetEffectsVolume();
     sound.effects_on = player.IsEffectsOn();

@@ -9,13 +9,13 @@
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/base_animation.h"
 #include "quobble/kit/format_number.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/move_animation.h"
 #include "quobble/kit/quartic_in_easing.h"
 #include "quobble/kit/quartic_out_easing.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/play/level.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/screen_parts.h"
 
 namespace {
@@ -105,25 +105,25 @@ void FinishWindow::Show(bool won, int score, Level& level)
 
 void FinishWindow::OnStore()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     GetScreenManager().Exit("Store");
 }
 
 void FinishWindow::OnBack()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     SlideOut(false, &FinishWindow::GoBack);
 }
 
 void FinishWindow::OnRestart()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     SlideOut(false, &FinishWindow::GoRestart);
 }
 
 void FinishWindow::OnContinue()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     SlideOut(true, &FinishWindow::GoNext);
 }
 

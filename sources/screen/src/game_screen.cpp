@@ -12,11 +12,11 @@
 #include "norv/lib3d/node/root_node.h"
 #include "quobble/kit/base_animation.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/play/level.h"
 #include "quobble/play/preloader.h"
 #include "quobble/profiles/level_profile.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/finish_window.h"
 #include "quobble/screen/game_level_services.h"
 #include "quobble/screen/gui_controller.h"
@@ -76,7 +76,7 @@ void GameScreen::SetPauseSettled(bool settled)
 
 void GameScreen::HoldSoundPause(bool hold)
 {
-    SoundManager& sound = SoundManager::Instance();
+    GameSound& sound = GameSound::Instance();
     sound.pause_count = hold ? sound.pause_count + 1 : std::max(sound.pause_count - 1, 0);
     sound.SetMusicEnabled(sound.music_on);
 }
@@ -85,7 +85,7 @@ void GameScreen::OnInitialized()
 {
     if (CurrentLevelProfile == nullptr)
         throw norv::Gluck(game_screen_where, "No level chosen");
-    SoundManager::Instance().PlayMainTheme();
+    GameSound::Instance().PlayMainTheme();
 
     dialog_yes_ = BindButton("dialogYes", [this] { OnDialogYes(); });
     dialog_no_ = BindButton("dialogNo", [this] { OnDialogNo(); });
@@ -184,7 +184,7 @@ game::ScreenManager& GameScreen::GetScreenManager() const
 
 void GameScreen::OnStoreButton()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     level_->SetRunning(false);
     GetScreenManager().Exit("Store");
 }
@@ -221,7 +221,7 @@ void GameScreen::ShowLevelResult(int score, bool won)
     PlayerManager::Instance().SaveSettings();
     pause_button_->SetEnabledFlag(false);
     mana_button_->SetEnabledFlag(false);
-    SoundManager::Instance().PlayMainTheme();
+    GameSound::Instance().PlayMainTheme();
     if (won)
         finish_window_->ShowWon(score, *level_);
     else

@@ -8,13 +8,13 @@
 #include "game/services/text_service.h"
 #include "quobble/kit/fade_animation.h"
 #include "quobble/kit/game_events.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/move_animation.h"
 #include "quobble/kit/sequence_animation.h"
 #include "quobble/kit/sine_in_easing.h"
 #include "quobble/kit/sine_out_easing.h"
 #include "quobble/kit/sizes.h"
 #include "quobble/play/level.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/game_screen.h"
 
 namespace {
@@ -32,7 +32,7 @@ void GameScreen::SetPaused(bool paused)
     if (paused == paused_)
         return;
     paused_ = paused;
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     pause_button_->SetEnabledFlag(!paused);
     if (HasManaBar())
         mana_button_->SetEnabledFlag(!paused);
@@ -95,19 +95,19 @@ void GameScreen::ShowYesNoDialog(const norv::String& exit, const norv::Atom& phr
 
 void GameScreen::OnExitButton()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     ShowYesNoDialog("Menu", "level_quit");
 }
 
 void GameScreen::OnRestartButton()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     ShowYesNoDialog("Restart", "level_restart");
 }
 
 void GameScreen::OnMainMenuButton()
 {
-    SoundManager::Play(SoundManager::ButtonClick);
+    GameSound::Play(GameSound::ButtonClick);
     ShowYesNoDialog("MainMenu", "level_quit");
 }
 

@@ -8,6 +8,7 @@
 #include "quobble/kit/animation_player.h"
 #include "quobble/kit/delay_animation.h"
 #include "quobble/kit/fade_animation.h"
+#include "quobble/kit/game_sound.h"
 #include "quobble/kit/keyframe_animation.h"
 #include "quobble/kit/move_animation.h"
 #include "quobble/kit/quartic_in_out_easing.h"
@@ -15,7 +16,6 @@
 #include "quobble/kit/sizes.h"
 #include "quobble/play/level.h"
 #include "quobble/profiles/player_manager.h"
-#include "quobble/profiles/sound_manager.h"
 #include "quobble/screen/hud_node.h"
 #include "quobble/screen/number_animation.h"
 
@@ -92,7 +92,7 @@ void ManaBar::EnterDanger()
 {
     if (Level* level = Level::Current())
         level->OnManaDanger();
-    SoundManager::Instance().PlayDangerTheme();
+    GameSound::Instance().PlayDangerTheme();
     AnimationPlayer& player = AnimationPlayer::Instance();
     slider_->set_frame(norv::Atom("mana_fill_danger"));
     player.Add(slider_, Looping(slider_, "game/mana_danger.anim"), norv::Atom("DangerAnimation"));
@@ -105,7 +105,7 @@ void ManaBar::LeaveDanger()
 {
     if (Level* level = Level::Current())
         level->OnManaNotDanger();
-    SoundManager::Instance().PlayMainTheme();
+    GameSound::Instance().PlayMainTheme();
     AnimationPlayer& player = AnimationPlayer::Instance();
     player.Remove(norv::Atom("LabelDangerAnimation"), mana_label_);
     mana_label_->change_attribute(norv::Atom("Color"), Vector3{1, 1, 1});

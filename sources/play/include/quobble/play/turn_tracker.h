@@ -5,7 +5,7 @@
 #include <list>
 #include <memory>
 
-#include "quobble/profiles/turn_record.h"
+#include "quobble/play/turn_record.h"
 
 class Level;
 class Shape;

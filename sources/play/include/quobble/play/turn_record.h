@@ -1,9 +1,10 @@
 #pragma once
 // What one turn of a level did: a successful tap and everything it set off.
-// The level fills it while the turn runs; the sound reads it at the turn's
-// end (SoundManager::PlayTurnEffects).
+// The level fills it while the turn runs and sounds it at the turn's end
+// (TurnEffects).
 
 #include <list>
+#include <vector>
 
 #include "norv/math/vector2.h"
 
@@ -32,3 +33,8 @@ struct TurnRecord {
     // order of death.
     std::list<RemovedShapeEntry> removed_shapes;
 };
+
+// The game sound's effects a turn plays at its end, in order: collected
+// monsters, an evolved monster, a taken power-up, then the sound of what was
+// removed: a bubble, ice, or else a plain group.
+std::vector<int> TurnEffects(const TurnRecord& turn);

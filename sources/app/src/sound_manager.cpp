@@ -1,4 +1,4 @@
-#include "quobble/profiles/sound_manager.h"
+#include "quobble/app/sound_manager.h"
 
 #include <string>
 
@@ -61,45 +61,8 @@ void SoundManager::PlayMusic(const norv::String& name)
         GameEvents::Get().music_requested(text(name));
 }
 
-void SoundManager::PlayMainTheme() { PlayMusic("data/music/main_theme"); }
-
-void SoundManager::PlayDangerTheme() { PlayMusic("data/music/danger_theme"); }
-
 void SoundManager::SetMusicEnabled(bool on)
 {
     music_on = on;
     set_volume(music_on && pause_count == 0 ? music_volume : 0.0f);
-}
-
-std::vector<int> SoundManager::TurnEffects(const TurnRecord& turn)
-{
-    // A monster evolved when one was born from a chain; a power-up was taken
-    // when a bottle was collected.
-    std::vector<int> effects;
-    if (turn.monsters_collected > 0)
-        effects.push_back(MonsterCollected);
-    if (turn.monsters_born > 0)
-        effects.push_back(MonsterEvolved);
-    if (turn.bottles_collected > 0)
-        effects.push_back(PowerUp);
-
-    bool bubble = false;
-    bool ice = false;
-    for (const RemovedShapeEntry& shape : turn.removed_shapes) {
-        bubble = bubble || shape.bubble;
-        ice = ice || shape.frozen;
-    }
-    if (bubble)
-        effects.push_back(BubblePop);
-    if (ice)
-        effects.push_back(IceMeltdown);
-    if (!bubble && !ice)
-        effects.push_back(GroupRemoved);
-    return effects;
-}
-
-void SoundManager::PlayTurnEffects(const TurnRecord& turn)
-{
-    for (int effect : TurnEffects(turn))
-        PlayEffect(effect);
 }
