@@ -1,6 +1,6 @@
 # The game binary's headless runs on the stores' program folder: each prints
 # exactly fixtures/menus/stores/scripts/expected/NAME.out.
-set(store_scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/menus/stores/scripts)
+set(store_scripts ${CMAKE_CURRENT_SOURCE_DIR}/../fixtures/menus/stores/scripts)
 
 # store_run(NAME [ENV ...] ARGS ...): headless_test with script NAME.script
 # on the stores' folder, in a window of the field's size.

@@ -16,7 +16,7 @@ function(own_run name)
   file(READ ${expected} output)
   norv_program_test(quobble.own.${name}
     COMMAND ${CMAKE_COMMAND} -E env TREE= ${ARG_ENV}
-            sh ${CMAKE_CURRENT_SOURCE_DIR}/headless_run.sh $<TARGET_FILE:quobble>
+            sh ${headless_run} $<TARGET_FILE:quobble>
             --script ${own_scripts}/${name}.script ${ARG_UNPARSED_ARGUMENTS}
     EXACT STATUS ${ARG_STATUS} STDOUT "${output}")
 endfunction()
@@ -57,7 +57,7 @@ own_run(game_pause --desktop 960x640 --frames 920)
 set(high_scores ${CMAKE_CURRENT_BINARY_DIR}/high_scores)
 add_custom_command(OUTPUT ${high_scores}/profile0.dat
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/high_scores_profile.py ${high_scores} 30
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/high_scores_profile.py ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/high_scores_profile.py ${CMAKE_CURRENT_SOURCE_DIR}/../profile_golden.py
   COMMENT "Making the profile of the highest scores")
 add_custom_target(quobble_high_scores_profile ALL DEPENDS ${high_scores}/profile0.dat)
 own_run(high_scores --desktop 960x640 --frames 2340

@@ -1,7 +1,7 @@
 # The level map in the game binary, headless, on the level map's program
 # folder; each run prints exactly its expected output
 # (fixtures/menus/level_select/scripts/expected/NAME.out).
-set(level_select_scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/menus/level_select/scripts)
+set(level_select_scripts ${CMAKE_CURRENT_SOURCE_DIR}/../fixtures/menus/level_select/scripts)
 
 # The first page, a page by the right arrow and one by a dot, then the only
 # open level started on the game screen by its button. Frame 190 shows level

@@ -1,35 +1,6 @@
 # The game run headless on the fixture program folder: its lines on standard
 # output, exactly, and what it leaves in its own profile folder.
-set(game_tree ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/game_tree)
 set(scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
-# The fixture's player files: its two levels, the first one free.
-set(tree_golden ${CMAKE_CURRENT_BINARY_DIR}/tree_golden)
-add_custom_command(OUTPUT ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat
-                   ${tree_golden}/gap/profile0.dat ${tree_golden}/gap/profile2.dat
-  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py ${tree_golden} --locked 0,1
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/profile_golden.py
-  COMMENT "Making the fixture tree's golden player files")
-add_custom_target(quobble_tree_golden ALL
-  DEPENDS ${tree_golden}/fresh.dat ${tree_golden}/first.settings ${tree_golden}/windowed/profile0.dat
-          ${tree_golden}/gap/profile0.dat ${tree_golden}/gap/profile2.dat)
-target_compile_definitions(quobble_game_tests PRIVATE QUOBBLE_GAME_TREE="${game_tree}")
-
-# headless_test(NAME [TREE DIR] ENV... ARGS ...): the game through
-# headless_run.sh with the fixture tree (or DIR), and the variables given.
-function(headless_test name)
-  cmake_parse_arguments(ARG "EXACT" "STATUS;STDOUT;STDERR;TREE" "ENV;ARGS" ${ARGN})
-  set(exact)
-  if(ARG_EXACT)
-    set(exact EXACT)
-  endif()
-  if(NOT ARG_TREE)
-    set(ARG_TREE ${game_tree})
-  endif()
-  norv_program_test(quobble.headless.${name}
-    COMMAND ${CMAKE_COMMAND} -E env TREE=${ARG_TREE} ${ARG_ENV}
-            sh ${CMAKE_CURRENT_SOURCE_DIR}/headless_run.sh $<TARGET_FILE:quobble> ${ARG_ARGS}
-    ${exact} STATUS ${ARG_STATUS} STDOUT "${ARG_STDOUT}" STDERR "${ARG_STDERR}")
-endfunction()
 
 set(begin_narrow "music 0 data/music/main_theme\nscreen 0 -\nhistory 0 0\nstart data/quobble.game 800 600\n")
 set(begin_wide "music 0 data/music/main_theme\nscreen 0 -\nhistory 0 0\nstart data/quobble_wide.game 1024 576\n")

@@ -1,5 +1,5 @@
 # The game binary's headless runs on the visits' program folder, exactly.
-set(visit_scripts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/menus/visits/scripts)
+set(visit_scripts ${CMAKE_CURRENT_SOURCE_DIR}/../fixtures/menus/visits/scripts)
 set(visits_begin "music 0 data/music/main_theme\nscreen 0 SplashScreen\nhistory 0 0\nstart data/quobble.game 800 600\n")
 
 # Untouched, the splash asks for "Exit" in the frame after its 8 s (its last

@@ -14,8 +14,10 @@ import subprocess
 import sys
 import tempfile
 
-from png_pixel import rows
-from profile_golden import profile
+# The pictures' and profiles' helpers are shared by the test folders.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from png_pixel import rows  # noqa: E402
+from profile_golden import profile  # noqa: E402
 
 POINTS = (0, 5000, 99999)
 # Field pixels, y up: left, bottom, right, top.

@@ -8,7 +8,9 @@ usage: high_scores_profile.py OUT_DIR COUNT"""
 import os
 import sys
 
-from profile_golden import profile
+# The pictures' and profiles' helpers are shared by the test folders.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from profile_golden import profile  # noqa: E402
 
 INT_MAX = 2**31 - 1
 
