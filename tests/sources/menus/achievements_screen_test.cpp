@@ -23,7 +23,7 @@ using Scene = norv::lib3d::node::Node;
 // (100, 500), columns 480 apart, rows 110 down, 176 more after each page;
 // titles up to 200 wide and descriptions up to 40 high, every letter 10 wide
 // and a line 16 high. A page is the game screen's 1136.
-constexpr float page_width = 1136;
+constexpr float achievement_page_width = 1136;
 
 // The game on the achievements' program folder at its main menu; the
 // screen's pages are logged.
@@ -130,7 +130,7 @@ TEST_F(AchievementsScreenTest, ThirtyTwoMakeFourPagesEightOnePageWithoutDotsAndN
         AchievementsScreen& screen = Open();
         EXPECT_EQ(screen.GetPageCount(), each.pages);
         EXPECT_EQ(static_cast<int>(Blocks().size()), each.shown);
-        EXPECT_EQ(Scroll().GetContentSize().x, page_width * static_cast<float>(each.pages));
+        EXPECT_EQ(Scroll().GetContentSize().x, achievement_page_width * static_cast<float>(each.pages));
         EXPECT_EQ(Count("page 0"), 1);
         if (each.dots.empty()) {
             EXPECT_FALSE(Node("Dot").is_visible());
@@ -220,7 +220,7 @@ TEST_F(AchievementsScreenTest, ItOpensOnTheFirstPageEveryTimeAndTheArrowsStopAtT
     for (int step = 0; step < 4; ++step)
         Click("ButtonRight");
     EXPECT_EQ(page(), 3);
-    EXPECT_FLOAT_EQ(Scroll().GetTarget().x, 3 * page_width);
+    EXPECT_FLOAT_EQ(Scroll().GetTarget().x, 3 * achievement_page_width);
     RunFor(0.5);
     // The active dot glides to the page's dot, just in front of it.
     EXPECT_FLOAT_EQ(Node("DotActive").get_position().x, screen->GetDotPosition(3).x);
