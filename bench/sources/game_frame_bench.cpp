@@ -135,12 +135,16 @@ bool ToLevelMap(Game& game)
     return true;
 }
 
-// Standard level 18 (no hint of its own, rocks, 38 monsters at most) until
-// 35 monsters are in play, linked.
+// Standard level 16 (a day meadow without a hint of its own, 40 creatures at
+// most) until 35 creatures are in play, linked. The player has seen the bomb
+// and mana hints, so no hint stops the level.
 bool ToBusyLevel(Game& game)
 {
     ToLevelMap(game);
-    CurrentLevelProfile = &PlayerManager::Instance().GetCurrentPlayer().GetLevels().GetLevelProfile(18);
+    Player& player = PlayerManager::Instance().GetCurrentPlayer();
+    player.SetBombHints(1);
+    player.SetManaDangerHints(1);
+    CurrentLevelProfile = &player.GetLevels().GetLevelProfile(16);
     game.Exit("Game");
     for (int i = 0; i < 64 * 20; ++i) {
         game.Frame();
