@@ -64,8 +64,8 @@ Caps query_caps()
 
 class GlRuntime : public Runtime {
 public:
-    GlRuntime(const Caps& caps, std::string description, bool headless)
-        : caps_(caps), description_(std::move(description)), headless_(headless)
+    GlRuntime(const Caps& caps, std::string description, bool headless, std::unique_ptr<GlContext> probe)
+        : caps_(caps), description_(std::move(description)), headless_(headless), probe_(std::move(probe))
     {
     }
 
@@ -158,44 +158,55 @@ public:
     {
         if (adapter != 0)
             return nullptr;
-        return GlDevice::create(window, present, std::min(caps_.max_texture_width, caps_.max_texture_height),
-                                headless_);
+        std::unique_ptr<Device> device = GlDevice::create(
+            window, present, std::min(caps_.max_texture_width, caps_.max_texture_height), headless_);
+        // The device's context keeps the display up from now on.
+        if (device != nullptr)
+            probe_.reset();
+        return device;
     }
 
 private:
     Caps caps_;
     std::string description_;
     bool headless_;
+    // Keeps the display, and the driver loaded for it, up until the first
+    // device has a context of its own.
+    std::unique_ptr<GlContext> probe_;
 };
 
 class GlRuntimeModule : public RuntimeModule {
 public:
-    explicit GlRuntimeModule(bool headless) : headless_(headless) {}
+    GlRuntimeModule(bool headless, std::unique_ptr<GlContext> probe) : headless_(headless), probe_(std::move(probe)) {}
     bool has_entry_point() override { return true; }
 
     std::unique_ptr<Runtime> create(int version) override
     {
         if (version != sdk_version)
             return nullptr;
-        // A context only long enough to ask the driver.
-        std::unique_ptr<GlContext> probe = GlContext::open_surfaceless();
+        // The context that found the driver answers its questions.
+        std::unique_ptr<GlContext> probe = probe_ != nullptr ? std::move(probe_) : GlContext::open_surfaceless();
         if (probe == nullptr)
             return nullptr;
+        probe->make_current();
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        return std::make_unique<GlRuntime>(query_caps(), renderer != nullptr ? renderer : "", headless_);
+        return std::make_unique<GlRuntime>(query_caps(), renderer != nullptr ? renderer : "", headless_,
+                                           std::move(probe));
     }
 
 private:
     bool headless_;
+    std::unique_ptr<GlContext> probe_;
 };
 
 } // namespace
 
 std::unique_ptr<RuntimeModule> load_gl_runtime(bool headless)
 {
-    if (GlContext::open_surfaceless() == nullptr)
+    std::unique_ptr<GlContext> probe = GlContext::open_surfaceless();
+    if (probe == nullptr)
         return nullptr;
-    return std::make_unique<GlRuntimeModule>(headless);
+    return std::make_unique<GlRuntimeModule>(headless, std::move(probe));
 }
 
 bool read_back_buffer(Device& device, int& width, int& height, std::vector<std::uint8_t>& pixels)
