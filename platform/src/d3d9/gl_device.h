@@ -2,6 +2,10 @@
 // The device over OpenGL 2.1 fixed function. It keeps the Direct3D state as
 // it was set and gives OpenGL what produces Direct3D's pictures: most render
 // states at once, matrices, lights and texture stages just before a draw.
+// Draws and clears into the back buffer are recorded and wait until the
+// frame's pixels are needed (its present, or anything that reads them or
+// changes what the records read); then only where the frame differs from the
+// last one is drawn, as the back buffer keeps the last frame's picture.
 
 #include <array>
 #include <cstdint>
