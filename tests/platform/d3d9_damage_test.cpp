@@ -74,8 +74,7 @@ void fill_texture(Texture& texture, std::uint32_t argb)
     LockedRect locked;
     ASSERT_EQ(texture.lock_rect(0, locked, lock_no_sys_lock), ok);
     auto* texels = static_cast<std::uint32_t*>(locked.bits);
-    for (int i = 0; i < 8 * 8; ++i)
-        texels[i] = (i + i / 8) % 2 == 0 ? argb : 0xff808080u;
+    std::fill(texels, texels + 8 * 8, argb);
     texture.unlock_rect(0);
 }
 
@@ -122,6 +121,17 @@ void start(Device& device, std::uint32_t colour = 0xff203040u)
 }
 
 using Frame = std::function<void(Device& device, Things& things, int frame, bool first)>;
+// The back buffer's R, G, B, A bytes.
+using Pixels = std::vector<std::uint8_t>;
+// Checks a frame's picture where the devices would agree on a mistake.
+using Check = std::function<void(const Pixels& pixels, int frame)>;
+
+// The pixel as 0xAARRGGBB.
+std::uint32_t argb_at(const Pixels& pixels, int x, int y)
+{
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+}
 
 struct Sequence {
     std::string name;
@@ -131,6 +141,7 @@ struct Sequence {
     int still_from = -1;
     // Frames after the first draw less than the whole back buffer.
     bool partial = false;
+    Check check = nullptr;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
@@ -189,7 +200,11 @@ const Sequence sequences[] = {
          fill_texture(*things.texture, frame % 2 == 0 ? 0xff0000ffu : 0xff00ff00u);
          draw_quad(d, 30, 4, 46, 20, 0.5f, 0xffffffffu);
      },
-     -1, false},
+     -1, false,
+     [](const Pixels& pixels, int frame) {
+         EXPECT_EQ(argb_at(pixels, 12, 12), 0xffff0000u);
+         EXPECT_EQ(argb_at(pixels, 38, 12), frame % 2 == 0 ? 0xff0000ffu : 0xff00ff00u);
+     }},
     {"VertexBufferRefilledAfterADraw",
      [](Device& d, Things& things, int frame, bool) {
          start(d);
@@ -244,17 +259,24 @@ const Sequence sequences[] = {
      -1, true},
     {"RenderTargetSwitchMidFrame",
      [](Device& d, Things& things, int frame, bool) {
-         start(d);
-         draw_quad(d, 2, 2, 20, 20, 0.5f, 0xffff0000u);
          std::shared_ptr<Surface> back = d.get_render_target(0);
+         d.set_render_target(0, things.target->get_surface_level(0));
+         d.clear(clear_target, 0xffff0000u, 1, 0);
+         d.set_render_target(0, back);
+         start(d);
+         d.set_texture(0, things.target);
+         draw_quad(d, 2, 2, 20, 20, 0.5f, 0xffffffffu);
          d.set_render_target(0, things.target->get_surface_level(0));
          d.clear(clear_target, frame < 2 ? 0xff00ff00u : 0xff0000ffu, 1, 0);
          d.set_render_target(0, back);
-         d.set_texture(0, things.target);
          draw_quad(d, 30, 10, 50, 30, 0.5f, 0xffffffffu);
          d.set_texture(0, nullptr);
      },
-     -1, false},
+     -1, false,
+     [](const Pixels& pixels, int frame) {
+         EXPECT_EQ(argb_at(pixels, 10, 10), 0xffff0000u);
+         EXPECT_EQ(argb_at(pixels, 40, 20), frame < 2 ? 0xff00ff00u : 0xff0000ffu);
+     }},
     {"BlendingOverWhatIsKept",
      [](Device& d, Things& things, int frame, bool) {
          start(d);
@@ -373,6 +395,8 @@ TEST_P(D3d9DamageTest, FramesMatchAFreshDevicesEveryTime)
         Things things = make_things(*device);
         for (int frame = 0; frame < frames; ++frame) {
             kept.push_back(run_frame(*device, things, frame, frame == 0));
+            if (sequence.check)
+                sequence.check(kept.back(), frame);
             counts.emplace_back();
             ASSERT_TRUE(get_redraw_counts(*device, counts.back()));
         }

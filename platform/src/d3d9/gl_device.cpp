@@ -347,12 +347,15 @@ PixelRect GlDevice::target_rect() const
 HResult GlDevice::submit(FrameRecord record)
 {
     const PixelRect target = target_rect();
+    const bool clear = record.head.kind == FrameRecord::clear;
+    if (clear)
+        record.rect = viewport_rect(record.state.viewport, target);
     if (render_target_ != back_buffer_) {
         draw_record(record, target);
         return ok;
     }
-    record.rect = record.head.kind == FrameRecord::clear ? viewport_rect(record.state.viewport, target)
-                                                         : draw_rect(record, target);
+    if (!clear)
+        record.rect = draw_rect(record, target);
     frame_.add(std::move(record));
     if (!frame_.holding())
         draw_record(frame_.records().back(), target);
