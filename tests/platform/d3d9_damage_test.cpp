@@ -14,6 +14,7 @@
 
 #include "platform/d3d9_gl.h"
 #include "platform/messages.h"
+#include "pixel_projection.h"
 #include "platform/window.h"
 
 namespace norv::platform::d3d9::redraw {
@@ -25,19 +26,6 @@ constexpr int height = 48;
 std::intptr_t procedure(void*, WindowHandle window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam)
 {
     return default_window_proc(window, message, wparam, lparam);
-}
-
-// Positions in pixels: x right, y down.
-Matrix pixel_projection()
-{
-    Matrix m;
-    m.m[0] = 2.0f / width;
-    m.m[5] = -2.0f / height;
-    m.m[10] = 1;
-    m.m[12] = -1;
-    m.m[13] = 1;
-    m.m[15] = 1;
-    return m;
 }
 
 struct Vertex {
@@ -114,7 +102,7 @@ void start(Device& device, std::uint32_t colour = 0xff203040u)
     device.set_render_state(rs_src_blend, blend_one);
     device.set_render_state(rs_dest_blend, blend_zero);
     device.set_render_state(rs_z_enable, 0);
-    device.set_transform(transform_projection, pixel_projection());
+    device.set_transform(transform_projection, pixel_projection(width, height));
     device.set_viewport({0, 0, width, height, 0, 1});
     device.set_texture(0, nullptr);
     device.clear(clear_target | clear_zbuffer, colour, 1, 0);
@@ -249,7 +237,7 @@ const Sequence sequences[] = {
          d.clear(clear_target, 0xff808000u, 1, 0);
          // Positions count from the viewport's corner; the quad overhangs it.
          d.set_transform(transform_projection, [] {
-             Matrix m = pixel_projection();
+             Matrix m = pixel_projection(width, height);
              m.m[0] = 2.0f / 24;
              m.m[5] = -2.0f / 16;
              return m;
