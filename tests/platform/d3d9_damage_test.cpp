@@ -313,7 +313,7 @@ const Sequence sequences[] = {
      -1, false},
 };
 
-class D3d9DamageTest : public ::testing::TestWithParam<Sequence> {
+class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -343,6 +343,31 @@ protected:
         return runtime->create_device(0, window, create_hardware_vertex_processing, present);
     }
 
+    WindowHandle window = nullptr;
+    std::unique_ptr<RuntimeModule> module;
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(DeviceTest, AnIndexPastTheVertexBufferIsRefused)
+{
+    std::unique_ptr<Device> device = make_device();
+    ASSERT_NE(device, nullptr);
+    Things things = make_things(*device);
+    // Six vertices fit in the buffer from vertex 58 on; index 6 names the 65th.
+    void* data = nullptr;
+    ASSERT_EQ(things.indices->lock(0, 6, data, 0), ok);
+    const std::uint16_t indices[3] = {0, 1, 6};
+    std::memcpy(data, indices, sizeof indices);
+    things.indices->unlock();
+    device->set_fvf(vertex_fvf);
+    device->set_stream_source(0, things.vertices, 0, sizeof(Vertex));
+    device->set_indices(things.indices);
+    EXPECT_EQ(device->draw_indexed_primitive(primitive_triangle_list, 58, 0, 6, 0, 1), invalid_call);
+    EXPECT_EQ(device->draw_indexed_primitive(primitive_triangle_list, 57, 0, 6, 0, 1), ok);
+}
+
+class D3d9DamageTest : public DeviceTest, public ::testing::WithParamInterface<Sequence> {
+protected:
     // Draws the frame and presents it; the back buffer as it then is.
     std::vector<std::uint8_t> run_frame(Device& device, Things& things, int frame, bool first)
     {
@@ -365,10 +390,6 @@ protected:
         EXPECT_TRUE(read_back_buffer(device, w, h, pixels));
         return pixels;
     }
-
-    WindowHandle window = nullptr;
-    std::unique_ptr<RuntimeModule> module;
-    std::unique_ptr<Runtime> runtime;
 };
 
 TEST_P(D3d9DamageTest, FramesMatchAFreshDevicesEveryTime)
