@@ -10,6 +10,7 @@
 
 #include "platform/d3d9_gl.h"
 #include "platform/messages.h"
+#include "pixel_projection.h"
 #include "platform/window.h"
 
 namespace norv::platform::d3d9 {
@@ -28,19 +29,6 @@ struct Rgba {
 std::ostream& operator<<(std::ostream& out, const Rgba& c)
 {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-// Pixels of the client area as positions: x right, y down, 1 unit a pixel.
-Matrix pixel_projection(float width, float height)
-{
-    Matrix m;
-    m.m[0] = 2 / width;
-    m.m[5] = -2 / height;
-    m.m[10] = 1;
-    m.m[12] = -1;
-    m.m[13] = 1;
-    m.m[15] = 1;
-    return m;
 }
 
 struct ColouredVertex {

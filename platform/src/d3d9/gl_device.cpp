@@ -13,6 +13,8 @@ namespace norv::platform::d3d9 {
 namespace {
 
 constexpr std::uint32_t texture_memory = 256u * 1024 * 1024;
+// More scissored passes over the records cost more than the pixels saved.
+constexpr std::size_t max_damage_rects = 6;
 
 } // namespace
 
@@ -47,12 +49,24 @@ std::unique_ptr<GlDevice> GlDevice::create(WindowHandle window, PresentParameter
     std::memset(white.bits, 0xff, 4);
     device->white_->unlock_rect(0);
     device->set_defaults();
+    GlDevice* raw = device.get();
+    shared->before_read = [raw](const GlSurface& surface) {
+        if (&surface == raw->back_buffer_.get())
+            raw->flush();
+    };
+    shared->before_change = [raw](std::uint64_t texture) {
+        if (raw->frame_.waits_for(texture))
+            raw->flush();
+    };
     return device;
 }
 
 GlDevice::~GlDevice()
 {
     shared_->context->make_current();
+    flush();
+    shared_->before_read = nullptr;
+    shared_->before_change = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -78,7 +92,7 @@ void GlDevice::set_defaults()
     render_target_ = back_buffer_;
     depth_stencil_ = depth_surface_;
     glBindFramebuffer(GL_FRAMEBUFFER, render_target_->framebuffer);
-    viewport_ = {0, 0, render_target_->width, render_target_->height, 0, 1};
+    state_.viewport = {0, 0, render_target_->width, render_target_->height, 0, 1};
     apply_viewport();
 
     const std::pair<RenderState, std::uint32_t> defaults[] = {
@@ -104,14 +118,14 @@ void GlDevice::set_defaults()
     for (const auto& [state, value] : defaults)
         set_render_state(state, value);
     for (int stage = 0; stage < stages; ++stage) {
-        sampler_states_[stage] = {};
-        sampler_states_[stage][ss_address_u] = address_wrap;
-        sampler_states_[stage][ss_address_v] = address_wrap;
-        sampler_states_[stage][ss_address_w] = address_wrap;
-        sampler_states_[stage][ss_mag_filter] = filter_point;
-        sampler_states_[stage][ss_min_filter] = filter_point;
-        sampler_states_[stage][ss_mip_filter] = filter_none;
-        auto& state = stage_states_[stage];
+        state_.sampler_states[stage] = {};
+        state_.sampler_states[stage][ss_address_u] = address_wrap;
+        state_.sampler_states[stage][ss_address_v] = address_wrap;
+        state_.sampler_states[stage][ss_address_w] = address_wrap;
+        state_.sampler_states[stage][ss_mag_filter] = filter_point;
+        state_.sampler_states[stage][ss_min_filter] = filter_point;
+        state_.sampler_states[stage][ss_mip_filter] = filter_none;
+        auto& state = state_.stage_states[stage];
         state = {};
         state[tss_color_op] = stage == 0 ? top_modulate : top_disable;
         state[tss_alpha_op] = stage == 0 ? top_select_arg1 : top_disable;
@@ -121,14 +135,14 @@ void GlDevice::set_defaults()
         state[tss_alpha_arg2] = ta_current;
         state[tss_color_arg0] = ta_current;
         state[tss_tex_coord_index] = static_cast<std::uint32_t>(stage);
-        texture_matrices_[stage] = Matrix::identity();
+        state_.texture_matrices[stage] = Matrix::identity();
     }
-    world_ = view_ = projection_ = Matrix::identity();
-    lights_ = {};
-    for (std::uint32_t i = 0; i < lights_.size(); ++i)
+    state_.world = state_.view = state_.projection = Matrix::identity();
+    state_.lights = {};
+    for (std::uint32_t i = 0; i < state_.lights.size(); ++i)
         light_enable(i, false);
     set_material({{1, 1, 1, 1}, {}, {}, {}, 0});
-    fvf_ = 0;
+    state_.fvf = 0;
     glDisable(GL_SCISSOR_TEST);
     glShadeModel(GL_SMOOTH);
 }
@@ -149,6 +163,11 @@ HResult GlDevice::test_cooperative_level()
 HResult GlDevice::reset(PresentParameters& present)
 {
     shared_->context->make_current();
+    // The records let go of their textures, and the resized back buffer
+    // holds nothing they drew.
+    flush();
+    frame_.finish_frame();
+    frame_.forget();
     // What the device itself holds does not keep a reset from happening.
     textures_ = {};
     stream_.reset();
@@ -188,6 +207,13 @@ HResult GlDevice::end_scene()
 
 HResult GlDevice::present()
 {
+    flush();
+    frame_.finish_frame();
+    ++redraw_counts_.presents;
+    redraw_counts_.pixels += std::uint64_t{back_buffer_->width} * back_buffer_->height;
+    if (redrawn_)
+        ++redraw_counts_.redrawn_presents;
+    redrawn_ = false;
     if (lost_ != Lost::no)
         return device_lost;
     if (shared_->context->has_window()) {
@@ -233,10 +259,15 @@ HResult GlDevice::set_render_target(int index, const std::shared_ptr<Surface>& s
     auto target = std::dynamic_pointer_cast<GlSurface>(surface);
     if (index != 0 || target == nullptr)
         return invalid_call;
+    if (target != back_buffer_)
+        flush();
+    // Whatever is drawn into a texture from now on is new content.
+    if (target->content != nullptr)
+        ++target->content->value;
     render_target_ = target;
     depth_at_far_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-    viewport_ = {0, 0, target->width, target->height, 0, 1};
+    state_.viewport = {0, 0, target->width, target->height, 0, 1};
     apply_viewport();
     return ok;
 }
@@ -258,45 +289,33 @@ std::shared_ptr<Surface> GlDevice::create_render_target(std::uint32_t width, std
 void GlDevice::apply_viewport()
 {
     // Targets lie top first, so the rows count from the top in OpenGL too.
-    const auto y = static_cast<GLint>(viewport_.y);
-    glViewport(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
-               static_cast<GLsizei>(viewport_.height));
-    glScissor(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
-              static_cast<GLsizei>(viewport_.height));
-    glDepthRange(viewport_.min_z, viewport_.max_z);
+    const auto y = static_cast<GLint>(state_.viewport.y);
+    glViewport(static_cast<GLint>(state_.viewport.x), y, static_cast<GLsizei>(state_.viewport.width),
+               static_cast<GLsizei>(state_.viewport.height));
+    glDepthRange(state_.viewport.min_z, state_.viewport.max_z);
 }
 
-HResult GlDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t)
+HResult GlDevice::clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil)
 {
-    // Only the viewport, and whatever the write masks say.
-    glEnable(GL_SCISSOR_TEST);
-    GLbitfield mask = 0;
-    if (flags & clear_target) {
-        float rgba[4];
-        colour_floats(color, rgba);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & clear_zbuffer) {
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
-        mask |= GL_DEPTH_BUFFER_BIT;
-        // Only a clear of the whole target leaves nothing but that value.
-        depth_at_far_ = z >= 1 && viewport_.x == 0 && viewport_.y == 0 &&
-                        viewport_.width == render_target_->width && viewport_.height == render_target_->height;
-    }
-    glClear(mask);
-    glDepthMask(render_states_[rs_z_write_enable] ? GL_TRUE : GL_FALSE);
-    glDisable(GL_SCISSOR_TEST);
-    return ok;
+    FrameRecord record;
+    record.head.clear_flags = flags;
+    record.head.clear_colour = color;
+    record.head.clear_z = z;
+    record.head.clear_stencil = stencil;
+    record.state.viewport = state_.viewport;
+    // Only a clear of the whole target leaves nothing but that value.
+    if (flags & clear_zbuffer)
+        depth_at_far_ = z >= 1 && state_.viewport.x == 0 && state_.viewport.y == 0 &&
+                        state_.viewport.width == render_target_->width &&
+                        state_.viewport.height == render_target_->height;
+    return submit(std::move(record));
 }
 
 HResult GlDevice::set_viewport(const Viewport& viewport)
 {
     if (viewport.x + viewport.width > render_target_->width || viewport.y + viewport.height > render_target_->height)
         return invalid_call;
-    viewport_ = viewport;
+    state_.viewport = viewport;
     apply_viewport();
     return ok;
 }
@@ -304,10 +323,13 @@ HResult GlDevice::set_viewport(const Viewport& viewport)
 void GlDevice::lose_device()
 {
     lost_ = Lost::lost;
+    flush();
+    frame_.forget();
 }
 
 void GlDevice::read_back_buffer(int& width, int& height, std::vector<std::uint8_t>& pixels)
 {
+    flush();
     width = static_cast<int>(back_buffer_->width);
     height = static_cast<int>(back_buffer_->height);
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -315,6 +337,105 @@ void GlDevice::read_back_buffer(int& width, int& height, std::vector<std::uint8_
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, render_target_->framebuffer);
+}
+
+PixelRect GlDevice::target_rect() const
+{
+    return {0, 0, static_cast<int>(render_target_->width), static_cast<int>(render_target_->height)};
+}
+
+HResult GlDevice::submit(FrameRecord record)
+{
+    const PixelRect target = target_rect();
+    const bool clear = record.head.kind == FrameRecord::clear;
+    if (clear)
+        record.rect = viewport_rect(record.state.viewport, target);
+    if (render_target_ != back_buffer_) {
+        draw_record(record, target);
+        return ok;
+    }
+    if (!clear)
+        record.rect = draw_rect(record, target);
+    frame_.add(std::move(record));
+    if (!frame_.holding())
+        draw_record(frame_.records().back(), target);
+    return ok;
+}
+
+void GlDevice::flush()
+{
+    rasterise(frame_.release(max_damage_rects));
+}
+
+void GlDevice::rasterise(const std::vector<PixelRect>& damage)
+{
+    if (damage.empty())
+        return;
+    redrawn_ = true;
+    const DrawState live = state_;
+    const auto live_textures = textures_;
+    glBindFramebuffer(GL_FRAMEBUFFER, back_buffer_->framebuffer);
+    auto use = [this](const DrawState& state) {
+        if (std::memcmp(&state, &state_, sizeof state) == 0)
+            return;
+        state_ = state;
+        apply_fixed_states();
+    };
+    for (const PixelRect& rect : damage) {
+        redraw_counts_.redrawn_pixels += static_cast<std::uint64_t>(rect.area());
+        for (const FrameRecord& record : frame_.records()) {
+            if (!record.rect.meets(rect))
+                continue;
+            // A clear reads nothing of the state.
+            if (record.head.kind != FrameRecord::clear) {
+                use(record.state);
+                textures_ = record.textures;
+            }
+            draw_record(record, rect);
+        }
+    }
+    use(live);
+    textures_ = live_textures;
+    glBindFramebuffer(GL_FRAMEBUFFER, render_target_->framebuffer);
+}
+
+void GlDevice::draw_record(const FrameRecord& record, const PixelRect& clip)
+{
+    const FrameRecord::Head& head = record.head;
+    const PixelRect scissor = head.kind == FrameRecord::clear ? clip.intersection(record.rect) : clip;
+    if (scissor.empty())
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.x0, scissor.y0, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
+    if (head.kind == FrameRecord::clear) {
+        GLbitfield mask = 0;
+        if (head.clear_flags & clear_target) {
+            float rgba[4];
+            colour_floats(head.clear_colour, rgba);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (head.clear_flags & clear_zbuffer) {
+            glDepthMask(GL_TRUE);
+            glClearDepth(head.clear_z);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        glClear(mask);
+        glDepthMask(state_.render_states[rs_z_write_enable] ? GL_TRUE : GL_FALSE);
+    } else {
+        const bool points = head.points != 0;
+        prepare_draw(state_.fvf, record.vertices.data(), head.stride, points, head.blending != 0,
+                     head.depth_at_far != 0, head.user_vertices);
+        if (head.kind == FrameRecord::indexed) {
+            glDrawRangeElements(GL_TRIANGLES, head.min_index, head.min_index + head.vertex_count - 1,
+                                static_cast<GLsizei>(head.count),
+                                head.index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, record.indices.data());
+        } else {
+            glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0, static_cast<GLsizei>(head.count));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace norv::platform::d3d9

@@ -2,15 +2,21 @@
 // The device over OpenGL 2.1 fixed function. It keeps the Direct3D state as
 // it was set and gives OpenGL what produces Direct3D's pictures: most render
 // states at once, matrices, lights and texture stages just before a draw.
+// Draws and clears into the back buffer are recorded and wait until the
+// frame's pixels are needed (its present, or anything that reads them or
+// changes what the records read); then only where the frame differs from the
+// last one is drawn, as the back buffer keeps the last frame's picture.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "d3d9/frame_record.h"
 #include "d3d9/gl_resources.h"
 #include "d3d9/present_pacer.h"
 #include "platform/d3d9.h"
+#include "platform/d3d9_gl.h"
 
 namespace norv::platform::d3d9 {
 
@@ -73,6 +79,7 @@ public:
 
     // The back buffer as R, G, B, A bytes, rows top first.
     void read_back_buffer(int& width, int& height, std::vector<std::uint8_t>& pixels);
+    const RedrawCounts& redraw_counts() const { return redraw_counts_; }
 
 private:
     static constexpr int stages = 8;
@@ -89,6 +96,11 @@ private:
     // (a device that draws off screen on purpose, a run on a fake clock).
     void keep_to_refresh();
     void apply_viewport();
+    // What set_render_state hands OpenGL at once for the state.
+    void apply_render_state(RenderState state);
+    void apply_material();
+    // Everything of state_ OpenGL keeps between draws.
+    void apply_fixed_states();
     void apply_blend();
     // Whether blending can change what the draw writes: it is on, and the
     // draw's alpha may be below 1 or its factors keep some of the target.
@@ -99,12 +111,24 @@ private:
     // is not.
     bool stages_leave_alpha_one(bool diffuse_one) const;
     void apply_alpha_test();
-    // Everything a draw needs that waits for it. base is the first vertex's
-    // address in user memory, or its offset in the bound buffer: an integer,
-    // as an offset is no pointer. user_vertices counts the vertices of a draw
-    // from user memory; 0 for a draw from a buffer.
-    void prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points, bool blending,
-                      std::uint32_t user_vertices = 0);
+    // Everything a draw needs that waits for it. base is the first vertex;
+    // user_vertices counts the vertices of a draw given from user memory, 0
+    // for a draw from a buffer. depth_at_far: depth_at_far_ before the draw.
+    void prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points, bool blending,
+                      bool depth_at_far, std::uint32_t user_vertices);
+    // A draw's record with the state and textures it reads now.
+    FrameRecord new_draw(FrameRecord::Kind kind, bool points);
+    // Into the back buffer a record waits, or is drawn at once once the
+    // frame's pixels were needed; into any other target it is drawn at once.
+    HResult submit(FrameRecord record);
+    // Draws the record with the state it holds (state_ for a clear), only
+    // within clip.
+    void draw_record(const FrameRecord& record, const PixelRect& clip);
+    // Draws the waiting records where the back buffer needs them: for what
+    // reads it or changes what they read.
+    void flush();
+    void rasterise(const std::vector<PixelRect>& damage);
+    PixelRect target_rect() const;
     void apply_matrices();
     void apply_lights();
     // The units the stages use; returns their count.
@@ -127,21 +151,11 @@ private:
     std::shared_ptr<GlSurface> depth_surface_;
     std::shared_ptr<GlSurface> render_target_;
     std::shared_ptr<Surface> depth_stencil_;
-    Viewport viewport_;
 
-    std::array<std::uint32_t, 160> render_states_{};
-    std::array<std::array<std::uint32_t, 8>, stages> sampler_states_{};
-    std::array<std::array<std::uint32_t, 33>, stages> stage_states_{};
+    DrawState state_;
     std::array<std::shared_ptr<BaseTexture>, stages> textures_;
-    std::array<Matrix, stages> texture_matrices_;
-    Matrix world_ = Matrix::identity();
-    Matrix view_ = Matrix::identity();
-    Matrix projection_ = Matrix::identity();
-    std::array<Light, 8> lights_{};
-    std::array<bool, 8> light_enabled_{};
     bool lights_dirty_ = true;
 
-    std::uint32_t fvf_ = 0;
     std::shared_ptr<GlVertexBuffer> stream_;
     std::uint32_t stream_offset_ = 0;
     std::uint32_t stream_stride_ = 0;
@@ -154,6 +168,9 @@ private:
     bool depth_at_far_ = false;
     // Bound where a stage takes its argument from a texture it does not have.
     std::unique_ptr<GlTexture> white_;
+    FrameRecords frame_;
+    RedrawCounts redraw_counts_;
+    bool redrawn_ = false;
 };
 
 } // namespace norv::platform::d3d9

@@ -10,7 +10,7 @@ std::shared_ptr<VertexBuffer> GlDevice::create_vertex_buffer(std::uint32_t lengt
 {
     if (length == 0)
         return nullptr;
-    return std::make_shared<GlVertexBuffer>(shared_, length, pool, GL_ARRAY_BUFFER);
+    return std::make_shared<GlVertexBuffer>(shared_, length, pool);
 }
 
 std::shared_ptr<IndexBuffer> GlDevice::create_index_buffer(std::uint32_t length, std::uint32_t, Format format,

@@ -1,5 +1,6 @@
-// The device's draws: the vertex stream and indices, the vertex format as
-// OpenGL arrays, and what every draw sets up before it.
+// The device's draws: the vertex stream and indices, the records of draws
+// with copies of the vertices they use, the vertex format as OpenGL arrays,
+// and what every draw sets up before it.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,20 +10,10 @@
 #include "d3d9/gl_values.h"
 
 namespace norv::platform::d3d9 {
-namespace {
-
-// What OpenGL takes as an array's pointer: an address in user memory, or an
-// offset in the bound buffer, counted as an integer either way.
-const void* gl_pointer(std::uintptr_t base, std::uint32_t offset)
-{
-    return reinterpret_cast<const void*>(base + offset);
-}
-
-} // namespace
 
 HResult GlDevice::set_fvf(std::uint32_t fvf)
 {
-    fvf_ = fvf;
+    state_.fvf = fvf;
     return ok;
 }
 
@@ -47,17 +38,17 @@ HResult GlDevice::set_indices(const std::shared_ptr<IndexBuffer>& buffer)
 bool GlDevice::needs_blending(std::uint32_t fvf, const std::uint8_t* vertices, std::uint32_t count,
                               std::uint32_t stride) const
 {
-    if (render_states_[rs_alpha_blend_enable] == 0)
+    if (state_.render_states[rs_alpha_blend_enable] == 0)
         return false;
-    const std::uint32_t source = render_states_[rs_src_blend];
-    const std::uint32_t target = render_states_[rs_dest_blend];
+    const std::uint32_t source = state_.render_states[rs_src_blend];
+    const std::uint32_t target = state_.render_states[rs_dest_blend];
     if (source == blend_one && target == blend_zero)
         return false;
     // With alpha 1 these keep nothing of the target: the source as it is,
     // in every channel, alpha too.
     const bool over = (source == blend_src_alpha || source == blend_one) && target == blend_inv_src_alpha;
     // Lit, the diffuse alpha comes from the material or the lights.
-    if (!over || render_states_[rs_lighting] != 0)
+    if (!over || state_.render_states[rs_lighting] != 0)
         return true;
     bool diffuse_one = true;
     if (fvf & fvf_diffuse) {
@@ -73,14 +64,14 @@ bool GlDevice::needs_blending(std::uint32_t fvf, const std::uint8_t* vertices, s
     return !stages_leave_alpha_one(diffuse_one);
 }
 
-void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_t stride, bool points, bool blending,
-                            std::uint32_t user_vertices)
+void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::uint32_t stride, bool points,
+                            bool blending, bool depth_at_far, std::uint32_t user_vertices)
 {
     apply_matrices();
     // Blending that changes nothing still reads the target; without it the
     // rasteriser may also drop what an opaque draw covers wholly.
     enable(GL_BLEND, blending);
-    const std::uint32_t cull = render_states_[rs_cull_mode];
+    const std::uint32_t cull = state_.render_states[rs_cull_mode];
     enable(GL_CULL_FACE, cull != cull_none);
     if (cull != cull_none) {
         // Direct3D's winding is on a screen whose y runs down; OpenGL sees
@@ -92,17 +83,15 @@ void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_
     // While the depth buffer holds only the far value, a draw that writes
     // no depth and passes whatever is not beyond it is not tested at all:
     // the same picture, without reading the depth of every fragment.
-    const bool depth = render_states_[rs_z_enable] != 0;
-    const bool writes_depth = depth && render_states_[rs_z_write_enable] != 0;
-    const std::uint32_t compare = render_states_[rs_z_func];
+    const bool depth = state_.render_states[rs_z_enable] != 0;
+    const bool writes_depth = depth && state_.render_states[rs_z_write_enable] != 0;
+    const std::uint32_t compare = state_.render_states[rs_z_func];
     const bool always_passes = compare == compare_less_equal || compare == compare_always;
-    enable(GL_DEPTH_TEST, depth && !(depth_at_far_ && !writes_depth && always_passes));
-    if (writes_depth)
-        depth_at_far_ = false;
+    enable(GL_DEPTH_TEST, depth && !(depth_at_far && !writes_depth && always_passes));
 
     const bool has_normal = (fvf & fvf_normal) != 0;
     const bool has_colour = (fvf & fvf_diffuse) != 0;
-    const bool lighting = render_states_[rs_lighting] != 0;
+    const bool lighting = state_.render_states[rs_lighting] != 0;
     enable(GL_LIGHTING, lighting);
     if (lighting) {
         apply_lights();
@@ -114,14 +103,16 @@ void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_
     }
     if (!has_colour)
         glColor4f(1, 1, 1, 1);
+    if (points)
+        glPointSize(state_.point_size);
 
     std::uint32_t offset = 0;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), gl_pointer(base, 0));
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);
     offset += 12;
     if (has_normal) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), gl_pointer(base, offset));
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
         offset += 12;
     } else {
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -132,17 +123,17 @@ void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_
         offset += 4;
     if (has_colour) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), gl_pointer(base, offset));
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + offset);
         offset += 4;
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
     }
     // Mesa replaces the coordinates of every primitive while point sprites
     // are on, so they are on for point draws only.
-    const bool point_sprites = points && render_states_[rs_point_sprite_enable] != 0;
+    const bool point_sprites = points && state_.render_states[rs_point_sprite_enable] != 0;
     enable(GL_POINT_SPRITE, point_sprites);
     if ((fvf & fvf_tex1) != 0 || user_vertices == 0) {
-        apply_stages((fvf & fvf_tex1) != 0, gl_pointer(base, offset), stride, point_sprites);
+        apply_stages((fvf & fvf_tex1) != 0, base + offset, stride, point_sprites);
         return;
     }
     // Absent coordinates read as (0, 0). Handed over as an array, as the
@@ -151,6 +142,25 @@ void GlDevice::prepare_draw(std::uint32_t fvf, std::uintptr_t base, std::uint32_
     // draw, which costs it more than these few bytes.
     zero_coordinates_.resize(std::max<std::size_t>(zero_coordinates_.size(), 2 * std::size_t{user_vertices}));
     apply_stages(true, zero_coordinates_.data(), 2 * sizeof(float), point_sprites);
+}
+
+FrameRecord GlDevice::new_draw(FrameRecord::Kind kind, bool points)
+{
+    FrameRecord record;
+    record.head.kind = kind;
+    record.head.points = points ? 1 : 0;
+    record.head.depth_at_far = depth_at_far_ ? 1 : 0;
+    record.state = state_;
+    record.textures = textures_;
+    for (int stage = 0; stage < stages; ++stage) {
+        if (state_.stage_states[static_cast<std::size_t>(stage)][tss_color_op] == top_disable)
+            break;
+        const GlTextureObject* texture = stage_texture(stage);
+        record.head.textures[static_cast<std::size_t>(stage)] = {texture->id(), texture->version()};
+    }
+    if (state_.render_states[rs_z_enable] != 0 && state_.render_states[rs_z_write_enable] != 0)
+        depth_at_far_ = false;
+    return record;
 }
 
 HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex, std::uint32_t count)
@@ -164,20 +174,20 @@ HResult GlDevice::draw_primitive(PrimitiveType type, std::uint32_t start_vertex,
         return invalid_call;
     if (vertices == 0)
         return ok;
-    if (points && (fvf_ & fvf_psize)) {
+    const std::uint8_t* first = stream_->bytes().data() + stream_offset_ + std::size_t{start_vertex} * stream_stride_;
+    if (points && (state_.fvf & fvf_psize)) {
         // One size for the whole draw: fixed function has no size per point.
         float size = 1;
-        std::memcpy(&size, stream_->bytes().data() + stream_offset_ + start_vertex * stream_stride_ + 12, 4);
-        glPointSize(std::max(size, 1.0f));
+        std::memcpy(&size, first + 12, 4);
+        state_.point_size = std::max(size, 1.0f);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-    const std::uint8_t* first = stream_->bytes().data() + stream_offset_ + std::size_t{start_vertex} * stream_stride_;
-    prepare_draw(fvf_, stream_offset_, stream_stride_, points,
-                 needs_blending(fvf_, first, static_cast<std::uint32_t>(vertices), stream_stride_));
-    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, static_cast<GLint>(start_vertex),
-                 static_cast<GLsizei>(vertices));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return ok;
+    FrameRecord record = new_draw(FrameRecord::arrays, points);
+    record.head.count = static_cast<std::uint32_t>(vertices);
+    record.head.stride = stream_stride_;
+    record.head.blending =
+        needs_blending(state_.fvf, first, static_cast<std::uint32_t>(vertices), stream_stride_) ? 1 : 0;
+    record.vertices.assign(first, first + vertices * stream_stride_);
+    return submit(std::move(record));
 }
 
 HResult GlDevice::draw_indexed_primitive(PrimitiveType type, std::int32_t base_vertex, std::uint32_t min_index,
@@ -187,26 +197,48 @@ HResult GlDevice::draw_indexed_primitive(PrimitiveType type, std::int32_t base_v
     if (stream_ == nullptr || indices_ == nullptr || type != primitive_triangle_list || base_vertex < 0 ||
         stream_stride_ == 0)
         return invalid_call;
-    const std::uint64_t index_end = (std::uint64_t{start_index} + std::uint64_t{primitive_count} * 3) *
-                                    indices_->index_size();
+    const std::uint32_t index_size = indices_->index_size();
+    const std::uint64_t index_end = (std::uint64_t{start_index} + std::uint64_t{primitive_count} * 3) * index_size;
     const std::uint64_t vertex_end =
         stream_offset_ + (std::uint64_t(base_vertex) + min_index + vertex_count) * stream_stride_;
     if (index_end > indices_->bytes().size() || vertex_end > stream_->bytes().size())
         return invalid_call;
     if (primitive_count == 0 || vertex_count == 0)
         return ok;
-    glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-    const std::uintptr_t first =
-        stream_offset_ + std::uintptr_t{static_cast<std::uint32_t>(base_vertex)} * stream_stride_;
-    const std::uint8_t* used = stream_->bytes().data() + first + std::size_t{min_index} * stream_stride_;
-    prepare_draw(fvf_, first, stream_stride_, false, needs_blending(fvf_, used, vertex_count, stream_stride_));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name());
-    glDrawRangeElements(GL_TRIANGLES, min_index, min_index + vertex_count - 1,
-                        static_cast<GLsizei>(primitive_count * 3), indices_->type(),
-                        reinterpret_cast<const void*>(std::uintptr_t{start_index} * indices_->index_size()));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return ok;
+    // The record keeps the vertices from the lowest index named to the
+    // highest, and the indices counted from there.
+    const std::uint8_t* index_bytes = indices_->bytes().data() + std::size_t{start_index} * index_size;
+    const std::uint32_t count = primitive_count * 3;
+    std::vector<std::uint32_t> indices(count);
+    std::uint64_t low = min_index;
+    std::uint64_t high = std::uint64_t{min_index} + vertex_count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::memcpy(&indices[i], index_bytes + std::size_t{i} * index_size, index_size);
+        low = std::min<std::uint64_t>(low, indices[i]);
+        high = std::max<std::uint64_t>(high, std::uint64_t{indices[i]} + 1);
+    }
+    const std::uint64_t first = stream_offset_ + std::uint64_t(base_vertex) * stream_stride_;
+    // An index past the buffer would read what is not the draw's.
+    if (first + high * stream_stride_ > stream_->bytes().size())
+        return invalid_call;
+    const std::uint8_t* vertices = stream_->bytes().data() + first;
+    FrameRecord record = new_draw(FrameRecord::indexed, false);
+    record.head.count = count;
+    record.head.stride = stream_stride_;
+    record.head.index_size = index_size;
+    record.head.min_index = static_cast<std::uint32_t>(min_index - low);
+    record.head.vertex_count = vertex_count;
+    record.head.blending =
+        needs_blending(state_.fvf, vertices + std::size_t{min_index} * stream_stride_, vertex_count, stream_stride_)
+            ? 1
+            : 0;
+    record.vertices.assign(vertices + low * stream_stride_, vertices + high * stream_stride_);
+    record.indices.resize(std::size_t{count} * index_size);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t index = static_cast<std::uint32_t>(indices[i] - low);
+        std::memcpy(record.indices.data() + std::size_t{i} * index_size, &index, index_size);
+    }
+    return submit(std::move(record));
 }
 
 HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_count, const void* vertices,
@@ -216,14 +248,21 @@ HResult GlDevice::draw_primitive_up(PrimitiveType type, std::uint32_t primitive_
         return invalid_call;
     const bool points = type == primitive_point_list;
     const std::uint32_t count = points ? primitive_count : primitive_count * 3;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    prepare_draw(fvf_, reinterpret_cast<std::uintptr_t>(vertices), stride, points,
-                 needs_blending(fvf_, static_cast<const std::uint8_t*>(vertices), count, stride), count);
-    glDrawArrays(points ? GL_POINTS : GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+    HResult result = ok;
+    if (count > 0) {
+        FrameRecord record = new_draw(FrameRecord::arrays, points);
+        record.head.count = count;
+        record.head.stride = stride;
+        record.head.user_vertices = count;
+        record.head.blending = needs_blending(state_.fvf, bytes, count, stride) ? 1 : 0;
+        record.vertices.assign(bytes, bytes + std::size_t{count} * stride);
+        result = submit(std::move(record));
+    }
     // As Direct3D does after a draw from user memory.
     stream_.reset();
     stream_stride_ = 0;
-    return ok;
+    return result;
 }
 
 } // namespace norv::platform::d3d9

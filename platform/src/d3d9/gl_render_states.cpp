@@ -63,14 +63,14 @@ GLenum gl_blend(std::uint32_t blend)
 HResult GlDevice::set_transform(TransformState state, const Matrix& matrix)
 {
     if (state == transform_world) {
-        world_ = matrix;
+        state_.world = matrix;
     } else if (state == transform_view) {
-        view_ = matrix;
+        state_.view = matrix;
         lights_dirty_ = true;
     } else if (state == transform_projection) {
-        projection_ = matrix;
+        state_.projection = matrix;
     } else if (state >= transform_texture0 && state < transform_texture0 + stages) {
-        texture_matrices_[static_cast<std::size_t>(state - transform_texture0)] = matrix;
+        state_.texture_matrices[static_cast<std::size_t>(state - transform_texture0)] = matrix;
     } else {
         return invalid_call;
     }
@@ -79,9 +79,16 @@ HResult GlDevice::set_transform(TransformState state, const Matrix& matrix)
 
 HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
 {
-    if (static_cast<std::size_t>(state) >= render_states_.size())
+    if (static_cast<std::size_t>(state) >= state_.render_states.size())
         return invalid_call;
-    render_states_[static_cast<std::size_t>(state)] = value;
+    state_.render_states[static_cast<std::size_t>(state)] = value;
+    apply_render_state(state);
+    return ok;
+}
+
+void GlDevice::apply_render_state(RenderState state)
+{
+    const std::uint32_t value = state_.render_states[static_cast<std::size_t>(state)];
     switch (state) {
     case rs_z_write_enable:
         glDepthMask(value ? GL_TRUE : GL_FALSE);
@@ -119,12 +126,23 @@ HResult GlDevice::set_render_state(RenderState state, std::uint32_t value)
         // Read at the next draw.
         break;
     }
-    return ok;
+}
+
+void GlDevice::apply_fixed_states()
+{
+    for (RenderState state : {rs_z_write_enable, rs_alpha_test_enable, rs_src_blend, rs_z_func, rs_alpha_ref,
+                              rs_dither_enable, rs_stencil_enable, rs_ambient, rs_normalize_normals})
+        apply_render_state(state);
+    apply_material();
+    for (std::uint32_t i = 0; i < state_.lights.size(); ++i)
+        enable(GL_LIGHT0 + i, state_.light_enabled[i]);
+    lights_dirty_ = true;
+    apply_viewport();
 }
 
 void GlDevice::apply_blend()
 {
-    glBlendFunc(gl_blend(render_states_[rs_src_blend]), gl_blend(render_states_[rs_dest_blend]));
+    glBlendFunc(gl_blend(state_.render_states[rs_src_blend]), gl_blend(state_.render_states[rs_dest_blend]));
 }
 
 void GlDevice::apply_alpha_test()
@@ -132,9 +150,9 @@ void GlDevice::apply_alpha_test()
     // Direct3D compares 8-bit values exactly. Mesa turns the reference into
     // an 8-bit value too, so a bound between two steps would round onto one:
     // every comparison is made strict against a whole step instead.
-    const int ref = static_cast<int>(render_states_[rs_alpha_ref] & 0xff);
+    const int ref = static_cast<int>(state_.render_states[rs_alpha_ref] & 0xff);
     auto step = [](int value) { return static_cast<float>(value) / 255.0f; };
-    switch (render_states_[rs_alpha_func]) {
+    switch (state_.render_states[rs_alpha_func]) {
     case compare_never:
         glAlphaFunc(GL_NEVER, 0);
         break;
@@ -169,17 +187,17 @@ void GlDevice::apply_alpha_test()
 
 HResult GlDevice::set_sampler_state(std::uint32_t sampler, SamplerState state, std::uint32_t value)
 {
-    if (sampler >= stages || static_cast<std::size_t>(state) >= sampler_states_[0].size())
+    if (sampler >= stages || static_cast<std::size_t>(state) >= state_.sampler_states[0].size())
         return invalid_call;
-    sampler_states_[sampler][static_cast<std::size_t>(state)] = value;
+    state_.sampler_states[sampler][static_cast<std::size_t>(state)] = value;
     return ok;
 }
 
 HResult GlDevice::set_texture_stage_state(std::uint32_t stage, TextureStageState state, std::uint32_t value)
 {
-    if (stage >= stages || static_cast<std::size_t>(state) >= stage_states_[0].size())
+    if (stage >= stages || static_cast<std::size_t>(state) >= state_.stage_states[0].size())
         return invalid_call;
-    stage_states_[stage][static_cast<std::size_t>(state)] = value;
+    state_.stage_states[stage][static_cast<std::size_t>(state)] = value;
     return ok;
 }
 
@@ -193,28 +211,35 @@ HResult GlDevice::set_texture(std::uint32_t stage, const std::shared_ptr<BaseTex
 
 HResult GlDevice::set_material(const Material& material)
 {
+    state_.material = material;
+    apply_material();
+    return ok;
+}
+
+void GlDevice::apply_material()
+{
+    const Material& material = state_.material;
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.diffuse.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material.specular.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &material.emissive.r);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
-    return ok;
 }
 
 HResult GlDevice::set_light(std::uint32_t index, const Light& light)
 {
-    if (index >= lights_.size())
+    if (index >= state_.lights.size())
         return invalid_call;
-    lights_[index] = light;
+    state_.lights[index] = light;
     lights_dirty_ = true;
     return ok;
 }
 
 HResult GlDevice::light_enable(std::uint32_t index, bool on)
 {
-    if (index >= lights_.size())
+    if (index >= state_.lights.size())
         return invalid_call;
-    light_enabled_[index] = on;
+    state_.light_enabled[index] = on;
     enable(GL_LIGHT0 + index, on);
     lights_dirty_ = true;
     return ok;
@@ -227,15 +252,15 @@ void GlDevice::apply_matrices()
     // upside down, as every target keeps its rows top first. Drawn that way,
     // OpenGL also breaks ties on edges through pixel centres as Direct3D
     // does: the top and left rows of a shape are in, the bottom and right out.
-    const float w = static_cast<float>(std::max<std::uint32_t>(viewport_.width, 1));
-    const float h = static_cast<float>(std::max<std::uint32_t>(viewport_.height, 1));
+    const float w = static_cast<float>(std::max<std::uint32_t>(state_.viewport.width, 1));
+    const float h = static_cast<float>(std::max<std::uint32_t>(state_.viewport.height, 1));
     const float correction[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1 / w, 1 / h, -1, 1};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(correction);
-    glMultMatrixf(projection_.m);
+    glMultMatrixf(state_.projection.m);
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(view_.m);
-    glMultMatrixf(world_.m);
+    glLoadMatrixf(state_.view.m);
+    glMultMatrixf(state_.world.m);
 }
 
 void GlDevice::apply_lights()
@@ -247,11 +272,11 @@ void GlDevice::apply_lights()
     // in world space.
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixf(view_.m);
-    for (std::uint32_t i = 0; i < lights_.size(); ++i) {
-        if (!light_enabled_[i])
+    glLoadMatrixf(state_.view.m);
+    for (std::uint32_t i = 0; i < state_.lights.size(); ++i) {
+        if (!state_.light_enabled[i])
             continue;
-        const Light& light = lights_[i];
+        const Light& light = state_.lights[i];
         const GLenum name = GL_LIGHT0 + i;
         glLightfv(name, GL_DIFFUSE, &light.diffuse.r);
         glLightfv(name, GL_SPECULAR, &light.specular.r);

@@ -46,17 +46,9 @@ bool gl_format(Format format, GlFormat& result)
 // Buffers
 
 template <class Interface>
-GlBuffer<Interface>::GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool, GLenum target)
-    : PoolEntry(std::move(shared), pool), target_(target), bytes_(length)
+GlBuffer<Interface>::GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool)
+    : PoolEntry(std::move(shared), pool), bytes_(length)
 {
-    glGenBuffers(1, &name_);
-}
-
-template <class Interface>
-GlBuffer<Interface>::~GlBuffer()
-{
-    if (in_own_context())
-        glDeleteBuffers(1, &name_);
 }
 
 template <class Interface>
@@ -68,22 +60,11 @@ HResult GlBuffer<Interface>::lock(std::uint32_t offset, std::uint32_t size, void
     return ok;
 }
 
-template <class Interface>
-HResult GlBuffer<Interface>::unlock()
-{
-    glBindBuffer(target_, name_);
-    glBufferData(target_, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(),
-                 pool_ == pool_default ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    glBindBuffer(target_, 0);
-    return ok;
-}
-
 template class GlBuffer<VertexBuffer>;
 template class GlBuffer<IndexBuffer>;
 
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Format format, Pool pool)
-    : GlBuffer<IndexBuffer>(std::move(shared), length, pool, GL_ELEMENT_ARRAY_BUFFER),
-      type_(format == format_index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT)
+    : GlBuffer<IndexBuffer>(std::move(shared), length, pool), index_size_(format == format_index32 ? 4 : 2)
 {
 }
 
@@ -116,6 +97,13 @@ GlTargetSurface::GlTargetSurface(std::shared_ptr<GlShared> shared, std::uint32_t
     resize(w, h);
 }
 
+HResult GlTargetSurface::lock_rect(LockedRect& locked, std::uint32_t flags)
+{
+    if (shared_->before_read)
+        shared_->before_read(*this);
+    return GlSurface::lock_rect(locked, flags);
+}
+
 GlTargetSurface::~GlTargetSurface()
 {
     if (!in_own_context())
@@ -146,8 +134,10 @@ void GlTargetSurface::resize(std::uint32_t w, std::uint32_t h)
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-GlTextureTargetSurface::GlTextureTargetSurface(GLuint texture, std::uint32_t w, std::uint32_t h)
+GlTextureTargetSurface::GlTextureTargetSurface(GLuint texture, std::uint32_t w, std::uint32_t h,
+                                               std::shared_ptr<ContentVersion> version)
 {
+    content = std::move(version);
     width = w;
     height = h;
     has_depth = true;
@@ -190,6 +180,13 @@ GlTextureObject::~GlTextureObject()
 {
     if (in_own_context())
         glDeleteTextures(1, &name_);
+}
+
+void GlTextureObject::changing(const GlShared& shared)
+{
+    if (shared.before_change)
+        shared.before_change(id_);
+    ++version_->value;
 }
 
 void GlTextureObject::upload(GLenum face_target, std::uint32_t level, const LevelMemory& memory, bool allocate)
@@ -240,6 +237,7 @@ HResult GlTexture::unlock_rect(std::uint32_t level)
 {
     if (level >= levels_ || render_target_)
         return invalid_call;
+    changing(*shared_);
     upload(GL_TEXTURE_2D, level, memory_[level], false);
     note_opacity(level);
     if (level == 0) {
@@ -255,7 +253,7 @@ std::shared_ptr<Surface> GlTexture::get_surface_level(std::uint32_t level)
     if (!render_target_ || level != 0)
         return nullptr;
     if (surface_ == nullptr)
-        surface_ = std::make_shared<GlTextureTargetSurface>(name_, memory_[0].width, memory_[0].height);
+        surface_ = std::make_shared<GlTextureTargetSurface>(name_, memory_[0].width, memory_[0].height, version_);
     return surface_;
 }
 
@@ -263,6 +261,7 @@ HResult GlTexture::filter(std::uint32_t source_level)
 {
     if (source_level >= levels_)
         return invalid_call;
+    changing(*shared_);
     for (std::uint32_t level = source_level + 1; level < levels_; ++level) {
         box_filter(format_, memory_[level - 1], memory_[level]);
         upload(GL_TEXTURE_2D, level, memory_[level], false);
@@ -330,6 +329,7 @@ std::shared_ptr<Surface> GlCubeTexture::get_cube_map_surface(int face, std::uint
 void GlCubeTexture::unlock_face(int face, std::uint32_t level)
 {
     const std::size_t first = static_cast<std::size_t>(face) * levels_;
+    changing(*shared_);
     upload(face_target(face), level, memory_[first + level], false);
     if (!auto_mipmaps_)
         return;
@@ -343,6 +343,7 @@ HResult GlCubeTexture::filter(std::uint32_t source_level)
 {
     if (source_level >= levels_)
         return invalid_call;
+    changing(*shared_);
     for (int face = 0; face < 6; ++face) {
         const std::size_t first = static_cast<std::size_t>(face) * levels_;
         for (std::uint32_t level = source_level + 1; level < levels_; ++level) {

@@ -1,11 +1,13 @@
 #pragma once
-// The OpenGL objects behind the runtime's buffers, textures and surfaces.
-// Every object keeps its memory on the CPU as well: locks hand it out and
+// The OpenGL objects behind the runtime's textures and surfaces, and the
+// buffers, which live on the CPU only: draws take copies of what they use.
+// Every texture keeps its memory on the CPU as well: locks hand it out and
 // unlocks upload it. Default-pool objects are counted, so a reset can refuse
 // while any lives, as Direct3D does.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,22 @@
 
 namespace norv::platform::d3d9 {
 
-// What a device's objects share: the context their names live in, and the
-// count of live default-pool objects.
+class GlSurface;
+
+// What a device's objects share: the context their names live in, the
+// count of live default-pool objects, and what the device must do first
+// while it holds draws back: before a surface's pixels are read, and
+// before a texture's content changes (given its id).
 struct GlShared {
     std::unique_ptr<GlContext> context;
     int default_pool_objects = 0;
+    std::function<void(const GlSurface&)> before_read;
+    std::function<void(std::uint64_t)> before_change;
+};
+
+// A texture's content version, shared with the surface that draws into it.
+struct ContentVersion {
+    std::uint64_t value = 0;
 };
 
 // Remembers the context current when the object made its names. A name
@@ -57,21 +70,17 @@ struct GlFormat {
 // False for a format OpenGL is not given.
 bool gl_format(Format format, GlFormat& result);
 
-// A buffer object of either kind with its memory on the CPU.
+// A buffer of either kind.
 template <class Interface>
-class GlBuffer : private PoolEntry, private ContextBound, public Interface {
+class GlBuffer : private PoolEntry, public Interface {
 public:
-    GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool, GLenum target);
-    ~GlBuffer() override;
+    GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Pool pool);
     HResult lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override;
-    HResult unlock() override;
+    HResult unlock() override { return ok; }
 
-    GLuint name() const { return name_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
-    GLenum target_;
-    GLuint name_ = 0;
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -81,12 +90,10 @@ class GlIndexBuffer : public GlBuffer<IndexBuffer> {
 public:
     GlIndexBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, Format format, Pool pool);
 
-    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT.
-    GLenum type() const { return type_; }
-    std::uint32_t index_size() const { return type_ == GL_UNSIGNED_INT ? 4 : 2; }
+    std::uint32_t index_size() const { return index_size_; }
 
 private:
-    GLenum type_;
+    std::uint32_t index_size_;
 };
 
 // Something to draw into: a framebuffer object (0: the window's).
@@ -98,6 +105,8 @@ public:
     // draws every target upside down.
     GLuint framebuffer = 0;
     bool has_depth = false;
+    // The texture drawn into; null for a target of its own.
+    std::shared_ptr<ContentVersion> content;
 
     // Reads the pixels back; the memory stays until the next lock.
     HResult lock_rect(LockedRect& locked, std::uint32_t flags) override;
@@ -113,6 +122,7 @@ public:
     GlTargetSurface(std::shared_ptr<GlShared> shared, std::uint32_t width, std::uint32_t height, bool depth,
                     Pool pool);
     ~GlTargetSurface() override;
+    HResult lock_rect(LockedRect& locked, std::uint32_t flags) override;
     // The back buffer keeps its name across resizes.
     void resize(std::uint32_t width, std::uint32_t height);
 
@@ -125,7 +135,8 @@ private:
 // The names a texture face needs to be drawn into.
 class GlTextureTargetSurface : private ContextBound, public GlSurface {
 public:
-    GlTextureTargetSurface(GLuint texture, std::uint32_t width, std::uint32_t height);
+    GlTextureTargetSurface(GLuint texture, std::uint32_t width, std::uint32_t height,
+                           std::shared_ptr<ContentVersion> content);
     ~GlTextureTargetSurface() override;
 
 private:
@@ -142,6 +153,10 @@ public:
     GLenum target() const { return target_; }
     GLuint name() const { return name_; }
     std::uint32_t levels() const { return levels_; }
+    // Numbered from 1, never reused.
+    std::uint64_t id() const { return id_; }
+    // Grows with every change of the content.
+    std::uint64_t version() const { return version_->value; }
     // Sampler values last written to the object, so a bind writes only changes.
     std::uint32_t applied_sampler[4] = {0, 0, 0, 0};
     // Every texel of the largest level is opaque white.
@@ -153,12 +168,19 @@ public:
 protected:
     // Uploads a level of a face (face_target: the 2-D target or a cube face).
     void upload(GLenum face_target, std::uint32_t level, const LevelMemory& memory, bool allocate);
+    // Before the content changes.
+    void changing(const GlShared& shared);
 
     GLenum target_;
     Format format_;
     GlFormat gl_;
     GLuint name_ = 0;
     std::uint32_t levels_;
+    std::shared_ptr<ContentVersion> version_ = std::make_shared<ContentVersion>();
+
+private:
+    std::uint64_t id_ = ++last_id_;
+    static inline std::uint64_t last_id_ = 0;
 };
 
 class GlTexture : private PoolEntry, public Texture, public GlTextureObject {

@@ -218,4 +218,13 @@ bool read_back_buffer(Device& device, int& width, int& height, std::vector<std::
     return true;
 }
 
+bool get_redraw_counts(Device& device, RedrawCounts& counts)
+{
+    auto* gl = dynamic_cast<GlDevice*>(&device);
+    if (gl == nullptr)
+        return false;
+    counts = gl->redraw_counts();
+    return true;
+}
+
 } // namespace norv::platform::d3d9

@@ -112,7 +112,7 @@ GlTextureObject* GlDevice::stage_texture(int stage) const
 
 void GlDevice::apply_sampler(int stage, GlTextureObject& texture)
 {
-    const auto& state = sampler_states_[static_cast<std::size_t>(stage)];
+    const auto& state = state_.sampler_states[static_cast<std::size_t>(stage)];
     auto address = [](std::uint32_t value) { return value == address_wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
     const std::uint32_t wanted[4] = {
         static_cast<std::uint32_t>(address(state[ss_address_u])),
@@ -137,7 +137,7 @@ bool GlDevice::stages_leave_alpha_one(bool diffuse_one) const
     // a modifier, or an operation not followed here, may leave less than 1.
     bool current = diffuse_one;
     for (int stage = 0; stage < stages; ++stage) {
-        const auto& state = stage_states_[static_cast<std::size_t>(stage)];
+        const auto& state = state_.stage_states[static_cast<std::size_t>(stage)];
         if (state[tss_color_op] == top_disable)
             break;
         auto one = [&](std::uint32_t argument) {
@@ -149,7 +149,7 @@ bool GlDevice::stages_leave_alpha_one(bool diffuse_one) const
             case ta_texture:
                 return stage_texture(stage)->opaque;
             case ta_tfactor:
-                return render_states_[rs_texture_factor] >> 24 == 0xff;
+                return state_.render_states[rs_texture_factor] >> 24 == 0xff;
             case ta_constant:
                 return state[tss_constant] >> 24 == 0xff;
             default:
@@ -179,7 +179,7 @@ bool GlDevice::is_identity(const std::array<std::uint32_t, 33>& state, const GlT
         case ta_texture:
             return texture.all_white;
         case ta_tfactor:
-            return render_states_[rs_texture_factor] == 0xffffffffu;
+            return state_.render_states[rs_texture_factor] == 0xffffffffu;
         case ta_constant:
             return state[tss_constant] == 0xffffffffu;
         default:
@@ -198,7 +198,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const void* coordinates
 {
     int units = 0;
     for (int stage = 0; stage < stages; ++stage) {
-        const auto& state = stage_states_[static_cast<std::size_t>(stage)];
+        const auto& state = state_.stage_states[static_cast<std::size_t>(stage)];
         if (state[tss_color_op] == top_disable)
             break;
         // A stage without a texture of its own still combines: OpenGL only
@@ -217,7 +217,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const void* coordinates
 
         glMatrixMode(GL_TEXTURE);
         if (state[tss_texture_transform_flags] != ttff_disable)
-            glLoadMatrixf(texture_matrices_[static_cast<std::size_t>(stage)].m);
+            glLoadMatrixf(state_.texture_matrices[static_cast<std::size_t>(stage)].m);
         else
             glLoadIdentity();
 
@@ -230,7 +230,7 @@ int GlDevice::apply_stages(bool has_texture_coordinates, const void* coordinates
                      true);
         float constant[4] = {0, 0, 0, 0};
         if (uses(state, ta_tfactor))
-            colour_floats(render_states_[rs_texture_factor], constant);
+            colour_floats(state_.render_states[rs_texture_factor], constant);
         else if (uses(state, ta_constant))
             colour_floats(state[tss_constant], constant);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);

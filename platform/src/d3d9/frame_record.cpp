@@ -1,0 +1,234 @@
+#include "d3d9/frame_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace norv::platform::d3d9 {
+namespace {
+
+static_assert(sizeof(FrameRecord::Head) == sizeof(TextureKey) * 8 + 14 * 4, "the head has no padding");
+static_assert(sizeof(DrawState) == 160 * 4 + 8 * 8 * 4 + 8 * 33 * 4 + 11 * sizeof(Matrix) + 8 * sizeof(Light) + 8 +
+                                       sizeof(Material) + sizeof(Viewport) + 2 * 4,
+              "the state has no padding");
+
+// Rectangles closer than this are drawn as one: a scissor less costs more
+// than the few pixels between them.
+constexpr int near_gap = 8;
+// Beyond the rounding outwards: the driver's arithmetic is not ours.
+constexpr double spare_pixels = 1;
+
+// Row vectors: a * b applies a first.
+Matrix multiply(const Matrix& a, const Matrix& b)
+{
+    Matrix result;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[row * 4 + k] * b.m[k * 4 + column];
+            result.m[row * 4 + column] = sum;
+        }
+    }
+    return result;
+}
+
+int to_pixel(double value)
+{
+    return static_cast<int>(std::clamp(value, -1e6, 1e6));
+}
+
+} // namespace
+
+PixelRect PixelRect::intersection(const PixelRect& other) const
+{
+    return {std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1), std::min(y1, other.y1)};
+}
+
+PixelRect PixelRect::bounds(const PixelRect& other) const
+{
+    if (empty())
+        return other;
+    if (other.empty())
+        return *this;
+    return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
+}
+
+bool FrameRecord::same_as(const FrameRecord& other) const
+{
+    return std::memcmp(&head, &other.head, sizeof head) == 0 && std::memcmp(&state, &other.state, sizeof state) == 0 &&
+           vertices == other.vertices && indices == other.indices;
+}
+
+PixelRect viewport_rect(const Viewport& viewport, const PixelRect& target)
+{
+    const PixelRect rect{to_pixel(viewport.x), to_pixel(viewport.y), to_pixel(static_cast<double>(viewport.x) + viewport.width),
+                         to_pixel(static_cast<double>(viewport.y) + viewport.height)};
+    return rect.intersection(target);
+}
+
+PixelRect draw_rect(const FrameRecord& record, const PixelRect& target)
+{
+    const FrameRecord::Head& head = record.head;
+    const DrawState& state = record.state;
+    const PixelRect bound = head.points ? target : viewport_rect(state.viewport, target);
+    const std::uint32_t stride = head.stride;
+    if (stride < 12)
+        return bound;
+    const std::size_t vertices = record.vertices.size() / stride;
+    const Matrix m = multiply(multiply(state.world, state.view), state.projection);
+    // As the device hands OpenGL the viewport: half a pixel over, rows down.
+    const double width = std::max<std::uint32_t>(state.viewport.width, 1);
+    const double height = std::max<std::uint32_t>(state.viewport.height, 1);
+    double low_x = std::numeric_limits<double>::infinity();
+    double low_y = low_x;
+    double high_x = -low_x;
+    double high_y = -low_x;
+    auto add = [&](std::size_t vertex) {
+        if (vertex >= vertices)
+            return false;
+        float p[3];
+        std::memcpy(p, record.vertices.data() + vertex * stride, sizeof p);
+        double clip[4];
+        for (int column = 0; column < 4; ++column)
+            clip[column] = double{p[0]} * m.m[column] + double{p[1]} * m.m[4 + column] +
+                           double{p[2]} * m.m[8 + column] + m.m[12 + column];
+        // Near or behind the eye the projection is unbounded.
+        if (!(clip[3] > 1e-6))
+            return false;
+        const double x = state.viewport.x + (clip[0] / clip[3] + 1 / width + 1) * width / 2;
+        const double y = state.viewport.y + (1 / height - clip[1] / clip[3] + 1) * height / 2;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        low_x = std::min(low_x, x);
+        high_x = std::max(high_x, x);
+        low_y = std::min(low_y, y);
+        high_y = std::max(high_y, y);
+        return true;
+    };
+    if (head.kind == FrameRecord::indexed) {
+        for (std::uint32_t i = 0; i < head.count; ++i) {
+            std::uint32_t index = 0;
+            std::memcpy(&index, record.indices.data() + std::size_t{i} * head.index_size, head.index_size);
+            if (!add(index))
+                return bound;
+        }
+    } else {
+        for (std::size_t vertex = 0; vertex < head.count; ++vertex) {
+            if (!add(vertex))
+                return bound;
+        }
+    }
+    if (!(low_x <= high_x))
+        return {};
+    const double spare = spare_pixels + (head.points ? std::max(state.point_size, 1.0f) / 2 : 0);
+    const PixelRect rect{to_pixel(std::floor(low_x - spare)), to_pixel(std::floor(low_y - spare)),
+                         to_pixel(std::ceil(high_x + spare)) + 1, to_pixel(std::ceil(high_y + spare)) + 1};
+    return rect.intersection(bound);
+}
+
+std::vector<PixelRect> merge_rects(std::vector<PixelRect> rects, std::size_t max_rects)
+{
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }),
+                rects.end());
+    auto join = [&](std::size_t i, std::size_t j) {
+        rects[i] = rects[i].bounds(rects[j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            const PixelRect near{rects[i].x0 - near_gap, rects[i].y0 - near_gap, rects[i].x1 + near_gap,
+                                 rects[i].y1 + near_gap};
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (near.meets(rects[j])) {
+                    join(i, j);
+                    joined = true;
+                }
+            }
+        }
+    }
+    while (rects.size() > std::max<std::size_t>(max_rects, 1)) {
+        std::size_t best_i = 0;
+        std::size_t best_j = 1;
+        std::int64_t best_growth = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const std::int64_t growth = rects[i].bounds(rects[j]).area() - rects[i].area() - rects[j].area();
+                if (growth < best_growth) {
+                    best_growth = growth;
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+        }
+        join(best_i, best_j);
+    }
+    return rects;
+}
+
+void FrameRecords::add(FrameRecord record)
+{
+    if (holding_) {
+        for (const TextureKey& key : record.head.textures) {
+            if (key.id != 0 && !waits_for(key.id))
+                waiting_textures_.push_back(key.id);
+        }
+    }
+    now_.push_back(std::move(record));
+}
+
+bool FrameRecords::waits_for(std::uint64_t texture) const
+{
+    return holding_ && std::find(waiting_textures_.begin(), waiting_textures_.end(), texture) !=
+                           waiting_textures_.end();
+}
+
+std::vector<PixelRect> FrameRecords::release(std::size_t max_rects)
+{
+    // Nothing recorded yet: the back buffer shows the frame so far as it is.
+    if (!holding_ || now_.empty())
+        return {};
+    holding_ = false;
+    waiting_textures_.clear();
+    // Clears of colour and depth: what they cover the frame decides alone.
+    std::vector<PixelRect> decided;
+    for (const FrameRecord& record : now_) {
+        const std::uint32_t both = clear_target | clear_zbuffer;
+        if (record.head.kind == FrameRecord::clear && (record.head.clear_flags & both) == both)
+            decided.push_back(record.rect);
+    }
+    std::vector<PixelRect> damage;
+    for (std::size_t i = 0; i < now_.size(); ++i) {
+        const PixelRect& rect = now_[i].rect;
+        const bool same = i < last_.size() && now_[i].same_as(last_[i]);
+        if (i < last_.size() && !same)
+            damage.push_back(last_[i].rect);
+        const bool decided_here = std::any_of(decided.begin(), decided.end(),
+                                              [&](const PixelRect& clear) { return clear.contains(rect); });
+        if (!same || !decided_here)
+            damage.push_back(rect);
+    }
+    // What only the last frame drew is in the back buffer still.
+    for (std::size_t i = now_.size(); i < last_.size(); ++i)
+        damage.push_back(last_[i].rect);
+    return merge_rects(std::move(damage), max_rects);
+}
+
+void FrameRecords::finish_frame()
+{
+    last_ = std::move(now_);
+    now_.clear();
+    for (FrameRecord& record : last_)
+        record.textures = {};
+    waiting_textures_.clear();
+    holding_ = true;
+}
+
+void FrameRecords::forget()
+{
+    last_.clear();
+}
+
+} // namespace norv::platform::d3d9
