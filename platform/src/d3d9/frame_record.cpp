@@ -39,6 +39,71 @@ int to_pixel(double value)
     return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
+// The union of the rectangles as rectangles that do not overlap: bands
+// between the edges' rows, each cut where the union is not, and a piece
+// going on down while the band below has the same span.
+std::vector<PixelRect> cover_union(const std::vector<PixelRect>& rects)
+{
+    std::vector<int> rows;
+    for (const PixelRect& rect : rects) {
+        rows.push_back(rect.y0);
+        rows.push_back(rect.y1);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<PixelRect> cover;
+    std::vector<PixelRect> open;
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+        const int top = rows[k];
+        const int bottom = rows[k + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const PixelRect& rect : rects) {
+            if (rect.y0 <= top && bottom <= rect.y1)
+                spans.emplace_back(rect.x0, rect.x1);
+        }
+        std::sort(spans.begin(), spans.end());
+        std::vector<PixelRect> band;
+        for (std::size_t i = 0; i < spans.size();) {
+            const int x0 = spans[i].first;
+            int x1 = spans[i].second;
+            for (++i; i < spans.size() && spans[i].first <= x1; ++i)
+                x1 = std::max(x1, spans[i].second);
+            const auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& piece) {
+                return piece.x0 == x0 && piece.x1 == x1 && piece.y1 == top;
+            });
+            if (above != open.end()) {
+                band.push_back({x0, above->y0, x1, bottom});
+                open.erase(above);
+            } else {
+                band.push_back({x0, top, x1, bottom});
+            }
+        }
+        cover.insert(cover.end(), open.begin(), open.end());
+        open = std::move(band);
+    }
+    cover.insert(cover.end(), open.begin(), open.end());
+    return cover;
+}
+
+// Joins rectangles that overlap or nearly touch until none do.
+void join_near(std::vector<PixelRect>& rects)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            const PixelRect near{rects[i].x0 - near_gap, rects[i].y0 - near_gap, rects[i].x1 + near_gap,
+                                 rects[i].y1 + near_gap};
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (near.meets(rects[j])) {
+                    rects[i] = rects[i].bounds(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 PixelRect PixelRect::intersection(const PixelRect& other) const
@@ -132,24 +197,12 @@ std::vector<PixelRect> merge_rects(std::vector<PixelRect> rects, std::size_t max
 {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }),
                 rects.end());
-    auto join = [&](std::size_t i, std::size_t j) {
-        rects[i] = rects[i].bounds(rects[j]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-    };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
-            const PixelRect near{rects[i].x0 - near_gap, rects[i].y0 - near_gap, rects[i].x1 + near_gap,
-                                 rects[i].y1 + near_gap};
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
-                if (near.meets(rects[j])) {
-                    join(i, j);
-                    joined = true;
-                }
-            }
-        }
-    }
-    while (rects.size() > std::max<std::size_t>(max_rects, 1)) {
+    max_rects = std::max<std::size_t>(max_rects, 1);
+    std::vector<PixelRect> cover = cover_union(rects);
+    if (cover.size() <= max_rects)
+        return cover;
+    // A pair joined may come to overlap a third, which is then joined too.
+    for (join_near(rects); rects.size() > max_rects; join_near(rects)) {
         std::size_t best_i = 0;
         std::size_t best_j = 1;
         std::int64_t best_growth = std::numeric_limits<std::int64_t>::max();
@@ -163,7 +216,8 @@ std::vector<PixelRect> merge_rects(std::vector<PixelRect> rects, std::size_t max
                 }
             }
         }
-        join(best_i, best_j);
+        rects[best_i] = rects[best_i].bounds(rects[best_j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best_j));
     }
     return rects;
 }

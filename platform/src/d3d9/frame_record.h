@@ -112,8 +112,11 @@ PixelRect viewport_rect(const Viewport& viewport, const PixelRect& target);
 // position that cannot be bounded.
 PixelRect draw_rect(const FrameRecord& record, const PixelRect& target);
 
-// At most max_rects rectangles covering every one given: those that overlap
-// or nearly touch are joined, then the pairs that grow least when joined.
+// At most max_rects rectangles, none overlapping another, covering every
+// one given: their union itself, cut into bands, where that takes no more;
+// else those that overlap or nearly touch are joined, then the pairs that
+// grow least when joined. A pixel in two would be drawn twice, and a frame
+// that blends over the last one's picture would blend it twice.
 std::vector<PixelRect> merge_rects(std::vector<PixelRect> rects, std::size_t max_rects);
 
 // The frame's records, and the last frame's to compare them with.

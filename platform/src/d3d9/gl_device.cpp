@@ -13,8 +13,9 @@ namespace norv::platform::d3d9 {
 namespace {
 
 constexpr std::uint32_t texture_memory = 256u * 1024 * 1024;
-// More scissored passes over the records cost more than the pixels saved.
-constexpr std::size_t max_damage_rects = 6;
+// Each rectangle is a pass over the frame's records: beyond a dozen the
+// passes cost more than the pixels they save.
+constexpr std::size_t max_damage_rects = 12;
 
 } // namespace
 
