@@ -272,7 +272,9 @@ std::vector<PixelRect> FrameRecords::release(std::size_t max_rects)
 
 void FrameRecords::finish_frame()
 {
-    last_ = std::move(now_);
+    // The vector the last frame held keeps its room for the next frame's
+    // records, so a frame's records are not moved again as it grows.
+    std::swap(last_, now_);
     now_.clear();
     for (FrameRecord& record : last_)
         record.textures = {};
