@@ -4,6 +4,7 @@
 // everything: their back buffers must agree to the byte.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -91,6 +92,21 @@ void draw_quad(Device& device, float x0, float y0, float x1, float y1, float z, 
     const std::vector<Vertex> vertices = quad_vertices(x0, y0, x1, y1, z, argb);
     device.set_fvf(vertex_fvf);
     ASSERT_EQ(device.draw_primitive_up(primitive_triangle_list, 2, vertices.data(), sizeof(Vertex)), ok);
+}
+
+// A turn by the angle about the point, for row vectors.
+Matrix turn_about(float x, float y, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    Matrix m = Matrix::identity();
+    m.m[0] = c;
+    m.m[1] = s;
+    m.m[4] = -s;
+    m.m[5] = c;
+    m.m[12] = x - x * c + y * s;
+    m.m[13] = y - x * s - y * c;
+    return m;
 }
 
 // Every frame starts alike: states set, colour and depth cleared.
@@ -287,6 +303,30 @@ const Sequence sequences[] = {
          draw_quad(d, 10, 10, 30, 30, 0.3f, 0xffff0000u);
          draw_quad(d, 4.0f + 4 * frame, 16, 24.0f + 4 * frame, 36, 0.6f, 0xff00ff00u);
          draw_quad(d, 40, 5, 60, 15, 0.5f, 0xff0000ffu);
+     },
+     -1, true},
+    {"ABatchTurnsUnderPerspective",
+     [](Device& d, Things&, int frame, bool) {
+         start(d);
+         // One draw of four quads, each further away: bounded by the box
+         // round its vertices, not vertex by vertex.
+         std::vector<Vertex> batch;
+         const std::uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
+         for (int i = 0; i < 4; ++i) {
+             const float x = 14.0f + 9 * static_cast<float>(i);
+             const float z = 0.15f * static_cast<float>(i);
+             const std::vector<Vertex> quad = quad_vertices(x, 16, x + 7, 28, z, colours[i]);
+             batch.insert(batch.end(), quad.begin(), quad.end());
+         }
+         d.set_transform(transform_world, turn_about(32, 22, 0.4f * static_cast<float>(frame)));
+         d.set_transform(transform_projection, [] {
+             Matrix m = pixel_projection(width, height);
+             m.m[11] = 0.8f;
+             return m;
+         }());
+         d.set_fvf(vertex_fvf);
+         ASSERT_EQ(d.draw_primitive_up(primitive_triangle_list, 8, batch.data(), sizeof(Vertex)), ok);
+         d.set_transform(transform_world, Matrix::identity());
      },
      -1, true},
     {"Points",

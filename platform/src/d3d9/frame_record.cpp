@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace norv::platform::d3d9 {
 namespace {
@@ -39,6 +40,37 @@ int to_pixel(double value)
     return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
+// Pixels from the lowest to the highest point, rounded outwards, with a
+// margin and a pixel to spare.
+PixelRect outward(double low_x, double low_y, double high_x, double high_y, double margin)
+{
+    const double spare = spare_pixels + margin;
+    return {to_pixel(std::floor(low_x - spare)), to_pixel(std::floor(low_y - spare)),
+            to_pixel(std::ceil(high_x + spare)) + 1, to_pixel(std::ceil(high_y + spare)) + 1};
+}
+
+// The lowest x, y, z and then the highest of the vertices' positions; none
+// where one is not finite.
+std::optional<std::array<float, 6>> vertex_box(const std::uint8_t* bytes, std::size_t count, std::uint32_t stride)
+{
+    std::array<float, 6> box{};
+    std::memcpy(box.data(), bytes, 3 * sizeof(float));
+    std::memcpy(box.data() + 3, bytes, 3 * sizeof(float));
+    for (std::size_t vertex = 1; vertex < count; ++vertex) {
+        float p[3];
+        std::memcpy(p, bytes + vertex * stride, sizeof p);
+        for (int axis = 0; axis < 3; ++axis) {
+            box[axis] = std::min(box[axis], p[axis]);
+            box[axis + 3] = std::max(box[axis + 3], p[axis]);
+        }
+    }
+    for (float value : box) {
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    return box;
+}
+
 // The union of the rectangles as rectangles that do not overlap: bands
 // between the edges' rows, each cut where the union is not, and a piece
 // going on down while the band below has the same span.
@@ -53,16 +85,19 @@ std::vector<PixelRect> cover_union(const std::vector<PixelRect>& rects)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<PixelRect> cover;
     std::vector<PixelRect> open;
+    // Kept from band to band with their room: a frame has dozens of bands.
+    std::vector<std::pair<int, int>> spans;
+    std::vector<PixelRect> band;
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
         const int top = rows[k];
         const int bottom = rows[k + 1];
-        std::vector<std::pair<int, int>> spans;
+        spans.clear();
+        band.clear();
         for (const PixelRect& rect : rects) {
             if (rect.y0 <= top && bottom <= rect.y1)
                 spans.emplace_back(rect.x0, rect.x1);
         }
         std::sort(spans.begin(), spans.end());
-        std::vector<PixelRect> band;
         for (std::size_t i = 0; i < spans.size();) {
             const int x0 = spans[i].first;
             int x1 = spans[i].second;
@@ -79,7 +114,7 @@ std::vector<PixelRect> cover_union(const std::vector<PixelRect>& rects)
             }
         }
         cover.insert(cover.end(), open.begin(), open.end());
-        open = std::move(band);
+        open.swap(band);
     }
     cover.insert(cover.end(), open.begin(), open.end());
     return cover;
@@ -150,11 +185,7 @@ PixelRect draw_rect(const FrameRecord& record, const PixelRect& target)
     double low_y = low_x;
     double high_x = -low_x;
     double high_y = -low_x;
-    auto add = [&](std::size_t vertex) {
-        if (vertex >= vertices)
-            return false;
-        float p[3];
-        std::memcpy(p, record.vertices.data() + vertex * stride, sizeof p);
+    auto add_point = [&](const float p[3]) {
         double clip[4];
         for (int column = 0; column < 4; ++column)
             clip[column] = double{p[0]} * m.m[column] + double{p[1]} * m.m[4 + column] +
@@ -172,6 +203,30 @@ PixelRect draw_rect(const FrameRecord& record, const PixelRect& target)
         high_y = std::max(high_y, y);
         return true;
     };
+    auto add = [&](std::size_t vertex) {
+        if (vertex >= vertices)
+            return false;
+        float p[3];
+        std::memcpy(p, record.vertices.data() + vertex * stride, sizeof p);
+        return add_point(p);
+    };
+    // A big draw is bounded by the corners of its vertices' box: the box
+    // lies wholly before the eye when its corners do, so their picture
+    // holds every vertex's.
+    const std::size_t boxed = head.kind == FrameRecord::indexed ? vertices : head.count;
+    if (!head.points && boxed > 8 && boxed <= vertices) {
+        const std::optional<std::array<float, 6>> box = vertex_box(record.vertices.data(), boxed, stride);
+        bool bounded = box.has_value();
+        for (int corner = 0; corner < 8 && bounded; ++corner) {
+            const float p[3] = {(*box)[(corner & 1) * 3], (*box)[(corner >> 1 & 1) * 3 + 1],
+                                (*box)[(corner >> 2 & 1) * 3 + 2]};
+            bounded = add_point(p);
+        }
+        if (bounded)
+            return outward(low_x, low_y, high_x, high_y, 0).intersection(bound);
+        low_x = low_y = std::numeric_limits<double>::infinity();
+        high_x = high_y = -low_x;
+    }
     if (head.kind == FrameRecord::indexed) {
         for (std::uint32_t i = 0; i < head.count; ++i) {
             std::uint32_t index = 0;
@@ -187,10 +242,8 @@ PixelRect draw_rect(const FrameRecord& record, const PixelRect& target)
     }
     if (!(low_x <= high_x))
         return {};
-    const double spare = spare_pixels + (head.points ? std::max(state.point_size, 1.0f) / 2 : 0);
-    const PixelRect rect{to_pixel(std::floor(low_x - spare)), to_pixel(std::floor(low_y - spare)),
-                         to_pixel(std::ceil(high_x + spare)) + 1, to_pixel(std::ceil(high_y + spare)) + 1};
-    return rect.intersection(bound);
+    const double size = head.points ? std::max(state.point_size, 1.0f) / 2 : 0;
+    return outward(low_x, low_y, high_x, high_y, size).intersection(bound);
 }
 
 std::vector<PixelRect> merge_rects(std::vector<PixelRect> rects, std::size_t max_rects)
@@ -275,11 +328,30 @@ void FrameRecords::finish_frame()
     // The vector the last frame held keeps its room for the next frame's
     // records, so a frame's records are not moved again as it grows.
     std::swap(last_, now_);
+    // As many spares as a frame takes, so that their room stays bounded.
+    for (FrameRecord& record : now_) {
+        if (spares_.size() >= last_.size())
+            break;
+        spares_.push_back(std::move(record));
+    }
     now_.clear();
     for (FrameRecord& record : last_)
         record.textures = {};
     waiting_textures_.clear();
     holding_ = true;
+}
+
+FrameRecord FrameRecords::spare()
+{
+    if (spares_.empty())
+        return {};
+    FrameRecord record = std::move(spares_.back());
+    spares_.pop_back();
+    record.head = {};
+    record.rect = {};
+    record.vertices.clear();
+    record.indices.clear();
+    return record;
 }
 
 void FrameRecords::forget()

@@ -127,6 +127,9 @@ public:
     // after that the rest of the frame is drawn as it comes.
     bool holding() const { return holding_; }
     void add(FrameRecord record);
+    // A record to fill, with the room of one the frame before last held:
+    // its bytes are copied in without asking for memory again.
+    FrameRecord spare();
     // A waiting record reads the texture.
     bool waits_for(std::uint64_t texture) const;
     // Where the waiting records must be drawn (each record only where it
@@ -141,6 +144,7 @@ public:
 private:
     std::vector<FrameRecord> now_;
     std::vector<FrameRecord> last_;
+    std::vector<FrameRecord> spares_;
     std::vector<std::uint64_t> waiting_textures_;
     bool holding_ = true;
 };

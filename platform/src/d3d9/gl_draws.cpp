@@ -146,7 +146,7 @@ void GlDevice::prepare_draw(std::uint32_t fvf, const std::uint8_t* base, std::ui
 
 FrameRecord GlDevice::new_draw(FrameRecord::Kind kind, bool points)
 {
-    FrameRecord record;
+    FrameRecord record = frame_.spare();
     record.head.kind = kind;
     record.head.points = points ? 1 : 0;
     record.head.depth_at_far = depth_at_far_ ? 1 : 0;
