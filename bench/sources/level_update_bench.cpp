@@ -6,16 +6,19 @@
 // fixtures and joints, stepped with the same step and iterations. Target:
 // the level's frame at most 3 times the bare step.
 
-#include <map>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include "bare_world.h"
 #include "level_bench_stage.h"
 #include "physics/world.h"
 
 namespace {
+
+using level_bench::AwakeBodies;
+using level_bench::CopyWorld;
 
 constexpr float frame = 1.0f / 64.0f;
 // The pile has fallen and come to rest when every body sleeps; two minutes
@@ -51,76 +54,6 @@ private:
 
     level_bench::Stage stage_{QUOBBLE_LEVEL_BENCH_FOLDER, 1};
 };
-
-// Bodies not asleep: a settled pile sleeps, and a sleeping body costs the
-// step nearly nothing, so both sides show how many they stepped.
-double AwakeBodies(b2World& world)
-{
-    int awake = 0;
-    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
-        awake += body->IsAwake() ? 1 : 0;
-    return awake;
-}
-
-// A world of its own holding a copy of every body with its fixtures and
-// mass, and every distance joint, as they are now.
-std::unique_ptr<b2World> CopyWorld(b2World& source)
-{
-    auto copy = std::make_unique<b2World>(source.GetGravity());
-    copy->SetAllowSleeping(source.GetAllowSleeping());
-    copy->SetWarmStarting(source.GetWarmStarting());
-    copy->SetContinuousPhysics(source.GetContinuousPhysics());
-    std::map<const b2Body*, b2Body*> bodies;
-    for (b2Body* body = source.GetBodyList(); body != nullptr; body = body->GetNext()) {
-        b2BodyDef definition;
-        definition.type = body->GetType();
-        definition.position = body->GetPosition();
-        definition.angle = body->GetAngle();
-        definition.linearVelocity = body->GetLinearVelocity();
-        definition.angularVelocity = body->GetAngularVelocity();
-        definition.linearDamping = body->GetLinearDamping();
-        definition.angularDamping = body->GetAngularDamping();
-        definition.allowSleep = body->IsSleepingAllowed();
-        definition.awake = body->IsAwake();
-        definition.fixedRotation = body->IsFixedRotation();
-        definition.bullet = body->IsBullet();
-        definition.enabled = body->IsEnabled();
-        definition.gravityScale = body->GetGravityScale();
-        b2Body* made = copy->CreateBody(&definition);
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-            b2FixtureDef shape;
-            shape.shape = fixture->GetShape();
-            shape.friction = fixture->GetFriction();
-            shape.restitution = fixture->GetRestitution();
-            shape.density = fixture->GetDensity();
-            shape.isSensor = fixture->IsSensor();
-            shape.filter = fixture->GetFilterData();
-            made->CreateFixture(&shape);
-        }
-        b2MassData mass;
-        body->GetMassData(&mass);
-        made->SetMassData(&mass);
-        bodies[body] = made;
-    }
-    for (b2Joint* joint = source.GetJointList(); joint != nullptr; joint = joint->GetNext()) {
-        if (joint->GetType() != e_distanceJoint)
-            continue;
-        const auto* distance = static_cast<const b2DistanceJoint*>(joint);
-        b2DistanceJointDef definition;
-        definition.bodyA = bodies.at(joint->GetBodyA());
-        definition.bodyB = bodies.at(joint->GetBodyB());
-        definition.localAnchorA = distance->GetLocalAnchorA();
-        definition.localAnchorB = distance->GetLocalAnchorB();
-        definition.length = distance->GetLength();
-        definition.minLength = distance->GetMinLength();
-        definition.maxLength = distance->GetMaxLength();
-        definition.stiffness = distance->GetStiffness();
-        definition.damping = distance->GetDamping();
-        definition.collideConnected = joint->GetCollideConnected();
-        copy->CreateJoint(&definition);
-    }
-    return copy;
-}
 
 void BM_LevelUpdate(benchmark::State& state)
 {
