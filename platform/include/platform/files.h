@@ -33,6 +33,8 @@ std::FILE* open_regular_file(const std::string& path, std::string& why);
 // file (nowhere, a folder, a device), whose target must not be replaced.
 std::optional<std::string> write_target(const std::string& path);
 bool remove_file(const std::string& path);
+// Removes the folder only while it holds nothing; false otherwise.
+bool remove_empty_folder(const std::string& path);
 // Replaces an existing file at the destination in one step.
 bool rename_file(const std::string& from, const std::string& to);
 // Hands what the stream wrote to the disk; true when the disk has it.

@@ -85,11 +85,11 @@ foreach(signal IN ITEMS TERM INT HUP)
     STDOUT "${begin_narrow}save F settings.dat\nsave F profile0.dat\nexit 2000000000\nno quit question\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n")
 endforeach()
 # Video settings an earlier version kept in a folder of their own move into
-# the game's folder.
+# the game's folder, and the folder they leave empty goes.
 norv_program_test(quobble.headless.earlier_video_settings_move_into_the_games_folder
   COMMAND ${CMAKE_COMMAND} -E env EARLIER=1 sh ${CMAKE_CURRENT_SOURCE_DIR}/data_home.sh $<TARGET_FILE:quobble> ${game_tree}
   EXACT STATUS 0
-  STDOUT "./quobble\n./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n./tervane/quobble/videosettings.ini\nthe earlier settings moved whole\n")
+  STDOUT "./tervane\n./tervane/quobble\n./tervane/quobble/profile0.dat\n./tervane/quobble/settings.dat\n./tervane/quobble/videosettings.ini\nthe earlier settings moved whole\n")
 
 # "--help" or "-h" alone prints the usage on standard output and ends with 0;
 # among other words it is part of the game's own command line, as before.

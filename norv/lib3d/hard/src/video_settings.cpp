@@ -93,15 +93,22 @@ FilesystemString VideoSettings::get_path(const String& application_name)
 void VideoSettings::move_earlier(const String& application_name)
 {
     const FilesystemString path = get_path(application_name);
-    const FilesystemString earlier("%local_appdata%/" + application_name + "/" + file_name, true);
+    const FilesystemString earlier_folder("%local_appdata%/" + application_name, true);
+    const FilesystemString earlier = earlier_folder + "/" + file_name;
+    if (earlier == path)
+        return;
     const std::string from(earlier.get_text().data(), earlier.get_text().size());
     const std::string to(path.get_text().data(), path.get_text().size());
-    if (earlier == path || File(path, File::read_mode).is_open() || platform::is_folder(from) ||
-        !File(earlier, File::read_mode).is_open())
-        return;
-    File::create_folders(path);
-    if (!platform::rename_file(from, to))
-        logs::log() << logs::warning << "Could not move " << earlier.get_text() << " to " << path.get_text() << "\n";
+    if (!File(path, File::read_mode).is_open() && !platform::is_folder(from) &&
+        File(earlier, File::read_mode).is_open()) {
+        File::create_folders(path);
+        if (!platform::rename_file(from, to))
+            logs::log() << logs::warning << "Could not move " << earlier.get_text() << " to " << path.get_text()
+                        << "\n";
+    }
+    // Earlier versions made that folder at every start: left empty, it goes,
+    // so the player's files live in one place. Anything else in it stays.
+    platform::remove_empty_folder(std::string(earlier_folder.get_text().data(), earlier_folder.get_text().size()));
 }
 
 bool VideoSettings::save(const Hardware& hardware, const FilesystemString& path)

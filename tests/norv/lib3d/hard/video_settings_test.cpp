@@ -163,6 +163,37 @@ TEST_F(VideoSettingsTest, EarlierSettingsMoveToTheDataFolderOnce)
     EXPECT_FALSE(std::filesystem::exists(moved));
 }
 
+// The folder an earlier version kept them in goes once nothing is left in
+// it; a folder holding anything else stays.
+TEST_F(VideoSettingsTest, TheEarlierFolderGoesOnceItIsEmpty)
+{
+    struct DataFolder {
+        explicit DataFolder(const std::string& folder) { set_data_folder(folder.c_str()); }
+        ~DataFolder() { set_data_folder(String()); }
+    } const data_folder("Elsewhere/" + application());
+    const std::filesystem::path moved = folder().parent_path() / "elsewhere" / folder().filename() / "videosettings.ini";
+    const FilesystemString new_path = VideoSettings::get_path(application().c_str());
+    ASSERT_EQ(text(new_path.get_text()), moved.string());
+    std::filesystem::remove_all(moved.parent_path());
+
+    write_file("Adapter=\"Recording on second adapter\"");
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder()));
+    EXPECT_EQ(VideoSettings::load(new_path), &second);
+
+    // An empty folder an earlier start made, with no settings in it.
+    std::filesystem::create_directories(folder());
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder()));
+
+    // A crash dump an earlier version wrote there is kept, and its folder.
+    std::filesystem::create_directories(folder());
+    std::ofstream(folder() / "crash.dmp") << "dump";
+    VideoSettings::move_earlier(application().c_str());
+    EXPECT_TRUE(std::filesystem::exists(folder() / "crash.dmp"));
+    std::filesystem::remove_all(moved.parent_path());
+}
+
 TEST_F(VideoSettingsTest, NoFullscreenAnywhereOnTheCommandLineSelectsWindowModeOnEveryDevice)
 {
     const struct {
