@@ -95,7 +95,8 @@ void VideoSettings::move_earlier(const String& application_name)
     const FilesystemString path = get_path(application_name);
     const FilesystemString earlier_folder("%local_appdata%/" + application_name, true);
     const FilesystemString earlier = earlier_folder + "/" + file_name;
-    if (earlier == path)
+    // Without a name that folder would be the data home itself.
+    if (application_name.empty() || earlier == path)
         return;
     const std::string from(earlier.get_text().data(), earlier.get_text().size());
     const std::string to(path.get_text().data(), path.get_text().size());
