@@ -39,17 +39,8 @@ private:
     Pile()
     {
         Level& level = stage_.GetLevel();
-        for (int i = 0; i < settling_frames && AnyAwake(level); ++i)
+        for (int i = 0; i < settling_frames && AwakeBodies(level.GetWorld().GetB2World()) > 0; ++i)
             level.Update(frame);
-    }
-
-    static bool AnyAwake(Level& level)
-    {
-        for (b2Body* body = level.GetWorld().GetB2World().GetBodyList(); body != nullptr; body = body->GetNext()) {
-            if (body->IsAwake())
-                return true;
-        }
-        return false;
     }
 
     level_bench::Stage stage_{QUOBBLE_LEVEL_BENCH_FOLDER, 1};
